@@ -12,6 +12,7 @@
 #include "platform/mfc/module_state.h"
 #include "platform/mfc/window_dc.h"
 #include "platform/user/beep.h"
+#include "platform/user/controls/text_place.h"
 #include "platform/user/metrics.h"
 
 #include <algorithm>
@@ -154,6 +155,28 @@ void TMessageBoxDialog::show_icon() {
         MessageBeep(*beep);
 }
 
+// The template's 42 units of the box's font leave "キャンセル" a pixel short at the screen's
+// resolution: a button grows about its middle by what its label lacks.
+void TMessageBoxDialog::widen_to_label(HWND button) {
+    const std::optional<olza::TextPlace> place = olza::button_label_place(button);
+    if (!place)
+        return;
+    char16_t label[32]{};
+    const int length = ::GetWindowText(button, label, 32);
+    CClientDC dc(this);
+    olza::DcSelect select(dc.GetSafeHdc(),
+                          reinterpret_cast<HGDIOBJ>(::SendMessage(button, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc.GetSafeHdc(), label, length, &size);
+    const int lacks = size.cx - (place->area.right - place->area.left);
+    if (lacks <= 0)
+        return;
+    const int each_side = (lacks + 1) / 2;
+    RECT r = rect_in_client(*this, button);
+    ::MoveWindow(button, r.left - each_side, r.top, r.right - r.left + 2 * each_side, r.bottom - r.top,
+                 FALSE);
+}
+
 void TMessageBoxDialog::show_buttons() {
     std::span<const MessageButton> buttons = message_box_buttons(m_nType);
     if (buttons.front().id != IDC_TMB_OK) {
@@ -161,6 +184,8 @@ void TMessageBoxDialog::show_buttons() {
         for (const MessageButton& b : buttons)
             ::ShowWindow(::GetDlgItem(m_hWnd, b.id), SW_SHOW);
     }
+    for (const MessageButton& b : buttons)
+        widen_to_label(::GetDlgItem(m_hWnd, b.id));
     for (int id : message_box_focus_posts(m_nType))
         PostMessage(WM_TMB_FOCUS, static_cast<WPARAM>(id));
 }

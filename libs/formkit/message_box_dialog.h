@@ -31,6 +31,7 @@ private:
     int most_shrink() const;
     void show_icon();
     void show_buttons();
+    void widen_to_label(HWND button);
 
     CString m_strText;
     CString m_strCaption;
