@@ -44,14 +44,17 @@ std::filesystem::path desktop_folder() {
 
 int main(int argc, char** argv) {
     std::string script_file, shot;
+    bool layout_strict = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--script" && i + 1 < argc)
             script_file = argv[++i];
         else if (a == "--shot" && i + 1 < argc)
             shot = argv[++i];
+        else if (a == "--layout-strict")
+            layout_strict = true;
         else {
-            std::fprintf(stderr, "usage: olzaSetup [--script FILE [--shot FILE.png]]\n");
+            std::fprintf(stderr, "usage: olzaSetup [--script FILE [--shot FILE.png] [--layout-strict]]\n");
             return 2;
         }
     }
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
         }
         if (!shot.empty())
             options.folder = std::filesystem::path(shot).parent_path();
+        options.layout_strict = layout_strict;
         script = std::make_unique<olza::Script>(file, options);
     }
     int status = AfxWinMain(nullptr, nullptr, nullptr, 1);
