@@ -140,6 +140,7 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
         env.emplace_back(*e);
     env.push_back("PHOTONOTE_SCRIPT=" + fifo.string());
     env.push_back("PHOTONOTE_SHOTS=" + shot_folder().string());
+    env.push_back("PHOTONOTE_LAYOUT_STRICT=1");
     std::vector<char*> envp;
     for (auto& s : env)
         envp.push_back(s.data());
