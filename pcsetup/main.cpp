@@ -8,8 +8,10 @@
 #include "platform/screen/screen.h"
 #include "platform/screen/script.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,8 +56,14 @@ int main(int argc, char** argv) {
         else if (a == "--layout-strict")
             layout_strict = true;
         else {
-            std::fprintf(stderr, "usage: olzaSetup [--script FILE [--shot FILE.png] [--layout-strict]]\n");
-            return 2;
+            const bool help = a == "--help" || a == "-h";
+            std::fputs("usage: olzaSetup [--script FILE [--shot FILE.png] [--layout-strict]]\n"
+                       "  brings the connected collector ($OLZA_REMOTE_DEVICE, HOST:PORT) up to the\n"
+                       "  version it carries; --script plays a script as olza does, --shot saves the\n"
+                       "  screen at the end, --layout-strict fails a shot on what its screens cut\n"
+                       "  (pcsetup/README.md)\n",
+                       help ? stdout : stderr);
+            return help ? 0 : 2;
         }
     }
     std::error_code ec;
@@ -90,7 +98,15 @@ int main(int argc, char** argv) {
             std::printf("olzaSetup: script %s done\n", script_file.c_str());
         }
     }
-    if (!shot.empty() && olza::screen_save_png(shot))
-        std::printf("olzaSetup: screen saved to %s\n", shot.c_str());
+    if (!shot.empty()) {
+        errno = 0;
+        if (olza::screen_save_png(shot)) {
+            std::printf("olzaSetup: screen saved to %s\n", shot.c_str());
+        } else {
+            std::fprintf(stderr, "olzaSetup: cannot save the screen to %s: %s\n", shot.c_str(),
+                         errno != 0 ? std::strerror(errno) : "the picture was not written");
+            status = status != 0 ? status : 1;
+        }
+    }
     return status;
 }

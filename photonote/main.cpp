@@ -25,7 +25,25 @@
 #include <memory>
 #include <string>
 
+namespace {
+
+const char kUsage[] =
+    "usage: photonote \"PICTURE\" [\"MEMO\"]\n"
+    "  PICTURE  the picture to draw the memo on, a device path (\\...); MEMO the file the memo\n"
+    "           is saved to (the picture itself without it). The device root is $OLZA_DEVICE_ROOT,\n"
+    "           else $XDG_DATA_HOME/olza/device. The instrument link library starts it so after\n"
+    "           a snapshot.\n"
+    "  It shows its screen in a desktop window; PHOTONOTE_SCRIPT names a script that plays\n"
+    "  headless instead (README: \"Scripts\"), its screenshots in PHOTONOTE_SHOTS. With neither\n"
+    "  a script nor a display it ends at once with status 2.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     olza::set_command_line(argc, argv);
     olza::start_font_setup();
     std::error_code ec;

@@ -9,10 +9,12 @@
 #include "shell/sim_control.h"
 #include "shell/stop_signals.h"
 
+#include "libs/prefstore/prefstore.h"
 #include "outside/linkhost/linkhost.h"
 #include "outside/linkhost/local_instrument.h"
 #include "sim/instrument/world.h"
 
+#include "platform/core/format.h"
 #include "platform/core/utf.h"
 #include "platform/device/sip_panel.h"
 #include "platform/device/taskbar.h"
@@ -31,8 +33,10 @@
 #include "platform/screen/window_library.h"
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -92,6 +96,28 @@ bool choose_instrument(const olza::shell::RunOptions& options) {
     return true;
 }
 
+// The host folder of the current site's survey data ("\Disk\olzadata\00"), empty when it is
+// not there.
+std::string site_folder() {
+    WCHAR data[MAX_PATH] = {};
+    Get_olzaData(data);
+    const auto host = olza::map_device_path(olza::format(u"%s\\%02d", data, GetGenbaNo()));
+    std::error_code ec;
+    return host && std::filesystem::is_directory(*host, ec) ? host->string() : std::string();
+}
+
+// Saves the screen as the --shot picture and says where it went, or why it could not.
+bool save_shot(const std::string& path) {
+    errno = 0;
+    if (!olza::screen_save_png(path)) {
+        std::fprintf(stderr, "olza: cannot save the screen to %s: %s\n", path.c_str(),
+                     errno != 0 ? std::strerror(errno) : "the picture was not written");
+        return false;
+    }
+    std::printf("olza: screen saved to %s\n", path.c_str());
+    return true;
+}
+
 #ifdef OLZA_HAVE_WINDOW
 // Paints what the windows have to paint now and shows it, before the first queued message is
 // handled: the main window and its program menu are on the screen before anything queued
@@ -108,8 +134,10 @@ void show_first_picture() {
 // input too. Closing it or a stop signal saves the --shot picture as it is then, and WM_QUIT
 // ends every loop and then the program as its exit command does, so the instrument library and
 // a running program end in order.
+// shot_failed: the --shot picture could not be saved (said on stderr).
 int run_in_window(const olza::WindowCalls& front, olza::SdlWindow& window,
-                  const olza::shell::RunOptions& options, olza::shell::StopSignals& stop_signals) {
+                  const olza::shell::RunOptions& options, olza::shell::StopSignals& stop_signals,
+                  bool& shot_failed) {
     bool asked_to_end = false;
     stop_signals.mark_only();
     olza::set_wait_service(
@@ -118,8 +146,8 @@ int run_in_window(const olza::WindowCalls& front, olza::SdlWindow& window,
             if (asked_to_end || (open && !stop_signals.stopping()))
                 return;
             asked_to_end = true;
-            if (!options.shot.empty() && olza::screen_save_png(options.shot))
-                std::printf("olza: screen saved to %s\n", options.shot.c_str());
+            if (!options.shot.empty())
+                shot_failed = !save_shot(options.shot);
             if (open)
                 PostQuitMessage(0);
         },
@@ -214,10 +242,13 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
         status = 1;
     if (!options.shot.empty()) {
         olza::mfc_pump_until_idle();
-        if (olza::screen_save_png(options.shot))
-            std::printf("olza: screen saved to %s\n", options.shot.c_str());
+        if (!save_shot(options.shot))
+            status = 1;
     }
     std::printf("olza: survey data and settings are in %s\n", olza::device_root().string().c_str());
+    if (const std::string site = site_folder(); !site.empty())
+        std::printf("olza: the current site's coordinate list is in %s/MAN, its work records in %s/INP\n",
+                    site.c_str(), site.c_str());
     // The run ends as the user would end it: the screens still to come closed, the exit
     // command, then the loop until it quits.
     s.script.reset();
@@ -241,6 +272,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(olza::shell::run_usage(), stdout);
         return 0;
+    }
+    if (!olza::shell::check_run_files(options, error)) {
+        std::fprintf(stderr, "olza: %s\n", error.c_str());
+        return 2;
     }
     // Before any other thread starts: they inherit the blocked stop signals.
     olza::shell::StopSignals stop_signals;
@@ -285,8 +320,11 @@ int main(int argc, char** argv) {
     } else {
 #ifdef OLZA_HAVE_WINDOW
         if (window != nullptr) {
-            run_in_window(*front, *window, options, stop_signals);
+            bool shot_failed = false;
+            run_in_window(*front, *window, options, stop_signals, shot_failed);
             code = app.ExitInstance();
+            if (shot_failed && code == 0)
+                code = 1;
         } else
 #endif
             code = run_headless(app, options, script);

@@ -1,7 +1,11 @@
 #include "shell/run_options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace olza::shell {
 namespace {
@@ -35,7 +39,8 @@ const char* run_usage() {
            "  --layout-strict          a script's shot fails where the shown screens cut (its\n"
            "                           texts, a strip at the screen's edge) but for what it allows\n"
            "  --shot FILE.png          saves the screen at the end of the run (headless, or as the\n"
-           "                           window closes); relative shot files of the script go beside it\n"
+           "                           window closes); relative shot files of the script go beside it.\n"
+           "                           Its folder must exist, or be made by the script's shot lines\n"
            "  --instrument sim|tcp:HOST:PORT\n"
            "                           the simulated instrument in process (sim, the default), or\n"
            "                           a simulator program listening at HOST:PORT\n"
@@ -140,6 +145,37 @@ bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& 
     if (options.device_root.empty()) {
         if (const char* env = std::getenv("OLZA_DEVICE_ROOT"); env && *env)
             options.device_root = env;
+    }
+    return true;
+}
+
+bool check_run_files(const RunOptions& options, std::string& error) {
+    if (!options.script.empty()) {
+        std::ifstream script(options.script);
+        if (!script) {
+            error = "cannot read the script " + options.script + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!options.shot.empty()) {
+        const std::filesystem::path folder = options.shot_folder.empty() ? "." : options.shot_folder;
+        std::error_code ec;
+        const auto status = std::filesystem::status(folder, ec);
+        std::string why;
+        if (!std::filesystem::exists(status)) {
+            // A script's own shot lines make their folder, which is the --shot file's: only a run
+            // without a script has nothing that could make it.
+            if (options.script.empty())
+                why = "the folder " + folder.string() + " does not exist";
+        } else if (!std::filesystem::is_directory(status)) {
+            why = folder.string() + " is not a folder";
+        } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            why = folder.string() + ": " + std::strerror(errno);
+        }
+        if (!why.empty()) {
+            error = "cannot save the screen to " + options.shot + ": " + why;
+            return false;
+        }
     }
     return true;
 }

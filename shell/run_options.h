@@ -32,4 +32,10 @@ struct RunOptions {
 bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& error);
 const char* run_usage();
 
+// False with the path and the reason in error when the script cannot be read or the --shot
+// file's folder cannot take it (a missing folder only without a script, whose shot lines make
+// it): checked before anything is made, so a run that cannot do what it was asked leaves no
+// device root behind. A picture that cannot be saved at the end fails the run there too.
+bool check_run_files(const RunOptions& options, std::string& error);
+
 } // namespace olza::shell

@@ -31,3 +31,5 @@
 #define IDC_TMB_RC_CANCEL 1018
 #define IDC_TMB_FIRST_BUTTON IDC_TMB_OK
 #define IDC_TMB_LAST_BUTTON IDC_TMB_RC_CANCEL
+// Made beside the text of a message too long for the screen.
+#define IDC_TMB_SCROLL 1019

@@ -2,6 +2,8 @@
 
 #include "libs/formkit/message_box_layout.h"
 
+#include "platform/core/line_marks.h"
+
 #include <algorithm>
 
 namespace olza::formkit {
@@ -22,21 +24,78 @@ bool is_half_width(char16_t c) {
     return c <= 0x7F || (c >= 0xFF61 && c <= 0xFF9F);
 }
 
-bool is_hiragana(char16_t c) {
-    return c >= 0x3041 && c <= 0x309F;
+// The columns the character takes at `column`: "、" and "。" take one where two would pass the
+// full line.
+int columns_of(char16_t c, int column) {
+    if (is_half_width(c))
+        return 1;
+    if ((c == u'、' || c == u'。') && column + 2 > k_full_line)
+        return 1;
+    return 2;
 }
 
-// A character that may open a line after hiragana: a kanji or a katakana that is not small.
-bool starts_word_after_kana(char16_t c) {
-    if (c >= 0x4E00 && c <= 0x9FFF)
-        return true;
-    if (c < 0x30A1 || c > 0x30FA)
+// Units of the character at i: a surrogate pair is one character.
+size_t units_at(std::u16string_view text, size_t i) {
+    return is_high_surrogate(text[i]) && i + 1 < text.size() && is_low_surrogate(text[i + 1]) ? 2 : 1;
+}
+
+bool is_blank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Whether the line may break before position i: after a blank, or beside a full-width character
+// where neither the next character is a closing mark nor the one before an opening mark.
+bool may_break_before(std::u16string_view line, size_t i) {
+    const char16_t before = line[i - 1];
+    const char16_t at = line[i];
+    if (is_low_surrogate(at) || is_blank(at))
         return false;
-    return std::u16string_view(u"ァィゥェォッャュョヮヵヶ").find(c) == std::u16string_view::npos;
+    if (is_blank(before))
+        return true;
+    if (is_half_width(before) && is_half_width(at))
+        return false;
+    return !never_starts_line(at) && !never_ends_line(before);
 }
 
-bool holds_full_width(std::u16string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return !is_half_width(c); });
+// Where the line's first `limit` pixels end: the most characters from the start that fit, at
+// least one.
+size_t fitting_end(std::u16string_view line, int limit, const TextWidth& width) {
+    size_t end = units_at(line, 0);
+    int sum = width(line.substr(0, end));
+    while (end < line.size()) {
+        const size_t units = units_at(line, end);
+        const int next = width(line.substr(end, units));
+        if (sum + next > limit)
+            break;
+        sum += next;
+        end += units;
+    }
+    // The characters' widths summed may differ from the piece's by a pixel here and there.
+    while (end > 1 && width(line.substr(0, end)) > limit)
+        end -= is_low_surrogate(line[end - 1]) && end >= 2 ? 2 : 1;
+    return end;
+}
+
+// Wraps a line at `limit` pixels: between words where it can, by character where a word is too
+// long for a line of its own.
+void wrap_line(std::u16string_view line, int limit, const TextWidth& width, std::u16string& out) {
+    while (width(line) > limit) {
+        const size_t end = fitting_end(line, limit, width);
+        size_t cut = 0;
+        for (size_t i = end; i > 0 && cut == 0; --i)
+            if (may_break_before(line, i))
+                cut = i;
+        if (cut == 0) {
+            // Inside the word, by character; a closing mark takes the character before it along.
+            cut = end;
+            while (cut > 1 && never_starts_line(line[cut]))
+                cut -= is_low_surrogate(line[cut - 1]) && cut >= 2 ? 2 : 1;
+        }
+        out.append(line.substr(0, cut));
+        out.push_back(u'\n');
+        line.remove_prefix(cut);
+    }
+    out.append(line);
 }
 
 } // namespace
@@ -46,60 +105,56 @@ std::u16string break_message_lines(std::u16string_view text) {
     out.reserve(text.size() + text.size() / 16 + 1);
     int column = 0;
     bool wide_line = false; // the current line holds a full-width character
-    // Where the current line may break between words: after "、" or "。", or where kanji or
-    // katakana follow hiragana. Breaking there keeps a word such as "ください" whole.
-    size_t word_break = std::u16string::npos;
-    int word_break_column = 0;
     for (size_t i = 0; i < text.size();) {
         const char16_t c = text[i];
-        size_t units = 1;
-        if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1]))
-            units = 2;
+        const size_t units = units_at(text, i);
         if (c == u'\n') {
             column = 0;
             wide_line = false;
-            word_break = std::u16string::npos;
             out.push_back(c);
             ++i;
             continue;
         }
-        int width = 1;
-        if (!is_half_width(c)) {
-            width = 2;
+        const int width = columns_of(c, column);
+        if (!is_half_width(c))
             wide_line = true;
-            if ((c == u'、' || c == u'。') && column + 2 > k_full_line)
-                width = 1;
-        }
-        if (!out.empty() && is_hiragana(out.back()) && starts_word_after_kana(c)) {
-            word_break = out.size();
-            word_break_column = column;
-        }
         if (column + width > k_message_columns) {
-            if (wide_line && word_break != std::u16string::npos &&
-                word_break_column >= k_message_columns / 2) {
-                // The line's last word moves down whole.
-                out.insert(word_break, 1, u'\n');
-                column -= word_break_column;
-                wide_line = holds_full_width(std::u16string_view(out).substr(word_break + 1));
-            } else {
-                if (wide_line)
-                    out.push_back(u'\n');
-                // The new line starts as if it held no full-width character yet, even when this
-                // character is one.
-                column = 0;
-                wide_line = false;
-            }
-            word_break = std::u16string::npos;
+            if (wide_line)
+                out.push_back(u'\n');
+            // The new line starts as if it held no full-width character yet, even when this
+            // character is one.
+            column = 0;
+            wide_line = false;
         }
         column += width;
         out.append(text.substr(i, units));
         i += units;
-        if (c == u'、' || c == u'。') {
-            word_break = out.size();
-            word_break_column = column;
-        }
     }
     return out;
+}
+
+int message_line_columns(std::u16string_view line) {
+    int column = 0;
+    for (size_t i = 0; i < line.size(); i += units_at(line, i))
+        column += columns_of(line[i], column);
+    return column;
+}
+
+std::u16string break_long_runs(std::u16string_view text, int limit, const TextMeasure& measure) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 16 + 1);
+    for (size_t start = 0;;) {
+        const size_t end = std::min(text.find(u'\n', start), text.size());
+        const std::u16string_view line = text.substr(start, end - start);
+        if (measure.wrapped_width(line, limit) > limit)
+            wrap_line(line, limit, measure.width, out);
+        else
+            out.append(line);
+        if (end == text.size())
+            return out;
+        out.push_back(u'\n');
+        start = end + 1;
+    }
 }
 
 MessageFit fit_message_box(const RECT& text, SIZE measured, bool may_shrink, int most_shrink) {

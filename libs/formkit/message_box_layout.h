@@ -4,6 +4,7 @@
 
 #include "platform/core/types.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,32 @@ namespace olza::formkit {
 inline constexpr int k_message_columns = 33;
 
 // Breaks the text into lines of at most k_message_columns columns: a line feed goes in before
-// the character that would overflow when the line holds a full-width character, or earlier,
-// before the line's last word, when that word starts in the line's second half (a word starts
-// after "、" or "。" and where kanji or katakana follow hiragana); lines of
+// the character that would overflow when the line holds a full-width character; lines of
 // half-width characters only are left to the text control's own word wrap. "、" and "。" count
 // one column at the end of a full line, so that they stay on it; every other character that
 // would overflow goes to the next line, so no line is wider than k_message_columns. Line feeds
 // in the text start a new line. A surrogate pair is one full-width character and is never
 // split.
 std::u16string break_message_lines(std::u16string_view text);
+
+// The columns a line of the broken text takes, counted as break_message_lines counts them.
+int message_line_columns(std::u16string_view line);
+
+// Widths in pixels of text in the box's font.
+using TextWidth = std::function<int(std::u16string_view)>;
+struct TextMeasure {
+    TextWidth width; // of a piece of a line, unwrapped
+    // The widest line the text control's word wrap makes of a line at a width: wider than that
+    // width when a word of the line is.
+    std::function<int(std::u16string_view, int)> wrapped_width;
+};
+
+// The text control's word wrap leaves a word wider than the control whole, past the control's
+// edge: a run of half-width characters without a blank (a number, a path, a file name). A line
+// that holds such a word at `limit` pixels is wrapped here instead, between words where it can
+// and by character inside the word, so that none of its lines is wider than `limit`; every
+// other line is left to the control.
+std::u16string break_long_runs(std::u16string_view text, int limit, const TextMeasure& measure);
 
 // What the box does with the measured text. f grows the box's width (or, for an MB_OK box,
 // shrinks it to the text plus a margin), g grows its height.

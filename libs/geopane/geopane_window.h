@@ -11,6 +11,11 @@ GEOPANE_API int32_t MapWin_Crt(CWnd* parent, int32_t left, int32_t top, int32_t 
 GEOPANE_API int32_t MapWin_Del();
 GEOPANE_API int32_t MapWin_EvtWnd(CWnd* host);
 GEOPANE_API void MapWin_SetSysBtn(int32_t show);
+// Where the host's button strip ends over the map window, in the parent's client coordinates (as
+// MapWin_Crt's rectangle): the strip MapWin_SetSysBtn leaves free reaches that far, so that the
+// map's area, its centre and its fit lie beside the buttons. 60 pixels from the client's left
+// edge until the host says.
+GEOPANE_API void MapWin_SetSysEdge(int32_t right);
 GEOPANE_API void MapWin_SetMapBtn(int32_t show);
 GEOPANE_API int32_t MapWin_GetMapBtn();
 GEOPANE_API int32_t MapWin_DrwFlg(int32_t on);

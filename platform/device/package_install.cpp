@@ -1,6 +1,7 @@
 #include "platform/device/package_install.h"
 
 #include "platform/core/codepage.h"
+#include "platform/core/errors.h"
 #include "platform/core/handles.h"
 #include "platform/core/utf.h"
 #include "platform/device/cabinet.h"
@@ -121,25 +122,36 @@ bool remove_mark() {
     return file_ops::unlink_at(AT_FDCWD, mark_path().c_str()) && file_ops::fsync_folder(device_root());
 }
 
-// Takes an install the mark describes to its end: forward once all is aside, else back.
-bool settle(const Mark& mark) {
+// Takes an install the mark describes to its end: forward once all is aside, else back. Every
+// file that can be moved is; one whose folder is gone, and with it what was aside, never can be:
+// it is reported and left out, so that the mark does not refuse every install after it.
+bool settle(const Mark& mark, std::vector<std::u16string>* left_out) {
+    bool unsettled = false;
     for (size_t i = 0; i < mark.files.size(); ++i) {
-        if (!mark.switching)
+        if (!mark.switching) {
             remove_aside(mark.files[i], aside_tag(i));
-        else if (!move_aside_over(mark.files[i], aside_tag(i)))
-            return false; // the mark stays for the next start
+        } else if (!move_aside_over(mark.files[i], aside_tag(i))) {
+            if (GetLastError() != ERROR_PATH_NOT_FOUND) {
+                unsettled = true; // the mark stays for the next start
+                continue;
+            }
+            OutputDebugString(
+                (u"wceload: " + mark.files[i] + u": not installed: its folder is gone\n").c_str());
+            left_out->push_back(mark.files[i]);
+        }
     }
-    return remove_mark();
+    return !unsettled && remove_mark();
 }
 
 } // namespace
 
-bool finish_package_install() {
+bool finish_package_install(std::vector<std::u16string>* left_out) {
     std::error_code ec;
     if (!std::filesystem::exists(mark_path(), ec))
         return true;
+    std::vector<std::u16string> own;
     auto mark = read_mark();
-    return mark ? settle(*mark) : remove_mark();
+    return mark ? settle(*mark, left_out ? left_out : &own) : remove_mark();
 }
 
 bool install_package(std::u16string_view command_line) {
@@ -177,14 +189,23 @@ bool install_package(std::u16string_view command_line) {
         mark.files.push_back(folder + u"\\" + cp932_to_utf16(name));
     if (!write_mark(mark))
         return false;
-    for (const auto& folder : setup.folders)
-        CreateDirectory(folder.c_str(), nullptr); // most exist already
+    std::vector<std::u16string> left_out;
+    for (const auto& folder : setup.folders) {
+        // Most exist already. Each is flushed in its parent before anything is moved into it,
+        // even one that was there (an install that failed earlier may have made it): a cut after
+        // the switch must not find the new files without their folder.
+        const bool there = CreateDirectory(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+        if (there && !keep_made_folder(folder)) {
+            settle(mark, &left_out);
+            return false;
+        }
+    }
     for (size_t i = 0; i < setup.files.size(); ++i) {
         const auto& bytes = member(setup.files[i].first)->bytes;
         if (!write_device_file_aside(
                 mark.files[i], aside_tag(i),
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-            settle(mark);
+            settle(mark, &left_out);
             return false;
         }
     }
@@ -192,10 +213,10 @@ bool install_package(std::u16string_view command_line) {
     if (!write_mark(mark)) {
         // Nothing was moved yet: back to the old files, whichever mark the disk kept.
         mark.switching = false;
-        settle(mark);
+        settle(mark, &left_out);
         return false;
     }
-    return settle(mark);
+    return settle(mark, &left_out) && left_out.empty();
 }
 
 } // namespace olza

@@ -76,4 +76,15 @@ void remove_aside(std::u16string_view device_path, std::string_view tag) {
         file_ops::fsync(parent->dir.get());
 }
 
+bool keep_made_folder(std::u16string_view device_path) {
+    if (auto mapped = files_detail::map_path(device_path, false); mapped && mapped->is_fixed_folder)
+        return true;
+    auto parent = files_detail::open_parent(device_path, false);
+    if (!parent)
+        return false;
+    if (!file_ops::fsync(parent->dir.get()))
+        return fail(errno);
+    return true;
+}
+
 } // namespace olza

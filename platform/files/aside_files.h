@@ -18,5 +18,10 @@ bool write_device_file_aside(std::u16string_view device_path, std::string_view t
 bool move_aside_over(std::u16string_view device_path, std::string_view tag);
 // Removes what is aside of device_path under the tag, if anything, and flushes the folder.
 void remove_aside(std::u16string_view device_path, std::string_view tag);
+// Flushes the folder that holds the device folder device_path, so that the folder, made there
+// earlier, is kept by a power cut from now on. True as well for the root and a mount's folder,
+// which nothing makes; false with the last error set when the folder that holds it is missing
+// or the flush failed.
+bool keep_made_folder(std::u16string_view device_path);
 
 } // namespace olza

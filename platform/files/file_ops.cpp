@@ -204,15 +204,28 @@ bool truncate(int fd, off_t size) {
     return true;
 }
 
-bool unlink_at(int dir, const char* name, int flags) {
-    if (::unlinkat(dir, name, flags) != 0)
+namespace {
+
+// Tells the recorder of a name of dir removed or made, when it was.
+bool told_name(bool done, Change::Kind kind, int dir, const char* name) {
+    if (!done)
         return false;
     Change c;
-    c.kind = Change::Kind::remove;
+    c.kind = kind;
     c.dir = dir;
     c.name = name;
     tell(c);
     return true;
+}
+
+} // namespace
+
+bool unlink_at(int dir, const char* name, int flags) {
+    return told_name(::unlinkat(dir, name, flags) == 0, Change::Kind::remove, dir, name);
+}
+
+bool make_folder(int dir, const char* name, mode_t mode) {
+    return told_name(::mkdirat(dir, name, mode) == 0, Change::Kind::make_folder, dir, name);
 }
 
 void created(int fd) {

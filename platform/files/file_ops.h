@@ -39,6 +39,9 @@ bool fsync_folder(const std::filesystem::path& folder);
 bool truncate(int fd, off_t size);
 // Removes the name of the open folder dir (flags as unlinkat's; not a fault point).
 bool unlink_at(int dir, const char* name, int flags = 0);
+// Makes the folder `name` in the open folder dir (as mkdirat, errno set on failure; not a fault
+// point). The new folder's name is on the disk only once dir has been flushed after it.
+bool make_folder(int dir, const char* name, mode_t mode = 0777);
 // Tells the recorder below that fd is a file the caller has just created.
 void created(int fd);
 // Makes the new file `name` in the open folder dir (never an existing one: EEXIST), with the
@@ -64,13 +67,13 @@ unsigned count(FileOp op);
 // every state of the files that a cut between such changes can leave. Descriptors are those of
 // the call (a folder's for a flush of a folder); dir and to_dir may be AT_FDCWD.
 struct Change {
-    enum class Kind { write, resize, flush, create, rename, remove };
+    enum class Kind { write, resize, flush, create, rename, remove, make_folder };
     Kind kind = Kind::write;
     int fd = -1;                // write, resize, flush, create
     uint64_t offset = 0;        // write: where the bytes went; resize: the new size
     const void* data = nullptr; // write: the bytes that reached the file
     size_t size = 0;
-    int dir = -1; // rename, remove: the folder of name
+    int dir = -1; // rename, remove, make_folder: the folder of name
     const char* name = nullptr;
     int to_dir = -1; // rename: the folder of to
     const char* to = nullptr;

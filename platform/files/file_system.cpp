@@ -234,7 +234,7 @@ BOOL CreateDirectory(LPCWSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     auto folder = open_parent(std::u16string_view(lpPathName), false);
     if (!folder)
         return FALSE;
-    if (::mkdirat(folder->dir.get(), folder->name.c_str(), 0777) != 0) {
+    if (!file_ops::make_folder(folder->dir.get(), folder->name.c_str())) {
         if (errno == ENOENT || errno == ENOTDIR)
             return fail(ERROR_PATH_NOT_FOUND);
         return fail(win32_error_from_errno(errno));

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -31,7 +32,10 @@ bool write_png(const Surface& surface, const std::string& host_path) {
     const bool ok = png_image_write_to_file(&image, temporary.c_str(), 0, rgb.data(), w * 3, nullptr) != 0;
     png_image_free(&image);
     if (!ok || std::rename(temporary.c_str(), host_path.c_str()) != 0) {
+        // The caller says why from errno: the failed write's, not the clean-up's.
+        const int why = errno;
         std::remove(temporary.c_str());
+        errno = why;
         return false;
     }
     return true;

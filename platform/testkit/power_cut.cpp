@@ -23,18 +23,21 @@ namespace olza::testkit {
 namespace {
 
 struct Event {
-    enum class Kind { write, resize, flush, flush_folder, create, rename, remove };
+    enum class Kind { write, resize, flush, flush_folder, create, rename, remove, make_folder };
     Kind kind = Kind::write;
     int object = -1;     // write, resize, flush, create
     uint64_t offset = 0; // write: where; resize: the new size
     std::string bytes;   // write
     bool grows = false;  // a write past the size the file had
-    std::string path;    // create, remove, rename's source, flush_folder: relative to the folder
+    std::string path;    // create, remove, rename's source, flush_folder, make_folder: relative
     std::string to;      // rename
     bool folder = false; // a rename or removal of a folder
 
     bool data() const { return kind == Kind::write || kind == Kind::resize; }
-    bool name() const { return kind == Kind::create || kind == Kind::rename || kind == Kind::remove; }
+    bool name() const {
+        return kind == Kind::create || kind == Kind::rename || kind == Kind::remove ||
+               kind == Kind::make_folder;
+    }
 };
 
 std::string read_all(const fs::path& p) {
@@ -305,15 +308,16 @@ struct PowerCut::Model {
             push(std::move(e));
             return;
         }
+        case K::make_folder:
         case K::remove: {
             auto path = at_path(c.dir, c.name);
             auto rel = path ? relative(*path) : std::nullopt;
             if (!rel)
                 return;
             Event e;
-            e.kind = Event::Kind::remove;
+            e.kind = c.kind == K::remove ? Event::Kind::remove : Event::Kind::make_folder;
             e.path = *rel;
-            e.folder = names_now.count(*rel) == 0;
+            e.folder = c.kind == K::remove && names_now.count(*rel) == 0;
             push(std::move(e));
             return;
         }
@@ -353,8 +357,16 @@ struct PowerCut::Model {
             take[pending_names[i]] = i < choice.names ? 1 : 0;
         std::map<std::string, int> names = base_names;
         *folders = base_folders;
+        std::vector<std::string> lost; // folders made and not kept, and so all made in them
         for (size_t i = 0; i < cut; ++i) {
             const Event& e = events[i];
+            if (e.kind == Event::Kind::make_folder) {
+                if (take[i])
+                    folders->insert(e.path);
+                else
+                    lost.push_back(e.path);
+                continue;
+            }
             if (!take[i] || e.data())
                 continue;
             if (e.kind == Event::Kind::create) {
@@ -378,6 +390,10 @@ struct PowerCut::Model {
                     folders->insert(moved.begin(), moved.end());
                 }
             }
+        }
+        for (const std::string& folder : lost) {
+            std::erase_if(names, [&](const auto& n) { return under(n.first, folder); });
+            std::erase_if(*folders, [&](const std::string& f) { return f == folder || under(f, folder); });
         }
         // The bytes of each named file that a kept change touched; the others share the recording's.
         std::map<int, std::optional<std::string>> changed;
@@ -565,6 +581,14 @@ size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t
     Model& model = *m;
     const auto& events = model.events;
     const size_t total = events.size();
+    // A folder made is on the disk once its parent was flushed after it: where that happened.
+    std::vector<size_t> parent_flushed(total, total + 1);
+    for (size_t i = 0; i < total; ++i)
+        if (events[i].kind == Event::Kind::make_folder)
+            for (size_t j = i + 1; j < total && parent_flushed[i] > total; ++j)
+                if (events[j].kind == Event::Kind::flush_folder &&
+                    events[j].path == parent_of(events[i].path))
+                    parent_flushed[i] = j;
     std::set<std::tuple<size_t, int, bool>> seen;
     size_t checked = 0;
     for (size_t cut = 0; cut <= total; ++cut) {
@@ -601,7 +625,8 @@ size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t
                     pending_data.push_back(i);
                     variants.push_back(e.kind == Event::Kind::write && e.grows ? 3 : 2);
                 }
-            } else if (e.name() && i >= names_durable) {
+            } else if (e.kind == Event::Kind::make_folder ? parent_flushed[i] >= cut
+                                                          : e.name() && i >= names_durable) {
                 pending_names.push_back(i);
             }
         }

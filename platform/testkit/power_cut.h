@@ -7,8 +7,10 @@
 // - of the later ones any subset, each whole or missing; a write that grew the file may also
 //   leave the new size with zeros where its bytes were to go;
 // - names (files made, renamed or removed) in the order they changed: all of them up to the last
-//   one whose folder was flushed after it, and of the later ones any first few.
-// Folders made during the calls are not recorded: a file's folder is there whenever the file is.
+//   one whose folder was flushed after it, and of the later ones any first few;
+// - a folder made through the seam (CreateDirectory) once its parent was flushed after it;
+//   before, it may be missing with all that was made in it, as one of those names.
+// Folders made past the seam are not recorded: such a folder is there whenever a file in it is.
 // Where a cut point leaves more states than asked for, a fixed sample of them is laid out: none
 // and all of its unflushed changes, each one alone, all but each one, then seeded draws.
 

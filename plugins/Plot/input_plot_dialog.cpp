@@ -4,6 +4,7 @@
 #include "plugins/Plot/plugin_state.h"
 
 #include "common/cad_contract.h"
+#include "libs/formkit/work_area_width.h"
 #include "libs/formkit/write_error_box.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/pointstore/pointstore.h"
@@ -37,6 +38,7 @@ BOOL InputPlotDialog::OnInitDialog() {
     const bool z = GetAppJkn(kShared, kZflg, text) == 0 && std::u16string(text) == u"1";
     CheckDlgButton(IDC_PLOT_Z_INPUT, z ? BST_CHECKED : BST_UNCHECKED);
     ShowZ(z);
+    formkit::SpanWorkAreaWidth(*this);
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "common/records/table_records.h"
 #include "libs/formkit/field_text.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/work_area_width.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tableprefs/tableprefs.h"
@@ -80,6 +81,7 @@ BOOL TsObsDialog::OnInitDialog() {
     const int w = GetSystemMetrics(SM_CXFULLSCREEN), h = GetSystemMetrics(SM_CYFULLSCREEN);
     m_lineLength = w > h ? w : h;
     plugin().observationActive = 0;
+    formkit::SpanWorkAreaWidth(*this);
     return TRUE;
 }
 

@@ -26,8 +26,8 @@ void WriteConditionSettings(int programNo, const records::BoundConditions& c) {
     SetAppJkn(programNo, u"Kotei", format(u"%df", c.minimumLength).c_str());
     SetAppJkn(programNo, u"Ondo", format(u"%df", c.standardTemperature).c_str());
     SetAppJkn(programNo, u"Bocho", format(u"%.7f", c.expansionCoefficient).c_str());
-    // Both decimals the field takes: one decimal would round the correction the surveyor typed.
-    SetAppJkn(programNo, u"Josu", format(u"%.2f", c.constantCorrection).c_str());
+    // One decimal, though the field takes two: the work record keeps the value as typed.
+    SetAppJkn(programNo, u"Josu", format(u"%.1f", c.constantCorrection).c_str());
 }
 
 } // namespace olza::boundobs

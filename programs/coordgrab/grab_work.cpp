@@ -289,9 +289,8 @@ int GrabWork::WriteObservation(int slot, GrabObservation obs, const std::u16stri
     // The last observation the table takes is copied too, so that recovery finds it.
     Safety(&obs);
     NoteVerticalZero(added && m_count == 1);
-    // Only the observation that fills the table reaches the maximum: a rewrite of the last one
-    // adds nothing.
-    return added && m_count >= kMax ? -1 : m_count;
+    // The last slot of a full table, stored or rewritten, has no next one: the maximum.
+    return m_count >= kMax && slot + 1 >= kMax ? -1 : m_count;
 }
 
 void GrabWork::NoteVerticalZero(bool first) {

@@ -18,8 +18,6 @@
 #include "platform/user/queue.h"
 #include "programs/coordgrab/no_value.h"
 
-#include <algorithm>
-
 namespace olza::coordgrab {
 
 namespace {
@@ -243,8 +241,7 @@ void ObserveScreen::Record() {
         GrabProgram::Get().RequestEnd();
         return;
     }
-    // The last observation of a full table rewritten: it stays shown, there is no next one.
-    ShowSlot(std::min(m_slot + 1, records::kGrabMaxObservations - 1));
+    ShowSlot(m_slot + 1);
 }
 
 void ObserveScreen::OnFieldLeft(UINT) {

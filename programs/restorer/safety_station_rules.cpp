@@ -99,6 +99,9 @@ public:
         const int32_t kind = r.i32(32);
         const uint8_t* body = r.at(32);
         if (kind == 0) {
+            // The route before ends its open station with its last sighting, as a station does.
+            if (Finish() == Step::stopped)
+                return Step::stopped;
             const std::u16string name = r.text(4, 14);
             int part = 0;
             if (m_w.Create(&part, name) != 0)

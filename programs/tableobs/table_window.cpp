@@ -60,6 +60,8 @@ BOOL PlaneTableWindow::OnInitDialog() {
     const TableLayout layout = table_layout(client);
     CreateButtons(layout);
     MapWin_Crt(this, layout.map.left, layout.map.top, layout.map.right, layout.map.bottom, fresh);
+    // The button column stands over the map's left edge: the map is centred and fitted beside it.
+    MapWin_SetSysEdge(layout.buttons[0].right);
     if (fresh == 0) {
         // The leftover map belongs to no work record until it is saved.
         state.workNo = 0;

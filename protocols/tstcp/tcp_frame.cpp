@@ -1,10 +1,14 @@
 #include "protocols/tstcp/tcp_frame.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace tstcp {
@@ -36,14 +40,42 @@ std::vector<uint8_t> framed(uint8_t type, const std::vector<uint8_t>& payload) {
     return out;
 }
 
-// Waits until the socket has room again; false on wake_fd, an error or stall_ms without room.
+// What the socket still holds for the peer (not yet sent, or sent and not yet taken); -1 when
+// it cannot say.
+int queued(int fd) {
+    int bytes = 0;
+    return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+}
+
+// Waits until the socket has room again; false on wake_fd, an error, or stall_ms in which the
+// peer took nothing. A socket reports room only once a good part of its buffer is free, which a
+// slow but steady peer may take longer than stall_ms to free: the queue shrinking counts as
+// progress too, looked at several times within stall_ms.
 bool wait_for_room(int fd, int wake_fd, int stall_ms) {
+    using Clock = std::chrono::steady_clock;
+    const auto stall = std::chrono::milliseconds(stall_ms);
+    const int look_ms = stall_ms < 0 ? -1 : std::max(1, stall_ms / 8);
+    auto last_taken = Clock::now();
+    int before = queued(fd);
     pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd, POLLIN, 0}};
     for (;;) {
-        const int r = ::poll(fds, 2, stall_ms);
+        int timeout = look_ms;
+        if (stall_ms >= 0) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(last_taken + stall - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            timeout = static_cast<int>(std::min<int64_t>(look_ms, left));
+        }
+        const int r = ::poll(fds, 2, timeout);
         if (r < 0 && errno == EINTR)
             continue;
-        return r > 0 && !fds[1].revents && (fds[0].revents & POLLOUT) && !(fds[0].revents & POLLERR);
+        if (r != 0)
+            return r > 0 && !fds[1].revents && (fds[0].revents & POLLOUT) && !(fds[0].revents & POLLERR);
+        const int now = queued(fd);
+        if (now >= 0 && now < before)
+            last_taken = Clock::now();
+        before = now;
     }
 }
 

@@ -50,7 +50,8 @@ private:
 
 // Writes everything, retrying short writes; false when the connection is gone. On a
 // non-blocking socket it waits while the socket is full, and gives up when wake_fd (if not -1)
-// becomes readable or when the socket took nothing for stall_ms (-1: no limit). After false, part
+// becomes readable or when the peer took nothing for stall_ms (-1: no limit); a slow peer that
+// keeps taking bytes is waited for. After false, part
 // of the bytes may have gone: the caller must end the connection, never write after them.
 bool write_all(int fd, const std::vector<uint8_t>& bytes, int wake_fd = -1, int stall_ms = -1);
 

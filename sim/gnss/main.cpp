@@ -28,6 +28,11 @@ void on_signal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(gnsssim::kUsage, stdout);
+            return 0;
+        }
     gnsssim::Scenario scenario;
     const std::string error =
         gnsssim::parse_options(std::vector<std::string>(argv + 1, argv + argc), scenario);

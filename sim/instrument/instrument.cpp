@@ -289,7 +289,7 @@ std::string Instrument::control(const std::string& line) {
     if (cmd == "help")
         return "aim N | look HA VA | where | targets | station X Y Z HEIGHT [ZERO] | battery N | power "
                "on|off | edm-repeat MS | "
-               "tilt X Y | bias N FACE S | place N X Y Z | hide N | show N | lock | "
+               "noise A D P | tilt X Y | bias N FACE S | place N X Y Z | hide N | show N | lock | "
                "unlock | "
                "mute | unmute | drop | notify ID HEX... | serial | camera";
     if (cmd == "drop") {
@@ -383,6 +383,20 @@ std::string Instrument::control(const std::string& line) {
         m_external_power = w[1] == "on";
         return "ok";
     }
+    if (cmd == "noise") {
+        // From now on, as the world's directive: a script that waits for exact readings (the
+        // circle set to 0) turns the noise off.
+        double sd[3] = {};
+        bool good = w.size() == 4;
+        for (size_t i = 0; good && i < 3; ++i)
+            good = to_double(w[i + 1], sd[i]) && std::isfinite(sd[i]) && sd[i] >= 0;
+        if (!good)
+            return "error: noise ANGLE_SECONDS DISTANCE_MM DISTANCE_PPM";
+        m_world.angle_noise_sec = sd[0];
+        m_world.distance_noise_mm = sd[1];
+        m_world.distance_noise_ppm = sd[2];
+        return "ok";
+    }
     if (cmd == "tilt") {
         if (w.size() != 3 || !to_double(w[1], a) || !to_double(w[2], b))
             return "error: tilt X_SECONDS Y_SECONDS";
@@ -426,6 +440,15 @@ std::string Instrument::control(const std::string& line) {
     }
     if (cmd == "mute" || cmd == "unmute") {
         m_muted = cmd == "mute";
+        return "ok";
+    }
+    if (cmd == "refuse" || cmd == "accept") {
+        if (w.size() != 2 || !to_int(w[1], n) || n < 0 || n > 2047)
+            return "error: " + cmd + " ID";
+        if (cmd == "refuse")
+            m_refused.insert(static_cast<int>(n));
+        else
+            m_refused.erase(static_cast<int>(n));
         return "ok";
     }
     if (cmd == "lock" || cmd == "unlock") {

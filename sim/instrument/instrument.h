@@ -192,8 +192,9 @@ private:
     bool m_interface_locked = false;
     int m_face2_updates = 0;
     int m_face2_releases = 0;
-    State m_settings;     // only its settings fields are used
-    bool m_muted = false; // requests of the instrument interface go unanswered
+    State m_settings;        // only its settings fields are used
+    bool m_muted = false;    // requests of the instrument interface go unanswered
+    std::set<int> m_refused; // request ids answered '`' (control "refuse")
     uint64_t m_report_period = 100;
     uint64_t m_next_report = 0;
 

@@ -96,6 +96,10 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
         answer('X');
         return;
     }
+    if (m_refused.count(id)) {
+        answer('`');
+        return;
+    }
     switch (id) {
     case 91: // stop whatever runs: turns, searches, the joystick, the distance measurement
         if (!body_is(0))

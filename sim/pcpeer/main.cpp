@@ -22,18 +22,18 @@
 namespace {
 
 void usage() {
-    std::puts(
-        "usage: olza-pcpeer --protocol block|line|apa|sima (--out FILE | --send FILE) [--script WORDS]\n"
-        "                   [--timeout S]\n"
-        "  --protocol  block: the standard format in 1024-byte blocks; line: APA lines;\n"
-        "              apa, sima: the coordinate list's APA lines and SIMA stream\n"
-        "  --out       receive; where the accepted data go (written when the transfer ends)\n"
-        "  --send      send the file's lines to the collector (apa and sima only)\n"
-        "  --script    receiving: answers in turn, comma-separated: ok, nak, wrong, silent;\n"
-        "              sending: ok, bad (a wrong checksum), silent (stop sending)\n"
-        "  --timeout   seconds without a byte before giving up; default 30\n"
-        "It prints the pseudo-terminal to give the collector's port (COMn=PATH), then serves one\n"
-        "transfer; status 0 when it ended whole, 1 otherwise.");
+    std::puts("usage: olza-pcpeer --protocol block|line|apa|sima|zhy (--out FILE | --send FILE)\n"
+              "                   [--script WORDS] [--timeout S]\n"
+              "  --protocol  block: the standard format in 1024-byte blocks; line: APA lines;\n"
+              "              apa, sima: the coordinate list's APA lines and SIMA stream;\n"
+              "              zhy: the coordinate list's block protocol (its frames)\n"
+              "  --out       receive; where the accepted data go (written when the transfer ends)\n"
+              "  --send      send the file's lines (apa, sima) or frames (zhy) to the collector\n"
+              "  --script    receiving: answers in turn, comma-separated: ok, nak, wrong, silent;\n"
+              "              sending: ok, bad (a wrong checksum), silent (stop sending)\n"
+              "  --timeout   seconds without a byte before giving up; default 30\n"
+              "It prints the pseudo-terminal to give the collector's port (COMn=PATH), then serves one\n"
+              "transfer; status 0 when it ended whole, 1 otherwise.");
 }
 
 // Comma-separated words, each one of the names.

@@ -1,6 +1,7 @@
 #include "sim/remotedev/device_calls.h"
 
 #include "platform/core/handles.h"
+#include "platform/core/utf.h"
 #include "platform/device/package_install.h"
 #include "platform/device/standins.h"
 #include "platform/files/device_root.h"
@@ -10,8 +11,10 @@
 #include "platform/kernel/process.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace olza::remotedev {
 
@@ -77,8 +80,16 @@ bool prepare_device(const std::filesystem::path& dir, bool with_installer) {
         return false;
     set_program_folder(program);
     mount(program_folder_device_path(), program, false);
-    // The device starts: an install a power cut broke off is settled before anything reads it.
-    finish_package_install();
+    // The device starts: an install a power cut broke off is settled before anything reads it,
+    // and what could not be is said.
+    std::vector<std::u16string> left_out;
+    const bool settled = finish_package_install(&left_out);
+    for (const auto& file : left_out)
+        std::fprintf(stderr, "olza-remotedev: %s was not installed: its folder is gone\n",
+                     to_utf8(file).c_str());
+    if (!settled)
+        std::fprintf(stderr,
+                     "olza-remotedev: an install cut short is not finished: the next start tries again\n");
     // Registered here rather than by the device library's loading, which a linker may leave out.
     device_register_standins();
     if (!with_installer) {

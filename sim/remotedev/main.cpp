@@ -16,10 +16,9 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: olza-remotedev --device-root DIR --listen 127.0.0.1:PORT [--os-major N]\n"
-                 "                      [--model NAME] [--fail-write-after BYTES] [--no-installer]\n");
+void usage(FILE* out = stderr) {
+    std::fprintf(out, "usage: olza-remotedev --device-root DIR --listen 127.0.0.1:PORT [--os-major N]\n"
+                      "                      [--model NAME] [--fail-write-after BYTES] [--no-installer]\n");
 }
 
 template <class T>
@@ -52,7 +51,10 @@ int main(int argc, char** argv) {
             model = argv[++i];
         else if (a == "--no-installer")
             installer = false;
-        else {
+        else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else {
             usage();
             return 2;
         }

@@ -11,10 +11,24 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+const char kUsage[] =
+    "usage: olza-stakeroute --device-root DIR DESCRIPTION\n"
+    "  writes the width-stake routes of the route description (sim/stakeroute/README.md,\n"
+    "  sim/stakeroute/example.txt) into the store under DIR; run it while no olza uses DIR.\n"
+    "  Exit status 0 when all was written, 1 with the reason, 2 for a wrong command line\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
     std::string root, description;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a == "--device-root" && i + 1 < argc)
             root = argv[++i];
         else if (description.empty() && !a.starts_with("-"))
@@ -23,7 +37,7 @@ int main(int argc, char** argv) {
             root.clear(), description.clear(), i = argc;
     }
     if (root.empty() || description.empty()) {
-        std::fprintf(stderr, "usage: olza-stakeroute --device-root DIR DESCRIPTION\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::ifstream in(description);

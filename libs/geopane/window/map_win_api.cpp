@@ -89,6 +89,11 @@ GEOPANE_API void MapWin_SetSysBtn(int32_t show) {
         w->set_left_strip(show != 0);
 }
 
+GEOPANE_API void MapWin_SetSysEdge(int32_t right) {
+    if (MapWnd* w = wnd())
+        w->set_strip_edge(right);
+}
+
 GEOPANE_API void MapWin_SetMapBtn(int32_t show) {
     if (MapWnd* w = wnd())
         w->set_column(show != 0);

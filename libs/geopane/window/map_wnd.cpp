@@ -188,11 +188,20 @@ void MapWnd::set_left_strip(bool shown) {
     double X, Y;
     const int32_t W = m_client.right, H = m_client.bottom;
     m_view.screen_to_world(m_left_strip + (W - m_left_strip - m_column_width) / 2, H / 2, X, Y);
-    m_left_strip = shown ? 60 : 0;
+    m_left_strip = shown ? m_strip_shown : 0;
     m_layout_changed = 1;
     m_view.set_margins(m_left_strip, m_column_width);
     m_view.set_centre(X, Y);
     m_column_left = W - m_column_width;
+}
+
+void MapWnd::set_strip_edge(int32_t right) {
+    POINT origin{0, 0};
+    if (CWnd* parent = GetParent(); parent && m_hWnd)
+        MapWindowPoints(parent, &origin, 1);
+    m_strip_shown = std::clamp(right - int32_t(origin.x), 0, int32_t(m_client.right));
+    if (m_left_strip != 0)
+        set_left_strip(true);
 }
 
 void MapWnd::set_column(bool shown) {

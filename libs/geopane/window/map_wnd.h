@@ -46,6 +46,9 @@ public:
     bool fit_to_data();
     bool data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const;
     void set_left_strip(bool shown);
+    // Where the host's button strip ends over the map, in the parent's client coordinates: the
+    // strip left free while shown reaches that far.
+    void set_strip_edge(int32_t right);
     void set_column(bool shown);
     bool column_shown() const { return m_column_width != 0; }
     void set_settings(const MapDisplaySettings& s) { m_painter.set_settings(s); }
@@ -180,6 +183,7 @@ private:
     CWnd* m_event = nullptr;
     RECT m_client{};
     int32_t m_left_strip = 60;
+    int32_t m_strip_shown = 60; // the strip's width while the host's buttons show
     int32_t m_column_width = 33;
     int32_t m_column_left = 200;
     int32_t m_layout_changed = 0;

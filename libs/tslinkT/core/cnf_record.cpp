@@ -93,6 +93,11 @@ void CnfLoad() {
         std::memcpy(&r, bytes, got);
         r.ppm = 0.0;
         r.face2_light = 0;
+        // The connect sends the limit to the instrument: one its screen could not have stored
+        // (1 to 999 mm; NaN, or 30 km, which the wire cannot carry) would fail every connect.
+        const double mm = r.np_deviation_limit * 1000.0;
+        if (!(mm >= 0.5 && mm < 999.5))
+            r.np_deviation_limit = DefaultCnfRecord().np_deviation_limit;
     });
 }
 

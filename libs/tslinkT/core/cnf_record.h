@@ -100,7 +100,8 @@ void CnfUpdate(const std::function<void(TsCnfRecord&)>& change);
 // Back to the defaults (library load; tests).
 void CnfResetToDefaults();
 // Reads up to 256 bytes of the file over the record (missing or short file: the defaults stay
-// for the rest), then zeroes the ppm and the face-2 light.
+// for the rest), then zeroes the ppm and the face-2 light and puts back the default of a
+// deviation limit outside 1 to 999 mm.
 void CnfLoad();
 // Writes the 256 bytes; false when the file could not be written whole.
 bool CnfSave();

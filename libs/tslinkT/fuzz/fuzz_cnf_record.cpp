@@ -1,5 +1,6 @@
 // libFuzzer harness for the settings record file "tslink.cfg": the input is the file. Loading
-// lays its first 256 bytes over the defaults (the ppm and the face-2 light cleared); saving
+// lays its first 256 bytes over the defaults (the ppm and the face-2 light cleared, a deviation
+// limit outside 1 to 999 mm back to its default, so that the connect can send it); saving
 // writes exactly that record back; the settings by code and the search window arithmetic take
 // whatever the file held without leaving their ranges.
 
@@ -38,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&expected, data, std::min(size, sizeof expected));
     expected.ppm = 0.0;
     expected.face2_light = 0;
+    if (const double mm = expected.np_deviation_limit * 1000.0; !(mm >= 0.5 && mm < 999.5))
+        expected.np_deviation_limit = 0.003;
     fuzz_check(std::memcmp(&loaded, &expected, sizeof loaded) == 0);
+    // The limit goes to the instrument as a signed 32-bit count of 10 micrometres.
+    fuzz_check(std::isfinite(loaded.np_deviation_limit) &&
+               std::fabs(loaded.np_deviation_limit) * 100000.0 < 2147483647.0);
 
     // What is saved is read again unchanged.
     fuzz_check(CnfSave());

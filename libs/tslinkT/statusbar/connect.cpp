@@ -59,6 +59,15 @@ TsFeatures derive_features(int link_kind) {
     return f;
 }
 
+// Sends one setting; a failure notes which, for the box that follows.
+template <typename Send>
+int32_t setting(uint16_t command, Send send) {
+    const int32_t r = send();
+    if (failed(r))
+        Controller().failed_setting = command;
+    return r;
+}
+
 // Commands the connect sends when the instrument has their feature, in order.
 int32_t send_settings(const TsFeatures& f) {
     struct Step {
@@ -70,8 +79,7 @@ int32_t send_settings(const TsFeatures& f) {
     for (const Step& s : steps) {
         if (!s.wanted)
             continue;
-        const int32_t r = RunCommand(s.command);
-        if (failed(r))
+        if (const int32_t r = setting(s.command, [&] { return RunCommand(s.command); }); failed(r))
             return r;
     }
     return 0;
@@ -79,8 +87,32 @@ int32_t send_settings(const TsFeatures& f) {
 
 } // namespace
 
+std::u16string_view ConnectSettingName(uint16_t command) {
+    switch (command) {
+    case 10:
+        return u"無線機設定";
+    case 6:
+        return u"測距条件";
+    case 14:
+        return u"十字線照明";
+    case 15:
+        return u"ノンプリズム設定：標準偏差";
+    case 16:
+        return u"反画面の照明";
+    case 17:
+        return u"ノンプリズム設定：弱い信号を受信する";
+    case 18:
+        return u"ノンプリズム設定：最短距離・最長距離";
+    case 37:
+        return u"追尾継続時間";
+    default:
+        return {};
+    }
+}
+
 int32_t RunConnect() {
     TsController& c = Controller();
+    c.failed_setting = 0;
     report(kReportConnecting, 0);
 
     const int32_t hs = LinkHandshake();
@@ -149,16 +181,17 @@ int32_t RunConnect() {
         LinkGetRadioParams(&channel, &network);
         c.radio_channel = channel;
         c.radio_network = network;
-        if (const int32_t r = RunCommand(10); failed(r))
+        if (const int32_t r = setting(10, [] { return RunCommand(10); }); failed(r))
             return r;
     }
     if (c.features.Has1(0) && c.features.Has2(3)) {
-        ExpectAfterReply(Await::Radio);
-        const int32_t r = LinkRadioMode(2);
+        const int32_t r = setting(10, [] {
+            ExpectAfterReply(Await::Radio);
+            const int32_t sent = LinkRadioMode(2);
+            return failed(sent) ? sent : WaitForAnswer(15000);
+        });
         if (failed(r))
             return r;
-        if (const int32_t w = WaitForAnswer(15000); failed(w))
-            return w;
     }
     TsStateRecord state{};
     if (const int32_t r = LinkGetState(&state); failed(r))

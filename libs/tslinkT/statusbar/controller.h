@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 
 // Results of commands beyond the link layer's own.
 inline constexpr int32_t kResInterrupted = 0x10000004;
@@ -102,6 +103,8 @@ struct TsController {
     std::atomic<bool> retry_connect{false}; // a connect failed after the interface check
     std::atomic<bool> server_missing{true};
     std::atomic<bool> id_code_78{false}; // command 6 sent target code 7 or 8
+    // The command of the setting a connect failed to send (0: none), for its failure box.
+    std::atomic<uint16_t> failed_setting{0};
     TsFeatures features;
     int compatibility = 0;
     int link_kind = 1;
@@ -125,6 +128,9 @@ void MatchInstrumentReport(const TsReport& report);
 int32_t RunCommand(uint16_t command);
 // The connect sequence (command 1).
 int32_t RunConnect();
+// The setting the connect sends with this command (10 for both radio steps), as its failure box
+// names it; empty for another command.
+std::u16string_view ConnectSettingName(uint16_t command);
 // The wait for the awaited answer; 0 means no limit.
 int32_t WaitForAnswer(DWORD timeout_ms);
 // Arms the awaited answer before its message goes out.

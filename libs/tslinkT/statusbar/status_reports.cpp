@@ -433,7 +433,12 @@ void TsStatusBar::CommandEnded(uint16_t command, int32_t result) {
         char head[64];
         std::snprintf(head, sizeof head, "Command Failed [%d](0x%X)\n\n", command,
                       static_cast<unsigned>(result));
-        const std::u16string text = widen(head) + widen(LinkResultName(result));
+        std::u16string text = widen(head) + widen(LinkResultName(result));
+        // A connect that failed on a setting says which, so that a stored value the instrument
+        // refuses can be found and changed.
+        if (const std::u16string_view setting = ConnectSettingName(Controller().failed_setting);
+            command == 1 && !setting.empty())
+            text += u"\n\n次の設定を送れませんでした。\n" + std::u16string(setting);
         TsLogLine(text);
         error_box(m_hwnd, text);
     }

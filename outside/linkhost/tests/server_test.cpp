@@ -82,6 +82,20 @@ protected:
         ASSERT_EQ(raw().SetActiveNetwork(kLinkLocal, "TS1234567"), S_OK);
     }
 
+    // Connects the hand-played instrument peer as node "TS9" on "LL TCPIP", the active network,
+    // with the test's sink on interface 2.
+    void connect_tcp(link_test::TcpPeer& peer, const char* name) {
+        set_tcp_address(peer.address());
+        create();
+        ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, LinkClient::kSerial), S_OK);
+        ASSERT_EQ(raw().EnableLinkLayer(kLinkTcpIp), S_OK);
+        ASSERT_TRUE(peer.accept(5000));
+        ASSERT_TRUE(peer.write(tstcp::hello_frame({"TS9", name, {1}})));
+        ASSERT_TRUE(m_client->wait_event(kEventNodeFound, "<N>TS9</N>"));
+        ASSERT_EQ(raw().OpenNode(kLinkTcpIp, "TS9"), S_OK);
+        ASSERT_EQ(raw().SetActiveNetwork(kLinkTcpIp, "TS9"), S_OK);
+    }
+
     ILinkServer* m_server = nullptr;
     std::unique_ptr<LinkClient> m_client;
 };
@@ -397,13 +411,41 @@ TEST_F(FloodingInstrument, DisablingTheHeldBackLayerEndsIt) {
 // Numbered messages of 60,000 bytes for an instrument that takes none of them.
 namespace {
 
-LinkMessage numbered(uint32_t n) {
-    std::vector<uint8_t> body(60000, static_cast<uint8_t>(n * 7 + 1));
+LinkMessage numbered(uint32_t n, size_t size = 60000) {
+    std::vector<uint8_t> body(size, static_cast<uint8_t>(n * 7 + 1));
     for (int i = 0; i < 4; ++i)
         body[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
     LinkMessage m;
     m.SetBody(body.data(), static_cast<int>(body.size()));
     return m;
+}
+
+// How many of the numbered messages (of size bytes) a stream of the layer's frames carries, each
+// checked whole, in order from message 0 and from interface 2 to 1; *used: the bytes of those
+// frames.
+uint32_t numbered_frames(const std::vector<uint8_t>& stream, size_t size, size_t* used) {
+    tstcp::FrameReader reader;
+    reader.feed(stream.data(), stream.size());
+    tstcp::Frame frame;
+    uint32_t whole = 0;
+    *used = 0;
+    while (reader.next(frame)) {
+        int destination = 0, source = 0;
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;
+        const LinkMessage expected = numbered(whole, size);
+        if (!tstcp::read_message(frame, destination, source, bytes, count) || destination != 1 ||
+            source != 2 ||
+            std::vector<uint8_t>(bytes, bytes + count) !=
+                std::vector<uint8_t>(expected.Bytes(), expected.Bytes() + expected.Length())) {
+            ADD_FAILURE() << "frame " << whole << " is not message " << whole;
+            break;
+        }
+        *used += 5 + frame.payload.size();
+        ++whole;
+    }
+    EXPECT_FALSE(reader.broken());
+    return whole;
 }
 
 } // namespace
@@ -415,15 +457,7 @@ LinkMessage numbered(uint32_t n) {
 TEST_F(LinkServer, FrameForAnInstrumentThatStopsReadingGoesWholeOrEndsTheConnection) {
     link_test::TcpPeer peer;
     ASSERT_FALSE(peer.address().empty());
-    set_tcp_address(peer.address());
-    create();
-    ASSERT_EQ(raw().RegisterFI(IID_ILinkMessageSink, m_client->sink(2), 2, LinkClient::kSerial), S_OK);
-    ASSERT_EQ(raw().EnableLinkLayer(kLinkTcpIp), S_OK);
-    ASSERT_TRUE(peer.accept(5000));
-    ASSERT_TRUE(peer.write(tstcp::hello_frame({"TS9", "deaf", {1}})));
-    ASSERT_TRUE(m_client->wait_event(kEventNodeFound, "<N>TS9</N>"));
-    ASSERT_EQ(raw().OpenNode(kLinkTcpIp, "TS9"), S_OK);
-    ASSERT_EQ(raw().SetActiveNetwork(kLinkTcpIp, "TS9"), S_OK);
+    ASSERT_NO_FATAL_FAILURE(connect_tcp(peer, "deaf"));
 
     // 66 MB at most: far beyond what the loopback connection buffers.
     uint32_t taken = 0;
@@ -438,26 +472,53 @@ TEST_F(LinkServer, FrameForAnInstrumentThatStopsReadingGoesWholeOrEndsTheConnect
     std::vector<uint8_t> stream;
     ASSERT_TRUE(peer.read_to_end(&stream, 30000)) << "the connection stayed open";
 
-    tstcp::FrameReader reader;
-    reader.feed(stream.data(), stream.size());
-    tstcp::Frame frame;
-    uint32_t whole = 0;
     size_t used = 0;
-    while (reader.next(frame)) {
-        int destination = 0, source = 0;
-        const uint8_t* bytes = nullptr;
-        size_t count = 0;
-        ASSERT_TRUE(tstcp::read_message(frame, destination, source, bytes, count)) << "frame " << whole;
-        const LinkMessage expected = numbered(whole);
-        ASSERT_EQ(std::vector<uint8_t>(bytes, bytes + count),
-                  std::vector<uint8_t>(expected.Bytes(), expected.Bytes() + expected.Length()))
-            << "frame " << whole << " is not message " << whole;
-        EXPECT_EQ(destination, 1);
-        EXPECT_EQ(source, 2);
-        used += 5 + frame.payload.size();
-        ++whole;
-    }
-    EXPECT_FALSE(reader.broken());
+    const uint32_t whole = numbered_frames(stream, 60000, &used);
     EXPECT_EQ(whole, taken); // every message sent whole, the refused one at most in part
     EXPECT_LT(stream.size() - used, 5 + 4 + static_cast<size_t>(numbered(0).Length()));
+}
+
+// An instrument that reads slowly but steadily (a few KB a second through a small buffer) holds
+// a send far longer than 2000 ms, since the socket says it has room only once much of it is
+// free: the layer sees the bytes taken and waits on. The connection stays, and every message
+// reaches the instrument whole and in order.
+TEST_F(LinkServer, SlowButSteadyInstrumentKeepsTheConnection) {
+    link_test::TcpPeer peer;
+    ASSERT_FALSE(peer.address().empty());
+    peer.receive_buffer(4096);
+    ASSERT_NO_FATAL_FAILURE(connect_tcp(peer, "slow"));
+
+    constexpr size_t k_size = 2000;
+    std::atomic<bool> slow{true};
+    std::atomic<size_t> expected{SIZE_MAX};
+    std::vector<uint8_t> stream;
+    std::thread instrument([&] {
+        // 512 bytes each 50 ms for 3 s (the peer's own pace), then everything at once.
+        const auto fast_from = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < fast_from) {
+            peer.read_some(stream, 512, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        slow = false;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (stream.size() < expected && std::chrono::steady_clock::now() < give_up &&
+               peer.read_some(stream, 1 << 20, 100) >= 0) {
+        }
+    });
+    uint32_t sent = 0;
+    HRESULT refused = S_OK;
+    for (; slow && refused == S_OK; ++sent)
+        refused = raw().SendFIMessage(1, 2, numbered(sent, k_size));
+    EXPECT_EQ(refused, S_OK) << "message " << sent - 1 << " was refused";
+    if (refused != S_OK)
+        --sent;
+    size_t bytes = 0;
+    for (uint32_t n = 0; n < sent; ++n)
+        bytes += 9 + static_cast<size_t>(numbered(n, k_size).Length());
+    expected = bytes;
+    instrument.join();
+    size_t used = 0;
+    EXPECT_EQ(numbered_frames(stream, k_size, &used), sent);
+    EXPECT_EQ(used, stream.size());
+    EXPECT_EQ(raw().SendFIMessage(1, 2, numbered(0, k_size)), S_OK) << "the connection ended";
 }

@@ -42,6 +42,10 @@ public:
     TcpPeer(const TcpPeer&) = delete;
     TcpPeer& operator=(const TcpPeer&) = delete;
 
+    // A receive buffer of about this many bytes for the connections taken after it, so that a
+    // slow reader holds the layer's frames back soon.
+    void receive_buffer(int bytes) { ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes); }
+
     // "127.0.0.1:PORT"; empty when the socket could not be set up.
     const std::string& address() const { return m_address; }
 
@@ -84,6 +88,21 @@ public:
             if (into)
                 into->insert(into->end(), buffer, buffer + n);
         }
+    }
+
+    // Reads at most most bytes into into, waiting at most ms for them: how many came, 0 when none
+    // did, -1 when the connection has ended.
+    int read_some(std::vector<uint8_t>& into, size_t most, int ms) {
+        if (!readable(m_fd, ms))
+            return 0;
+        uint8_t buffer[16384];
+        const ssize_t n = ::recv(m_fd, buffer, std::min(sizeof buffer, most), 0);
+        if (n < 0 && errno == EINTR)
+            return 0;
+        if (n <= 0)
+            return -1;
+        into.insert(into.end(), buffer, buffer + n);
+        return static_cast<int>(n);
     }
 
     void hang_up() {

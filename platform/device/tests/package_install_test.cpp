@@ -41,22 +41,33 @@ const Files kNew = {
     {"libnumboard.so", "a file the old version did not have"},
 };
 
-std::string setup_description() {
+// A package may bring a folder of its own beside the program folder, with a file in it.
+constexpr char kOwnFolder[] = "\\Disk\\Program Files\\olzaplug";
+const std::pair<std::string, std::string> kOwnFile = {"libplug.so", "a plug-in in a folder of its own"};
+
+std::string setup_description(bool own_folder = false) {
     std::string text = "[Application]\r\nName=olza+ for QRV Ver.1.3.11.0\r\n"
-                       "[Folders]\r\n\\Disk\\Program Files\\olza\r\n\\Disk\\Program Files\\olza\\cadcmd\r\n"
-                       "[Files]\r\n";
+                       "[Folders]\r\n\\Disk\\Program Files\\olza\r\n\\Disk\\Program Files\\olza\\cadcmd\r\n";
+    if (own_folder)
+        text += std::string(kOwnFolder) + "\r\n";
+    text += "[Files]\r\n";
     for (const auto& [path, bytes] : kNew) {
         auto slash = path.rfind('/');
         std::string folder = slash == std::string::npos ? "" : "\\" + path.substr(0, slash);
         text += path.substr(slash + 1) + "=\\Disk\\Program Files\\olza" + folder + "\r\n";
     }
+    if (own_folder)
+        text += kOwnFile.first + "=" + kOwnFolder + "\r\n";
     return text;
 }
 
-std::vector<std::pair<std::string, std::string>> package_members() {
-    std::vector<std::pair<std::string, std::string>> members = {{"olza.setup", setup_description()}};
+std::vector<std::pair<std::string, std::string>> package_members(bool own_folder = false) {
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"olza.setup", setup_description(own_folder)}};
     for (const auto& [path, bytes] : kNew)
         members.emplace_back(path.substr(path.rfind('/') + 1), bytes);
+    if (own_folder)
+        members.push_back(kOwnFile);
     return members;
 }
 
@@ -96,7 +107,46 @@ protected:
     }
 
     bool marked() const { return fs::exists(root() / ".olza-install"); }
+
+    // Installs under a power cut, then starts the device again in every state a cut can leave:
+    // the start settles it without a mark left, and files() finds the old files or the new ones
+    // (each in some state).
+    void after_each_cut_state(const Files& old_files, const Files& new_files,
+                              const std::function<Files()>& files) {
+        testkit::PowerCut cut(root());
+        cut.call([] { EXPECT_TRUE(install_package(kCommand)); });
+        size_t old_states = 0, new_states = 0;
+        cut.each_state([&](const testkit::PowerCut::Cut& at) {
+            SCOPED_TRACE(testing::Message() << "cut after " << at.changes << " changes, keeping " << at.kept);
+            EXPECT_TRUE(finish_package_install());
+            const Files now = files();
+            old_states += now == old_files;
+            new_states += now == new_files;
+            EXPECT_TRUE(now == old_files || now == new_files);
+            EXPECT_FALSE(marked());
+        });
+        EXPECT_GT(old_states, 0u);
+        EXPECT_GT(new_states, 0u);
+    }
+
+    // Every file beside and in the program folder, by path under "\Disk\Program Files".
+    Files program_files_folder() const {
+        const fs::path all = program().parent_path();
+        Files files;
+        for (const auto& e : fs::recursive_directory_iterator(all))
+            if (e.is_regular_file())
+                files[e.path().lexically_relative(all).generic_string()] = read_host(e.path());
+        return files;
+    }
 };
+
+// The program folder's files as program_files_folder() lists them, with those given.
+Files in_program_folder(const Files& program, std::initializer_list<Files::value_type> beside = {}) {
+    Files files(beside);
+    for (const auto& [path, bytes] : program)
+        files["olza/" + path] = bytes;
+    return files;
+}
 
 TEST_F(PackageInstall, InstallsEveryFileTheDescriptionNames) {
     ASSERT_TRUE(install_package(kCommand));
@@ -142,20 +192,42 @@ TEST_F(PackageInstall, AFailedInstallLeavesTheOldVersionWhole) {
 }
 
 TEST_F(PackageInstall, APowerCutLeavesTheOldVersionOrTheNewOneAfterTheNextStart) {
-    testkit::PowerCut cut(root());
-    cut.call([] { EXPECT_TRUE(install_package(kCommand)); });
-    size_t old_states = 0, new_states = 0;
-    cut.each_state([&](const testkit::PowerCut::Cut& at) {
-        EXPECT_TRUE(finish_package_install());
-        Files files = program_files();
-        old_states += files == kOld;
-        new_states += files == kNew;
-        EXPECT_TRUE(files == kOld || files == kNew)
-            << "cut after " << at.changes << " changes, keeping " << at.kept;
-        EXPECT_FALSE(marked());
-    });
-    EXPECT_GT(old_states, 0u);
-    EXPECT_GT(new_states, 0u);
+    after_each_cut_state(kOld, kNew, [this] { return program_files(); });
+}
+
+// A package with a folder of its own: every state a cut leaves holds, after the next start, the
+// old version or the new one with its folder.
+TEST_F(PackageInstall, APowerCutKeepsTheFolderAPackageMadeWithItsFiles) {
+    put_package(test::stored_cabinet(package_members(true)));
+    after_each_cut_state(in_program_folder(kOld),
+                         in_program_folder(kNew, {{"olzaplug/" + kOwnFile.first, kOwnFile.second}}),
+                         [this] { return program_files_folder(); });
+}
+
+// A mark naming a file whose folder is gone (left by an earlier version, or the folder removed
+// since): the start moves every other file, says which one it could not, and leaves no mark, so
+// the next install goes through.
+TEST_F(PackageInstall, AStartFinishesAMarkedInstallWhoseFolderIsGone) {
+    write_host(root() / ".olza-install", "olza-install 1\nswitching\n"
+                                         "\\Disk\\Program Files\\olza\\olza.ver\n"
+                                         "\\Disk\\Program Files\\olzaplug\\libplug.so\n"
+                                         "\\Disk\\Program Files\\olza\\cadcmd\\libmapplug.so\n");
+    write_host(program() / ".olza-aside-install-0", "Version 1.3.11.0\r\n");
+    write_host(program() / "cadcmd" / ".olza-aside-install-2", "new plug-in");
+    std::u16string said;
+    set_debug_sink([&](std::u16string_view text) { said += text; });
+    std::vector<std::u16string> left_out;
+    EXPECT_TRUE(finish_package_install(&left_out));
+    EXPECT_EQ(left_out, std::vector<std::u16string>{u"\\Disk\\Program Files\\olzaplug\\libplug.so"});
+    EXPECT_EQ(said,
+              u"wceload: \\Disk\\Program Files\\olzaplug\\libplug.so: not installed: its folder is gone\n");
+    Files moved = kOld;
+    moved["olza.ver"] = "Version 1.3.11.0\r\n";
+    moved["cadcmd/libmapplug.so"] = "new plug-in";
+    EXPECT_EQ(program_files(), moved);
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(install_package(kCommand));
+    EXPECT_EQ(program_files(), kNew);
 }
 
 // The mark and the files aside as a cut install leaves them, written out by hand.

@@ -175,6 +175,9 @@ TEST_F(FileOpsTest, RecorderHearsEveryChangeInOrder) {
         case K::remove:
             heard.push_back(std::string("remove ") + c.name);
             break;
+        case K::make_folder:
+            heard.push_back(std::string("make folder ") + c.name);
+            break;
         }
     });
     HANDLE h = CreateFile(u"\\f", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -186,9 +189,12 @@ TEST_F(FileOpsTest, RecorderHearsEveryChangeInOrder) {
     FlushFileBuffers(h);
     CloseHandle(h);
     EXPECT_TRUE(DeleteFile(u"\\f"));
+    EXPECT_TRUE(CreateDirectory(u"\\d", nullptr));
+    EXPECT_TRUE(RemoveDirectory(u"\\d"));
     file_ops::record_changes({});
     WriteFile(INVALID_HANDLE_VALUE, "x", 1, &n, nullptr);
-    EXPECT_EQ(heard, (std::vector<std::string>{"create", "write 0 abc", "resize 1", "flush", "remove f"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"create", "write 0 abc", "resize 1", "flush", "remove f",
+                                               "make folder d", "remove d"}));
     heard.clear();
     file_ops::record_changes([&](const file_ops::Change& c) {
         if (c.kind == file_ops::Change::Kind::rename)

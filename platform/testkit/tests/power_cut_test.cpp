@@ -5,6 +5,7 @@
 
 #include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/file_system.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,32 @@ TEST_F(PowerCutTest, ANewFileIsThereOnceItsFolderWasFlushed) {
     EXPECT_TRUE(got.count("1 new|-"));
     EXPECT_TRUE(got.count("2 new|-"));
     EXPECT_FALSE(got.count("2 -|-")) << "the folder's flush keeps it";
+}
+
+// A new folder's name is in its parent: flushing the file in it and the folder itself keeps
+// neither until the parent is flushed too.
+TEST_F(PowerCutTest, ANewFolderIsThereOnceItsParentWasFlushed) {
+    PowerCut cut(root());
+    cut.call([] {
+        ASSERT_TRUE(CreateDirectory(u"\\d", nullptr));
+        put(u"\\d\\a", 0, "new", true);
+        olza::file_ops::fsync_folder(olza::map_device_path(u"\\d").value());
+    });
+    cut.call([] { olza::file_ops::fsync_folder(olza::map_device_path(u"\\").value()); });
+    std::set<std::string> seen;
+    cut.each_state([&](const PowerCut::Cut& at) {
+        const bool folder = std::filesystem::is_directory(root() / "d");
+        const bool file = std::filesystem::exists(root() / "d" / "a");
+        EXPECT_TRUE(folder || !file) << "a file without its folder";
+        seen.insert(std::to_string(at.returned) + (at.inside ? "+ " : " ") + (folder ? "d" : "-") +
+                    (file ? read_host(root() / "d" / "a") : std::string("-")));
+    });
+    EXPECT_TRUE(seen.count("1 --")) << "the folder's own flush does not keep its name";
+    EXPECT_TRUE(seen.count("1 dnew"));
+    EXPECT_TRUE(seen.count("2 dnew"));
+    EXPECT_FALSE(seen.count("2 --")) << "the parent's flush keeps it";
+    EXPECT_FALSE(seen.count("2 d-")) << "and the file in it, flushed with its folder";
+    EXPECT_TRUE(std::filesystem::is_directory(root() / "d"));
 }
 
 TEST_F(PowerCutTest, AnAtomicReplaceLeavesTheOldFileOrTheNewOne) {

@@ -3,6 +3,7 @@
 #include "plugins/Plot/tests/plot_fixture.h"
 
 #include "libs/geopane/store/redraw.h"
+#include "platform/testkit/screen_layout.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,8 @@ TEST_F(InputPlotTest, StoresTheKeyedPointAndPreparesTheNext) {
     SetIntJkn(u"NoMov", 1);
     SetIntJkn(u"NoCount", 0);
     HWND d = Open();
+    // Over the top of the map, from one edge of the work area to the other.
+    testkit::expect_reads_whole(d);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, IDC_PLOT_Z))); // "Zflg" missing: 0
     Click(d, IDC_PLOT_Z_INPUT);
     // The check's own click: the platform's auto check box toggles before notifying.

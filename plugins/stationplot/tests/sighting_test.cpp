@@ -4,6 +4,8 @@
 
 #include "plugins/stationplot/tests/plugin_fixture.h"
 
+#include "platform/testkit/screen_layout.h"
+
 #include <cmath>
 
 namespace olza::stationplot::testing {
@@ -15,6 +17,8 @@ TEST_F(SightingTest, BacksightThenEverySightingKindIsRecorded) {
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     HWND panel = Panel();
     EXPECT_EQ(text_of(panel), u"後視点を観測してください。");
+    // Over the top of the map, from one edge of the work area to the other.
+    testkit::expect_reads_whole(panel);
     EXPECT_EQ(text_of(Field(IDC_SP_ATTRIBUTE)), u"9998");
     EXPECT_FALSE(IsWindowEnabled(Field(IDC_SP_ATTRIBUTE)));
     EXPECT_FALSE(formkit::screen_test::checked(panel, IDC_SP_MEASURE));

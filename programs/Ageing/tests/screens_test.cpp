@@ -6,9 +6,11 @@
 #include "libs/filepick/filepick_resource.h"
 #include "platform/device/sound.h"
 #include "platform/testkit/power_cut.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/beep.h"
 #include "platform/user/commctrl/updown.h"
 #include "platform/user/controls/edit.h"
+#include "platform/user/metrics.h"
 
 namespace olza::ageing {
 namespace {
@@ -29,6 +31,16 @@ protected:
             SendMessage(field, EM_SETSEL, 0, -1);
             testkit::press(VK_BACK);
             testkit::type(name);
+            tap(item(chooser, IDOK));
+        });
+    }
+    // Picks `name` from the chooser's list: a name longer than the field takes when typed.
+    static void PickFile(const std::u16string& name) {
+        next_screen([name](HWND chooser) {
+            HWND list = item(chooser, IDC_ENTRY_LIST);
+            for (int row = 0; row < row_count(list); ++row)
+                if (cell(list, row, 0) == name)
+                    tap_row(list, row);
             tap(item(chooser, IDOK));
         });
     }
@@ -282,6 +294,46 @@ TEST_F(MainScreen, ExportAndImport) {
     tap(Item(IDC_AGE_BUTTON2));
     testkit::forget_pending_answers();
     EXPECT_EQ(Text(IDC_AGE_POINT_COUNT), u"2点");
+}
+
+// The longest file name the chooser passes on (49 characters) keeps the import's question on the
+// screen: the name is broken by character, and both answers are in reach.
+TEST_F(MainScreen, ALongFileNameKeepsTheImportQuestionOnTheScreen) {
+    const std::string name = std::string(45, 'n') + ".age";
+    write_host(desktop() / name, "   1,   1,\r\n0,  0.0000, 90.0000,\r\n");
+    const std::u16string wide_name(name.begin(), name.end());
+    PickFile(wide_name);
+    RECT box{};
+    std::vector<RECT> buttons;
+    std::u16string said;
+    testkit::on_next_modal([&](HWND b) {
+        GetWindowRect(b, &box);
+        for (int id : {IDC_TMB_YN_YES, IDC_TMB_YN_NO}) {
+            RECT r{};
+            GetWindowRect(item(b, id), &r);
+            buttons.push_back(r);
+        }
+        said = without_line_feeds(text_of(item(b, IDC_TMB_TEXT)));
+        testkit::expect_reads_whole(b);
+        save_screenshot("ageing_import_long_name");
+        tap(item(b, IDC_TMB_YN_NO));
+        end_if_open(b);
+    });
+    tap(Item(IDC_AGE_BUTTON2));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(said, u"[" + wide_name +
+                        u"]のファイルをインポートします。現在のデータは破棄されます。よろしいですか？");
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_GE(box.left, area.left);
+    EXPECT_LE(box.right, area.right);
+    EXPECT_LE(box.bottom, area.bottom);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const RECT& r : buttons) {
+        EXPECT_GE(r.left, box.left);
+        EXPECT_LE(r.right, box.right);
+    }
+    EXPECT_EQ(Text(IDC_AGE_POINT_COUNT), u"0点") << "いいえ keeps the list";
 }
 
 // A later run imports the list: a power cut while it is exported leaves the old file or the new,

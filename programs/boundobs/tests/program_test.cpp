@@ -152,6 +152,34 @@ TEST_F(BoundProgramTest, ExistingWorkRecordItsConditionsAndSides) {
     EXPECT_EQ(work.count(), 2) << "nothing lost";
 }
 
+// The tape's constant correction typed with two decimals: the work record keeps both, the
+// settings one, so the next new work record starts with the one-decimal value.
+TEST_F(BoundProgramTest, TapeCorrectionTwoDecimalsInTheRecordOneForTheNext) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Enter in the scale factor, then in the fixed value, leads on to the tape page.
+    formkit::screen_test::type_into(Item(IDC_BOUND_SCALE), u"1.000000");
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    formkit::screen_test::type_into(Item(IDC_BOUND_FIXED), u"20");
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    ASSERT_TRUE(Shown(IDC_BOUND_CORRECTION));
+    formkit::screen_test::enter_text(Item(IDC_BOUND_CORRECTION), u"0.36");
+    tap(Item(IDC_BOUND_NEXT));
+    testkit::pump();
+    ASSERT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
+    work.Load(records::kBoundProgram, u"", 1);
+    EXPECT_EQ(work.LoadConditions().constantCorrection, 0.36);
+    WCHAR text[32] = {};
+    ASSERT_EQ(GetAppJkn(records::kBoundProgram, u"Josu", text), 0);
+    EXPECT_EQ(std::u16string(text), u"0.4");
+    tap(Item(IDC_BOUND_END));
+    ASSERT_TRUE(EndRequested());
+    m_exit();
+    m_started = false;
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(text_of(Item(IDC_BOUND_CORRECTION)), u"0.40") << "a new work record";
+}
+
 TEST_F(BoundProgramTest, FullTableMenuShowsThreeHundred) {
     const int workNo = StoredWork(records::kBoundMaxSides);
     ASSERT_NO_FATAL_FAILURE(Start(workNo));

@@ -50,14 +50,14 @@ TEST_F(ConditionSettings, FreshDefaultsWrittenFormatsAndReadBack) {
     EXPECT_EQ(Text(u"Kotei"), u"5f");
     EXPECT_EQ(Text(u"Ondo"), u"15f");
     EXPECT_EQ(Text(u"Bocho"), u"0.0000120");
-    EXPECT_EQ(Text(u"Josu"), u"0.36") << "both decimals the field takes";
+    EXPECT_EQ(Text(u"Josu"), u"0.4") << "one decimal";
 
     const records::BoundConditions back = ReadConditionSettings(records::kBoundProgram);
     EXPECT_EQ(back.meanElevation, 12.346);
     EXPECT_EQ(back.toleranceDivisor, 1000);
     EXPECT_EQ(back.minimumLength, 5);
     EXPECT_EQ(back.standardTemperature, 15);
-    EXPECT_EQ(back.constantCorrection, 0.36);
+    EXPECT_EQ(back.constantCorrection, 0.4);
     SetAppJkn(records::kBoundProgram, u"Seido", u"2000f");
     EXPECT_EQ(ReadConditionSettings(records::kBoundProgram).toleranceDivisor, 2000);
 }

@@ -161,6 +161,54 @@ TEST_F(ProgramScreens, KeyedSightingsWithoutThreeDRecordXYOnly) {
     EXPECT_TRUE(Ended());
 }
 
+// A full work record of 900 sightings reopened: the 900th chosen in the search and recorded again
+// has no next slot, so the maximum is reported and the program ends, as after the 900th itself.
+TEST_F(ProgramScreens, RecordingTheLastOfAFullRecordAgainEndsAtTheMaximum) {
+    Point(1, u"ST", 0, 0, 10);
+    Point(2, u"BS", 100, 0);
+    int workNo = 0;
+    {
+        GrabWork full;
+        full.onWriteError = [] { ADD_FAILURE() << "write error"; };
+        full.Load(113, u"座標コレクタ", 0);
+        GrabHeader h;
+        h.stationNo = 1;
+        h.backsightNo = 2;
+        h.instrumentHeight = 1.5;
+        h.measure3D = 1;
+        ASSERT_EQ(full.SaveHeader(h, u"FULL"), 0);
+        for (int i = 0; i < 900; ++i) {
+            GrabObservation o;
+            o.pointNo = 100 + i;
+            o.horizontalAngle = 45.0;
+            o.verticalAngle = 90.0;
+            o.slopeDistance = 10.0;
+            ASSERT_EQ(full.WriteObservation(i, o, u""), i < 899 ? i + 1 : -1);
+        }
+        workNo = full.workNo();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(workNo));
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u""); // station and backsight complete
+    ASSERT_NE(Item(IDC_GRAB_POSITION), nullptr);
+    next_screen([](HWND search) {
+        HWND list = GetDlgItem(search, IDC_GRAB_SEARCH_LIST);
+        SendMessage(list, LVM_ENSUREVISIBLE, 899, FALSE);
+        tap_row(list, 899);
+        tap(GetDlgItem(search, IDOK));
+    });
+    HWND screen = GetParent(Item(IDC_GRAB_POSITION));
+    // By its text: the target-height combo's own edit has the same id as 検索.
+    tap(testkit::find_window_by_text(u"検索", screen));
+    ASSERT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[900/900]");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POINT_NO)), u"999");
+    Box max;
+    answer_box(IDC_TMB_OK, &max);
+    tap(testkit::find_control(screen, IDC_GRAB_BUTTON5)); // 次へ>
+    EXPECT_EQ(max.text, u"最大観測点数まで登録しました。");
+    EXPECT_EQ(max.caption, u"確認");
+    EXPECT_TRUE(Ended());
+}
+
 class ViewScreens : public StoresTest {
 protected:
     void SetUp() override {

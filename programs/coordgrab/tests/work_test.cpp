@@ -147,9 +147,11 @@ TEST_F(GrabWorkTest, FullTableCopiesTheLastAndAnswersMinusOne) {
     EXPECT_EQ(w.WriteObservation(899, Obs(900), u""), -1);
     EXPECT_EQ(w.count(), 900);
     EXPECT_EQ(w.WriteObservation(900, Obs(901), u""), -1);
-    // Rewrites, the last observation's too, add nothing: the table is not filled again.
+    // A rewrite answers the count, but the last slot of a full table has no next one: rewritten
+    // too, it answers the maximum.
     EXPECT_EQ(w.WriteObservation(0, Obs(1, 20.0), u""), 900);
-    EXPECT_EQ(w.WriteObservation(899, Obs(900, 20.0), u""), 900);
+    EXPECT_EQ(w.WriteObservation(899, Obs(900, 20.0), u""), -1);
+    EXPECT_EQ(w.count(), 900);
     const auto log = SafetyLog();
     ASSERT_EQ(log.size(), 1u + 900u + 2u);
     EXPECT_EQ(Int32At(log[900], 4), 900); // the 900th observation reached the log

@@ -402,5 +402,41 @@ TEST_F(Screens, AnRtkRecoveryThatDroppedRecordsEndsAsStopped) {
     EXPECT_EQ(JDbPart0cnt(), 10);
 }
 
+// Two control-point routes logged one after the other: the last station of the first ends with
+// its last sighting when the second route's class record begins, as every other station of the
+// log does, instead of being left open for 図根点観測 to resume.
+TEST_F(Screens, AControlPointRouteEndsItsLastStationWhenTheNextRouteBegins) {
+    ASSERT_EQ(VigilancyStt(nullptr, 350, u"図根点観測", 0), 0);
+    auto log = [](const std::u16string& route, int kind, int station = 0) {
+        Bytes b = Zero(136);
+        PutText(b, 4, route);
+        Put<int32_t>(b, 32, kind);
+        Put<int32_t>(b, 48, station); // the station record's point; a sighting's target height
+        ASSERT_EQ(VigilancyWrite(350, b.data(), 136), 0);
+    };
+    for (const auto& [route, station] : {std::pair{u"路線1", 5}, {u"路線2", 6}}) {
+        log(route, 0);
+        log(route, 1);
+        log(route, 2, station);
+        log(route, 3);
+        log(route, 4);
+    }
+    VigilancyEnd();
+    uint16_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    formkit::SplitLocalTime(&y, &mo, &d, &h, &mi, &s); // the log's time: the clock stands still
+    Start(354);
+    EXPECT_EQ(RecoverToTheEnd(), u"データ復旧を終了しました。");
+    ASSERT_EQ(JDbPart0cnt(), 2);
+    EXPECT_EQ(Info(1).name, u"路線1");
+    for (int part : {1, 2}) {
+        const Tree t = ReadPart(part);
+        ASSERT_EQ(t.children.size(), 1u) << part;
+        const Bytes& station = t.children[0].blocks[0];
+        EXPECT_EQ(Get<int32_t>(station, 88), 1) << part << ": the station has ended";
+        EXPECT_EQ(station[10], h) << part;
+        EXPECT_EQ(station[11], mi) << part;
+    }
+}
+
 } // namespace
 } // namespace olza::restorer::test

@@ -145,17 +145,23 @@ struct WorldMark {
     double x, y, z;
 };
 
+// The device's program menu of one page with `program` as its first button.
+inline void write_one_page_menu(const testkit::TempDevice& device, int program) {
+    std::filesystem::create_directories(device.root() / "Disk/olzadata");
+    std::ofstream(device.root() / "Disk/olzadata/olza.ini")
+        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" << program << "\r\n";
+}
+
 // The device's program menu of one page with `program` as its first button, and the simulator's
 // world file `name` beside the device: the instrument `height` above the station, each target a
 // prism named "T<no>", no noise, the telescope on `aim`. Returns the world file's path.
 inline std::filesystem::path prepare_day(const testkit::TempDevice& device, int program,
                                          const WorldMark& station, double height,
                                          std::span<const WorldMark> targets, const char* name, int aim) {
-    std::filesystem::create_directories(device.root() / "Disk/olzadata");
-    std::ofstream(device.root() / "Disk/olzadata/olza.ini")
-        << "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=" << program << "\r\n";
+    write_one_page_menu(device, program);
     const auto world = device.outside() / name;
     std::ofstream out(world);
+    out.precision(17); // coordinates far off the origin, to the last digit
     out << "station " << station.x << ' ' << station.y << ' ' << station.z << ' ' << height
         << " 0\nnoise 0 0 0\n";
     for (const WorldMark& t : targets)

@@ -17,14 +17,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cmath>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -247,6 +247,36 @@ TEST_F(SimInstrument, DistancesFollowTheGeometry) {
     }
 }
 
+// "noise A D P" turns the noise down from then on: a script that waits for exact readings gets
+// them in a world that has noise.
+TEST_F(SimInstrument, NoiseControlLineMakesTheReadingsExact) {
+    world.seed = 7;
+    connect();
+    for (const char* bad :
+         {"noise", "noise 1 2", "noise -1 0 0", "noise 0 x 0", "noise 0 0 0 0", "noise 0 inf 0"})
+        EXPECT_EQ(instrument->control(bad).rfind("error:", 0), 0u) << bad;
+    ASSERT_EQ(instrument->control("noise 0 0 0"), "ok");
+    const double ppm = atmospheric_ppm(world.temperature_c, world.pressure_hpa);
+    for (int target : {1, 2}) {
+        SCOPED_TRACE(target);
+        double ha = 0, va = 0, sd = 0;
+        expected_readings(target, ha, va, sd);
+        ASSERT_TRUE(instrument->aim_at(target));
+        ASSERT_EQ(ImStartMeasurement(*link, 1, 3, 2, 1), kImSuccess);
+        ASSERT_EQ(ImSetOption105(*link, 1), kImSuccess);
+        advance(1600);
+        AngleReport r;
+        ASSERT_TRUE(distance_report(r));
+        // To the wire's own steps: a count of 10 µm, and one of (π/2)·10⁻⁶ rad (0.32").
+        const double constant = world.target(target)->constant_mm / 1000;
+        const double count = kPi / 2 * 1e-6;
+        EXPECT_NEAR(r.distance[0], (sd + constant) / (1 + ppm * 1e-6), 1e-5);
+        EXPECT_LT(angle_gap(r.ha, ha), count);
+        EXPECT_LT(angle_gap(r.va, va), count);
+        ASSERT_EQ(ImStopMeasurement(*link), kImSuccess);
+    }
+}
+
 TEST_F(SimInstrument, MeasurementWithoutATargetSaysSo) {
     connect();
     EXPECT_EQ(instrument->control("look 200 80"), "ok"); // empty sky
@@ -314,8 +344,8 @@ TEST_F(SimInstrument, FacesAreMeasuredWhereTheSightMeetsThem) {
         {"look 0 90", 10.0, 1},
         {"look 20 80", 10.0 / (std::sin(z) * std::cos(a)), 1},
         {"look 40 90", 30.0 / std::cos(deg(40)), 1}, // past the first wall's edge: the one behind
-        {"look 0 90", 0.0, 2},                        // prism mode sees no face
-        {"look 180 90", 0.0, 1},                      // behind the instrument
+        {"look 0 90", 0.0, 2},                       // prism mode sees no face
+        {"look 180 90", 0.0, 1},                     // behind the instrument
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.look);
@@ -401,8 +431,8 @@ TEST_F(SimInstrument, PlacedTargetIsMeasuredWhereItStands) {
     EXPECT_LT(angle_gap(report_after(100).idle_ha, ha), 5 * k_arcsec);
     // Carried 1 m across the line of sight (about 750 m long): some 275" to the side.
     const Target before = *instrument->world().target(4);
-    const std::string to = "place 4 " + std::to_string(before.x - 0.6) + " " + std::to_string(before.y + 0.8) + " " +
-                           std::to_string(before.z);
+    const std::string to = "place 4 " + std::to_string(before.x - 0.6) + " " +
+                           std::to_string(before.y + 0.8) + " " + std::to_string(before.z);
     ASSERT_EQ(instrument->control(to), "ok");
     EXPECT_NEAR(instrument->world().target(4)->y, before.y + 0.8, 1e-6);
     ASSERT_EQ(instrument->control("aim 4"), "ok");
@@ -611,6 +641,16 @@ TEST_F(SimInstrument, ControlLines) {
     EXPECT_EQ(ImStopMeasurement(*link), 0x2000001E);
     EXPECT_EQ(instrument->control("unlock"), "ok");
     EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
+    // A refused setting is answered "out of range" and not taken; once accepted again it is.
+    EXPECT_EQ(instrument->control("refuse 116"), "ok");
+    EXPECT_EQ(ImSetValue116(*link, 0.004), 0x2000000F);
+    EXPECT_EQ(instrument->state().deviation_limit, -1);
+    EXPECT_EQ(ImStopMeasurement(*link), kImSuccess);
+    EXPECT_EQ(instrument->control("accept 116"), "ok");
+    EXPECT_EQ(ImSetValue116(*link, 0.004), kImSuccess);
+    EXPECT_EQ(instrument->state().deviation_limit, 0.004);
+    EXPECT_EQ(instrument->control("refuse"), "error: refuse ID");
+    EXPECT_EQ(instrument->control("accept 2048"), "error: accept ID");
     EXPECT_EQ(instrument->control("fly away").rfind("error:", 0), 0u);
     EXPECT_EQ(instrument->control("serial"), "loopback");
     // This link has no end that can cut it; unattached there is nothing to drop.

@@ -1,9 +1,12 @@
 #include "sim/instrument/geometry.h"
 #include "sim/instrument/world.h"
 
+#include "platform/testkit/build_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 using namespace tssim;
@@ -135,4 +138,53 @@ TEST(Geometry, AtmosphericPpm) {
     const double e = 0.6 * 6.1078 * std::exp(17.269 * 15 / 252.3);
     EXPECT_NEAR(atmospheric_ppm(15, 1013.25), 273.13 - 79.17 * 1013.25 / 288.15 + 11.27 * e / 288.15, 1e-9);
     EXPECT_GT(atmospheric_ppm(30, 900), atmospheric_ppm(30, 1000)); // thinner air, longer correction
+}
+
+// The worlds that ship with the sources load as the README's commands give them; site.world is
+// the built-in world written out, so that a script for one runs against the other.
+TEST(World, ShippedWorldsLoad) {
+    const std::filesystem::path source = olza::testkit::source_dir();
+    const std::filesystem::path files[] = {source / "sim/instrument/worlds/site.world",
+                                           source / "programs/planeobs/tests/e2e/tcp_day.world"};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        WorldError error;
+        auto w = LoadWorldFile(file.string(), &error);
+        ASSERT_TRUE(w) << error.line << ": " << error.message;
+        EXPECT_FALSE(w->targets.empty());
+        EXPECT_NE(w->target(w->aim), nullptr) << "the telescope starts on a target of the world";
+    }
+    size_t shipped = 0;
+    for (const auto& e : std::filesystem::directory_iterator(source / "sim/instrument/worlds")) {
+        WorldError error;
+        EXPECT_TRUE(LoadWorldFile(e.path().string(), &error))
+            << e.path() << ":" << error.line << ": " << error.message;
+        ++shipped;
+    }
+    EXPECT_GE(shipped, 1u);
+
+    WorldError error;
+    auto site = LoadWorldFile((source / "sim/instrument/worlds/site.world").string(), &error);
+    ASSERT_TRUE(site);
+    const World built_in = DefaultWorld();
+    EXPECT_EQ(site->station_x, built_in.station_x);
+    EXPECT_EQ(site->station_y, built_in.station_y);
+    EXPECT_EQ(site->station_z, built_in.station_z);
+    EXPECT_EQ(site->instrument_height, built_in.instrument_height);
+    EXPECT_EQ(site->zero_azimuth_deg, built_in.zero_azimuth_deg);
+    EXPECT_EQ(site->angle_noise_sec, built_in.angle_noise_sec);
+    EXPECT_EQ(site->distance_noise_mm, built_in.distance_noise_mm);
+    EXPECT_EQ(site->aim, built_in.aim);
+    ASSERT_EQ(site->targets.size(), built_in.targets.size());
+    for (size_t i = 0; i < built_in.targets.size(); ++i) {
+        const Target &a = site->targets[i], &b = built_in.targets[i];
+        EXPECT_EQ(a.number, b.number) << i;
+        EXPECT_EQ(a.name, b.name) << i;
+        EXPECT_EQ(a.x, b.x) << i;
+        EXPECT_EQ(a.y, b.y) << i;
+        EXPECT_EQ(a.z, b.z) << i;
+        EXPECT_EQ(a.surface, b.surface) << i;
+        EXPECT_EQ(a.constant_mm, b.constant_mm) << i;
+        EXPECT_EQ(a.id, b.id) << i;
+    }
 }

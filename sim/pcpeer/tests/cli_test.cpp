@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -132,6 +133,17 @@ TEST_F(Cli, RefusesWhatItCannotDo) {
         const int status = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << args;
     }
+}
+
+// --help names every protocol it takes, zhy among them, and ends with 0.
+TEST_F(Cli, HelpNamesEveryProtocol) {
+    const fs::path out = File("usage.txt");
+    const std::string command = olza::testkit::bin_dir() + "/olza-pcpeer --help > " + out.string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    std::ifstream in(out);
+    const std::string usage(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(usage.find("--protocol block|line|apa|sima|zhy"), std::string::npos) << usage;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,27 @@ TEST(StakeRouteWriter, RefusesABadDescriptionNamingTheLine) {
             EXPECT_NE(JDbPart0first(&part, 101), 0);
         }
     }
+}
+
+// The README's example (example.txt) on a device already surveyed on: work records in the first
+// parts and points numbered from 1 leave it room, where parts 1 and 5 and points 11 to 40 were
+// refused.
+TEST(StakeRouteWriter, TheShippedExampleRunsOnAUsedDevice) {
+    olza::testkit::TempDevice device;
+    ASSERT_EQ(RunWriter(device, "alignment 1 USED 501\nmain 0 0 0 straight\nmain 100 0 100 end\n"
+                                "route 5 R 1 20 1 6 3 5\n")
+                  .status,
+              0);
+    std::ifstream in(std::string(olza::testkit::source_dir()) + "/sim/stakeroute/example.txt");
+    const std::string example(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(example.empty());
+    const WriterRun run = RunWriter(device, example);
+    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(JDbInit(), 0);
+    WCHAR name[15] = {}, title[21] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(1, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"USED") << "what was there stays";
 }
 
 // A route line of a million widths counts more points than an int holds: it is refused for

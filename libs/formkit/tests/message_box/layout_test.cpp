@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -60,27 +61,80 @@ TEST(MessageLineBreaking, BreaksFullWidthLinesAtThirtyTwoColumns) {
         {"a line of 32 columns that ends with its full stop stays whole",
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？",
          u"水平角を[ 7-35-41]に設定します。\nよろしいですか？"},
-        // A line that overflows breaks between words when its last word starts in the line's
-        // second half: after "、" or "。", or where kanji or katakana follow hiragana.
-        {"the send's time-out message keeps ください whole",
+        // The break falls at the column, wherever words begin and end.
+        {"the send's time-out message breaks at the column",
          u"タイムアウトエラーが発生しました\n受信側を確認して再度実行してください",
-         u"タイムアウトエラーが発生しました\n受信側を確認して\n再度実行してください"},
-        {"katakana after hiragana opens a word", u"本機を一度リセットして再度実行してください",
-         u"本機を一度リセットして\n再度実行してください"},
-        {"the break moves back to the last word", u"メモリ領域の残容量などを確認してください",
-         u"メモリ領域の残容量などを\n確認してください"},
-        {"after \"、\" in the line's second half", repeat(u"あ", 10) + u"、" + repeat(u"い", 10),
-         repeat(u"あ", 10) + u"、\n" + repeat(u"い", 10)},
-        {"a word that starts in the line's first half is broken at the column", u"あ漢" + repeat(u"い", 16),
-         u"あ漢" + repeat(u"い", 14) + u"\nいい"},
-        {"a small katakana does not open a word", repeat(u"あ", 12) + u"ッ" + repeat(u"い", 6),
-         repeat(u"あ", 12) + u"ッいいい\nいいい"},
+         u"タイムアウトエラーが発生しました\n受信側を確認して再度実行してくだ\nさい"},
+        {"a compound verb stays whole where the column falls elsewhere",
+         u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。",
+         u"点名称が未入力のため、ＴＰリスト\nへの追加を取り消しました。"},
         {"a text of line feeds only", u"\n\n", u"\n\n"},
         {"empty", u"", u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(break_message_lines(c.text), c.broken);
+    }
+}
+
+TEST(MessageLineBreaking, CountsColumnsAsTheBreakingDoes) {
+    EXPECT_EQ(message_line_columns(u""), 0);
+    EXPECT_EQ(message_line_columns(u"ab ｿｸ"), 5);
+    EXPECT_EQ(message_line_columns(repeat(u"あ", 16) + u"。"), 33);
+    EXPECT_EQ(message_line_columns(repeat(u"あ", 15) + u"。a"), 33);
+    EXPECT_EQ(message_line_columns(u"\U00020BB7x"), 3);
+}
+
+// A face of 10-pixel half-width and 20-pixel full-width characters, and a word wrap that breaks
+// at blanks and beside full-width characters, leaving a run of half-width characters whole with
+// the "。" after it.
+int fake_width(std::u16string_view s) {
+    int w = 0;
+    for (char16_t c : s)
+        if (!(c >= 0xDC00 && c <= 0xDFFF))
+            w += c <= 0x7F ? 10 : 20;
+    return w;
+}
+
+int fake_wrapped_width(std::u16string_view line, int limit) {
+    int widest = std::min(fake_width(line), limit);
+    for (size_t i = 0; i < line.size();) {
+        size_t end = i;
+        while (end < line.size() && (line[end] <= 0x7F || line[end] == u'。') && line[end] != u' ')
+            ++end;
+        widest = std::max(widest, fake_width(line.substr(i, end - i)));
+        i = end + 1;
+    }
+    return widest;
+}
+
+TEST(MessageLineBreaking, BreaksRunsWiderThanTheTextByCharacter) {
+    const TextMeasure measure{fake_width, fake_wrapped_width};
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string broken;
+    };
+    const std::u16string digits = u"0123456789";
+    const Case cases[] = {
+        {"a wide line of short words is left to the control", u"aaa bbb ccc ddd eee", u"aaa bbb ccc ddd eee"},
+        {"a run exactly as wide as the text is left whole", digits, digits},
+        {"a number wider than the text: by character", digits + u"0123", digits + u"\n0123"},
+        {"a run after full-width words starts its own line", u"ファイル" + digits + u"ab",
+         u"ファイル\n" + digits + u"\nab"},
+        {"words before the run wrap at their blank", u"abc " + digits + u"ab", u"abc \n" + digits + u"\nab"},
+        {"the run's end goes on with the words after it", u"[" + digits + u"x]を開けません。",
+         u"[" + digits.substr(0, 9) + u"\n" + digits.substr(9) + u"x]を開け\nません。"},
+        {"\"。\" never starts a line: the cut comes before the character it follows", digits + u"。",
+         digits.substr(0, 9) + u"\n9。"},
+        {"only the lines that need it", u"短い\n" + digits + u"01\naaa bbb ccc ddd",
+         u"短い\n" + digits + u"\n01\naaa bbb ccc ddd"},
+        {"a surrogate pair is never split", u"a\U00020BB7" + digits + u"0",
+         u"a\U00020BB7\n" + digits + u"\n0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(break_long_runs(c.text, 100, measure), c.broken);
     }
 }
 

@@ -15,8 +15,10 @@
 #include "platform/mfc/wnd.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/controls/scrollbar.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog/dialog.h"
+#include "platform/user/metrics.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -597,6 +599,197 @@ TEST_F(TMessageBoxTest, BoxIsAtTheScreensScale) {
         EXPECT_GE(seen.box.left, 0);
         EXPECT_LE(seen.box.right, 480);
     }
+}
+
+std::u16string without_line_feeds(std::u16string text) {
+    std::erase(text, u'\n');
+    return text;
+}
+
+// A window's pixels, every other one of every other row (strokes of text are wider).
+std::vector<COLORREF> pixels_of(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    HDC dc = GetDC(w);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < r.bottom; y += 2)
+        for (int x = 0; x < r.right; x += 2)
+            out.push_back(GetPixel(dc, x, y));
+    ReleaseDC(w, dc);
+    return out;
+}
+
+// A text of full-width characters without a line feed in which no two lines are alike, so that
+// what is shown changes with every line the text scrolls: "点１、点２、点３、..." cut at count.
+std::u16string varied(size_t count) {
+    std::u16string s;
+    for (int n = 1; s.size() < count; ++n) {
+        s += u"点";
+        for (char c : std::to_string(n))
+            s += static_cast<char16_t>(u'０' + (c - '0'));
+        s += u"、";
+    }
+    s.resize(count);
+    return s;
+}
+
+class TMessageBoxOnTheDevice : public TMessageBoxTest {
+protected:
+    void SetUp() override {
+        TMessageBoxTest::SetUp();
+        // The instrument's strip along the foot of the screen: the work area ends above it.
+        m_strip = CreateWindowEx(0, u"Static", u"strip", WS_POPUP | WS_VISIBLE, 0, 600, 480, 40, nullptr,
+                                 nullptr, nullptr, nullptr);
+        m_instrument->set_hwnd(m_strip);
+    }
+    void TearDown() override {
+        DestroyWindow(m_strip);
+        TMessageBoxTest::TearDown();
+    }
+    static constexpr RECT kWorkArea{0, 0, 480, 600};
+    HWND m_strip = nullptr;
+};
+
+// Whatever its text, the box stands inside the work area with every button on it, shows no
+// line wider than 33 columns and loses no character: a word too wide for a line is broken by
+// character, and a text too tall for the work area scrolls.
+TEST_F(TMessageBoxOnTheDevice, AnyTextKeepsTheBoxAndItsButtonsOnTheScreen) {
+    std::u16string words;
+    for (int i = 0; i < 12; ++i)
+        words += u"01234 ";
+    const struct {
+        const char* name;
+        UINT type;
+        std::u16string text;
+        bool scrolls;
+    } cases[] = {
+        {"2,000 characters", MB_YESNO | MB_ICONQUESTION, varied(2000), true},
+        {"a 64-character file name", MB_YESNO | MB_ICONQUESTION,
+         u"[" + std::u16string(60, u'n') +
+             u".age]\nのファイルをインポートします。\n現在のデータは破棄されます。\nよろしいですか？",
+         false},
+        {"a long path", MB_OK | MB_ICONHAND,
+         u"ファイル \\Storage Card\\現場データ\\abcdefghijklmnopqrstuvwxyz0123456789"
+         u"abcdefghijklmnopqrstuvwxyz0123456789.dat を開けません。",
+         false},
+        {"a number of 60 digits", MB_OKCANCEL, std::u16string(60, u'7'), false},
+        {"half-width words", MB_OK, words, false},
+        {"an ordinary message", MB_YESNOCANCEL, u"現場「第二工区」の観測データを保存してから終了しますか?",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxView seen;
+        TEXTMETRICW tm{};
+        SIZE drawn{};
+        SCROLLINFO bar{sizeof bar, SIF_ALL, 0, 0, 0, 0, 0};
+        bool has_bar = false;
+        on_next_box([&](HWND b) {
+            seen = look(b);
+            HWND text = GetDlgItem(b, IDC_TMB_TEXT);
+            HDC dc = GetDC(text);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(text, WM_GETFONT, 0, 0)));
+            GetTextMetrics(dc, &tm);
+            SelectObject(dc, old);
+            ReleaseDC(text, dc);
+            drawn = measure(text, seen.text, width(seen.text_rect));
+            HWND scroll = GetDlgItem(b, IDC_TMB_SCROLL);
+            has_bar = scroll != nullptr && IsWindowVisible(scroll);
+            if (has_bar)
+                SendMessage(scroll, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&bar));
+            olza::testkit::expect_reads_whole(b);
+            tap(GetDlgItem(b, seen.buttons.front()));
+        });
+        box(c.type, c.text.c_str());
+        EXPECT_GE(seen.box.left, kWorkArea.left);
+        EXPECT_GE(seen.box.top, kWorkArea.top);
+        EXPECT_LE(seen.box.right, kWorkArea.right);
+        EXPECT_LE(seen.box.bottom, kWorkArea.bottom);
+        for (int id : seen.buttons) {
+            const RECT& r = seen.rects.at(id);
+            EXPECT_GE(r.left, seen.client.left) << id;
+            EXPECT_LE(r.right, seen.client.right) << id;
+            EXPECT_GE(r.top, seen.text_rect.bottom) << id;
+            EXPECT_LE(r.bottom, seen.client.bottom) << id;
+        }
+        EXPECT_LE(seen.text_rect.right, seen.client.right);
+        // No line runs past the text's edge, and the text is no wider than 33 columns (a "、"
+        // or "。" that ends a full line takes the one column left, and the pixels of two).
+        EXPECT_LE(drawn.cx, width(seen.text_rect));
+        const bool closing_mark_at_33 = seen.text.find(u"、\n") != std::u16string::npos ||
+                                        seen.text.find(u"。\n") != std::u16string::npos;
+        EXPECT_LE(width(seen.text_rect), (closing_mark_at_33 ? 34 : 33) * tm.tmAveCharWidth);
+        EXPECT_EQ(without_line_feeds(seen.text), without_line_feeds(c.text)) << "every character is shown";
+        EXPECT_EQ(has_bar, c.scrolls);
+        if (c.scrolls) {
+            // Whole lines in view, and the bar's range over every line of the text.
+            EXPECT_EQ(height(seen.text_rect), static_cast<int>(bar.nPage) * tm.tmHeight);
+            EXPECT_EQ((bar.nMax - bar.nMin + 1) * tm.tmHeight, drawn.cy);
+            EXPECT_EQ(bar.nPos, 0);
+        } else {
+            EXPECT_LE(drawn.cy, height(seen.text_rect)) << "every line in view";
+        }
+    }
+}
+
+// The text of a box too tall for the screen scrolls by the keypad's Up and Down keys and by the
+// stylus on its bar, while the buttons keep the focus: Enter still answers.
+TEST_F(TMessageBoxOnTheDevice, ALongTextScrollsByTheArrowsAndTheStylus) {
+    struct Step {
+        const char* what;
+        std::function<void(HWND box, HWND bar)> act;
+        std::function<int(const SCROLLINFO&)> position;
+    };
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    auto tap_bar = [](HWND bar, int y) {
+        RECT r{};
+        GetWindowRect(bar, &r);
+        tap_at((r.left + r.right) / 2, y < 0 ? r.bottom + y : r.top + y);
+    };
+    const Step steps[] = {
+        {"Down", [](HWND, HWND) { press(VK_DOWN); }, [](const SCROLLINFO&) { return 1; }},
+        {"Up", [](HWND, HWND) { press(VK_UP); }, [](const SCROLLINFO&) { return 0; }},
+        {"Up at the top stays", [](HWND, HWND) { press(VK_UP); }, [](const SCROLLINFO&) { return 0; }},
+        {"the bar's lower arrow", [&](HWND, HWND bar) { tap_bar(bar, -arrow / 2); },
+         [](const SCROLLINFO&) { return 1; }},
+        {"the track below the thumb", [&](HWND, HWND bar) { tap_bar(bar, -arrow - 2); },
+         [](const SCROLLINFO& i) { return 1 + static_cast<int>(i.nPage); }},
+        {"Down to the end and past it",
+         [](HWND, HWND) {
+             for (int i = 0; i < 200; ++i)
+                 press(VK_DOWN);
+         },
+         [](const SCROLLINFO& i) { return i.nMax - static_cast<int>(i.nPage) + 1; }},
+        {"the bar's upper arrow", [&](HWND, HWND bar) { tap_bar(bar, arrow / 2); },
+         [](const SCROLLINFO& i) { return i.nMax - static_cast<int>(i.nPage); }},
+    };
+    int result = 0;
+    on_next_box([&](HWND b) {
+        HWND bar = GetDlgItem(b, IDC_TMB_SCROLL);
+        HWND text = GetDlgItem(b, IDC_TMB_TEXT);
+        ASSERT_NE(bar, nullptr);
+        const int focus = look(b).focus;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            SCROLLINFO before{sizeof before, SIF_ALL, 0, 0, 0, 0, 0};
+            SendMessage(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&before));
+            UpdateWindow(text);
+            const std::vector<COLORREF> shown = pixels_of(text);
+            s.act(b, bar);
+            pump();
+            SCROLLINFO after{sizeof after, SIF_ALL, 0, 0, 0, 0, 0};
+            SendMessage(bar, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&after));
+            EXPECT_EQ(after.nPos, s.position(after));
+            UpdateWindow(text);
+            EXPECT_EQ(pixels_of(text) != shown, after.nPos != before.nPos)
+                << "the text is drawn where it scrolled";
+            EXPECT_EQ(look(b).focus, focus);
+        }
+        save_screenshot("tmessagebox_scrolled_to_the_end");
+        press(VK_RETURN);
+    });
+    result = box(MB_YESNO | MB_ICONQUESTION, varied(2000).c_str());
+    EXPECT_EQ(result, IDYES);
 }
 
 // Pictures of a few boxes for people to look at (build-*/screenshots/tmessagebox_*.png).

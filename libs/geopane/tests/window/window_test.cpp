@@ -134,6 +134,37 @@ TEST_F(MapWindowTest, StripSwitchKeepsTheCentre) {
     EXPECT_EQ(x, 60 + (client.right - 60 - 33) / 2);
 }
 
+// The host's buttons reach 125 pixels into the host's window: the strip they leave is that wide
+// in the map's own pixels, with the centre kept; hidden and shown again it keeps that width, and
+// the whole map is fitted beside it.
+TEST_F(MapWindowTest, StripReachesWhereTheHostsButtonsEnd) {
+    create();
+    MapWin_Pan(1000, 2000);
+    POINT origin{0, 0};
+    wnd().MapWindowPoints(&m_host, &origin, 1);
+    MapWin_SetSysEdge(125);
+    const int32_t strip = 125 - origin.x;
+    EXPECT_EQ(view().left_strip, strip);
+    RECT client;
+    wnd().GetClientRect(&client);
+    int32_t x, y;
+    view().world_to_screen(1000, 2000, x, y);
+    EXPECT_EQ(x, strip + (client.right - strip - 33) / 2);
+    MapWin_SetSysBtn(0);
+    EXPECT_EQ(view().left_strip, 0);
+    MapWin_SetSysBtn(1);
+    EXPECT_EQ(view().left_strip, strip);
+
+    // Wider than high: the fit spans the map beside the strip, 10 pixels in from either side.
+    put_point(1, 0, 0);
+    put_point(2, 50, 400);
+    ASSERT_EQ(MapWin_DrwAll(), 0);
+    view().world_to_screen(0, 0, x, y);
+    EXPECT_NEAR(x, strip + 10, 1);
+    view().world_to_screen(50, 400, x, y);
+    EXPECT_NEAR(x, client.right - 33 - 10, 1);
+}
+
 TEST_F(MapWindowTest, ViewFunctions) {
     create();
     EXPECT_EQ(MapWin_DrwAll(), -1) << "an empty map";

@@ -1,5 +1,6 @@
 // The settings record on disk, the settings by code, the atmospheric formula and the model table.
 
+#include "libs/tslinkT/tests/cnf_default_bytes.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "protocols/tswire/testing/test_bytes.h"
 
@@ -13,24 +14,6 @@ namespace {
 
 using tslink_test::hex;
 
-// The defaults of "tslink.cfg", byte by byte, 16 to a line.
-const char k_default_file[] = "00 00 00 00 00 00 34 40  00 00 00 00 00 AA 8F 40 " // 20.0, 1013.25
-                              "00 00 00 00 00 00 4E 40  00 00 00 00 00 00 00 00 " // 60.0, ppm 0
-                              "00 00 00 00 00 00 F0 3F  00 00 00 00 00 00 00 00 " // scale 1.0, elevation 0
-                              "01 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 " // atmospheric on
-                              "01 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 " // screen at start
-                              "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 " // offset, prism
-                              "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 " // non-prism, target ID
-                              "00 00 00 00 00 00 00 00  FA 7E 6A BC 74 93 68 3F " // deviation limit 0.003
-                              "02 00 00 00 2C 01 00 00  00 00 00 00 01 00 00 00 " // 2 m, 300 m, blink, follow
-                              "00 00 00 00 00 00 00 00  E0 A5 01 00 A0 F1 04 00 " // window 0..108000, 324000
-                              "40 7E 05 00 00 00 00 00  00 00 00 00 00 00 00 00 " // ..360000
-                              "02 00 00 00 FF FF FF FF  FF FF FF FF 00 00 00 00 " // joystick 2, turn -1 -1
-                              "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 "
-                              "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 "
-                              "00 00 00 00 00 00 00 00  00 00 00 00 03 00 00 00 " // tracking time 3
-                              "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00";
-
 class Settings : public CoreTest {
 protected:
     std::filesystem::path cfg() const { return root() / "Disk" / "olzadata" / "tslink.cfg"; }
@@ -40,7 +23,7 @@ protected:
 TEST_F(Settings, DefaultsSaveAsTheDocumentedBytes) {
     std::filesystem::create_directories(cfg().parent_path());
     ASSERT_TRUE(CnfSave());
-    EXPECT_EQ(read_host(cfg()), text(hex(k_default_file)));
+    EXPECT_EQ(read_host(cfg()), text(hex(tslink_test::k_default_cnf)));
 }
 
 TEST_F(Settings, LoadReadsOverTheDefaultsAndClearsPpmAndFace2Light) {
@@ -48,7 +31,7 @@ TEST_F(Settings, LoadReadsOverTheDefaultsAndClearsPpmAndFace2Light) {
     std::vector<uint8_t> first(100, 0x11);
     write_host(cfg(), text(first));
     CnfLoad();
-    std::vector<uint8_t> expect = hex(k_default_file);
+    std::vector<uint8_t> expect = hex(tslink_test::k_default_cnf);
     for (size_t i = 0; i < 100; ++i)
         expect[i] = 0x11;
     for (size_t i = 24; i < 32; ++i)
@@ -56,7 +39,8 @@ TEST_F(Settings, LoadReadsOverTheDefaultsAndClearsPpmAndFace2Light) {
     ASSERT_TRUE(CnfSave());
     EXPECT_EQ(read_host(cfg()), text(expect));
 
-    // A whole file of 0x22 keeps everything but the ppm and the face-2 light.
+    // A whole file of 0x22 keeps everything but the ppm, the face-2 light and its deviation
+    // limit (6.4e-145 m, below the least the screen takes).
     write_host(cfg(), std::string(256, '\x22'));
     CnfLoad();
     expect.assign(256, 0x22);
@@ -64,8 +48,38 @@ TEST_F(Settings, LoadReadsOverTheDefaultsAndClearsPpmAndFace2Light) {
         expect[i] = 0;
     for (size_t i = 168; i < 172; ++i)
         expect[i] = 0;
+    const std::vector<uint8_t> limit = hex("FA 7E 6A BC 74 93 68 3F"); // 0.003
+    std::copy(limit.begin(), limit.end(), expect.begin() + 120);
     ASSERT_TRUE(CnfSave());
     EXPECT_EQ(read_host(cfg()), text(expect));
+}
+
+// The deviation limit goes to the instrument at every connect: one outside what its screen
+// takes (1 to 999 mm) loads as the default, 3 mm.
+TEST_F(Settings, DeviationLimitOutsideItsRangeLoadsAsTheDefault) {
+    struct Case {
+        const char* bytes; // the double at offset 120
+        double loaded;
+    } cases[] = {
+        {"00 00 00 00 00 00 F8 7F", 0.003}, // NaN
+        {"00 00 00 00 00 00 F0 7F", 0.003}, // infinity
+        {"00 00 00 00 00 4C DD 40", 0.003}, // 30,000 m
+        {"00 00 00 00 00 00 00 00", 0.003}, // 0
+        {"FA 7E 6A BC 74 93 68 BF", 0.003}, // -3 mm
+        {"00 00 00 00 00 00 F0 3F", 0.003}, // 1 m
+        {"FC A9 F1 D2 4D 62 50 3F", 0.001}, // 1 mm
+        {"2B 87 16 D9 CE F7 EF 3F", 0.999}, // 999 mm
+        {"7B 14 AE 47 E1 7A 84 3F", 0.01},  // 10 mm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::vector<uint8_t> file = hex(tslink_test::k_default_cnf);
+        const std::vector<uint8_t> limit = hex(c.bytes);
+        std::copy(limit.begin(), limit.end(), file.begin() + 120);
+        write_host(cfg(), text(file));
+        CnfLoad();
+        EXPECT_EQ(CnfSnapshot().np_deviation_limit, c.loaded);
+    }
 }
 
 TEST_F(Settings, MissingFileKeepsTheDefaults) {

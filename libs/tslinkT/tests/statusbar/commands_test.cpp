@@ -2,13 +2,16 @@
 // locked instrument, a missing link server, a program thread in a single-threaded apartment,
 // and a surveyor's distance to a target compared with the world.
 
+#include "libs/tslinkT/tests/cnf_default_bytes.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "protocols/tswire/testing/test_bytes.h"
 
 #include "sim/instrument/geometry.h"
 #include "sim/instrument/tests/station_sighting.h"
 
 #include "platform/com/com_api.h"
 #include "platform/core/constants.h"
+#include "platform/core/utf.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/process.h"
 
@@ -69,6 +72,49 @@ TEST_F(StatusBarConnection, LockedInstrumentAsksAgainUntilUnlocked) {
     olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
     instrument().control("unlock");
     EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
+}
+
+// A stored deviation limit the wire cannot carry (NaN, 30 km) used to fail every connect before
+// the settings after it went out: it loads as the default, and the connect sends every setting.
+TEST_F(StatusBarConnection, StoredValueTheWireCannotCarryLoadsAsItsDefault) {
+    for (const char* limit : {"00 00 00 00 00 00 F8 7F", "00 00 00 00 00 4C DD 40"}) {
+        SCOPED_TRACE(limit);
+        std::vector<uint8_t> record = tslink_test::hex(tslink_test::k_default_cnf);
+        const std::vector<uint8_t> bytes = tslink_test::hex(limit);
+        std::copy(bytes.begin(), bytes.end(), record.begin() + 120);
+        write_host(root() / "Disk/olzadata/tslink.cfg", std::string(record.begin(), record.end()));
+        std::u16string box;
+        olza::testkit::answer_next_message_box(IDOK, &box);
+        ASSERT_TRUE(ready());
+        EXPECT_EQ(box, u"");
+        const tssim::Instrument::State sent = instrument().state();
+        EXPECT_EQ(sent.deviation_limit, 0.003);
+        EXPECT_EQ(sent.weak_signals, 0);
+        EXPECT_EQ(sent.range_from, 2);
+        EXPECT_EQ(sent.range_to, 300);
+        olza::testkit::forget_pending_answers();
+        tsbar_test::close_library();
+        view().clear();
+    }
+}
+
+// A setting the instrument refuses fails the connect with the box of the command's end, which
+// names the setting; the next try, once it is taken, connects.
+TEST_F(StatusBarConnection, RefusedSettingIsNamedInTheFailureBox) {
+    instrument().control("refuse 116");
+    std::u16string box;
+    olza::testkit::answer_next_message_box(IDOK, &box);
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return !box.empty(); }));
+    EXPECT_EQ(box.rfind(u"Command Failed [1](0x2000000F)\n\n", 0), 0u) << olza::to_utf8(box);
+    EXPECT_TRUE(box.ends_with(u"\n\n次の設定を送れませんでした。\nノンプリズム設定：標準偏差"))
+        << olza::to_utf8(box);
+    EXPECT_EQ(view().count(1), 0u);
+    instrument().control("accept 116");
+    tsbar_test::answer_level_screen();
+    olza::testkit::on_next_modal(close_unchanged); // the distance-correction screen
+    EXPECT_TRUE(run_until([&] { return view().count(1) > 0; }));
+    EXPECT_EQ(instrument().state().deviation_limit, 0.003);
 }
 
 // The link server's class is missing at the start: the library registers it through the proxy

@@ -74,6 +74,10 @@ protected:
         return nullptr;
     }
     static void TapMap(Xy at) {
+        // Zoomed in until the grid's 15 m take 30 pixels, as a surveyor zooms in to tell its
+        // points apart: a tap between several asks which one is meant.
+        while (geopane::window_state().view->scale * 15.0 < 30.0)
+            testkit::tap(testkit::find_control(geopane::window_state().wnd->m_hWnd, 421));
         MapWin_Pan(at.x, at.y);
         run_until([] { return false; }, 30);
         geopane::WindowState& map = geopane::window_state();

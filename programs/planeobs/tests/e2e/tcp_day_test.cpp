@@ -32,15 +32,17 @@ using shell::test::dms_degrees;
 using shell::test::screenshot_folder;
 using Mark = shell::test::WorldMark;
 
-// Station 1 at the origin, instrument 1.5 m above its mark at 10 m; the circle reads 0 due north.
+// The world of tcp_day.world (shipped beside the scripts, so that the day runs by hand too):
+// station 1 at the origin, instrument 1.5 m above its mark at 10 m; the circle reads 0 due north.
 constexpr Mark kStation{1, 0.0, 0.0, 10.0};
 constexpr double kInstrumentHeight = 1.5;
 constexpr Mark kTargets[] = {{2, 100.0, 0.0, 11.5}, {3, 0.0, 80.0, 12.0}, {4, -50.0, 60.0, 9.0}};
 
-// 平面観測 (program 31) as the first button of the program menu's one page, and the simulator's
-// world file: station 1, the backsight and the targets, no noise, aimed at the backsight.
+// 平面観測 (program 31) as the first button of the program menu's one page; the simulator's world
+// file: station 1, the backsight and the targets, no noise, aimed at the backsight.
 std::filesystem::path PrepareDevice(const testkit::TempDevice& device) {
-    return shell::test::prepare_day(device, 31, kStation, kInstrumentHeight, kTargets, "day.world", 2);
+    shell::test::write_one_page_menu(device, 31);
+    return std::filesystem::path(testkit::source_dir()) / "programs/planeobs/tests/e2e/tcp_day.world";
 }
 
 // olza headless on the device, against the simulator, playing one of this folder's scripts.

@@ -1,0 +1,115 @@
+// 平板観測 on a site far off the plane's origin, as a surveyor meets it: the real olza, headless,
+// played by site_take_over.txt against the simulator program (olza-tssim) over TCP. The station
+// and its backsight, 7.6° east of north and 151 m away, keyed in from their known coordinates,
+// three points about 100 m away sighted, olza killed; started again by site_take_over_again.txt:
+// the map taken over shows every point inside the map the surveyor sees, fitted there, and after
+// 視準点観測 resumes and a new point is sighted, the new one too. After each run the map store is
+// read from this process: every point once, the sighted ones where the world puts them. The
+// screenshots go to the build's screenshots/tableobs_site_take_over/.
+
+#include "programs/tableobs/tests/e2e/map_shots.h"
+#include "programs/tableobs/tests/e2e/scripted_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace olza::tableobs {
+namespace {
+
+using Mark = shell::test::WorldMark;
+using test::MarkBox;
+
+constexpr Mark kStation{1, -35412.3, -7825.6, 25.0};
+
+// A target at a bearing (degrees east of north) and horizontal distance from the station, to the
+// millimetre, as coordinates are keyed in.
+Mark Target(int no, double bearing, double distance, double z) {
+    const double r = bearing * std::numbers::pi / 180.0;
+    const auto mm = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    return {no, mm(kStation.x + distance * std::cos(r)), mm(kStation.y + distance * std::sin(r)), z};
+}
+
+// The backsight (the map's point 2, keyed in at the same place), the three points sighted
+// before the kill and the one after it.
+const Mark kTargets[] = {Target(2, 7.6, 151.0, 25.5), Target(3, 62.0, 100.0, 26.0),
+                         Target(4, 201.0, 98.0, 24.0), Target(5, 300.0, 103.0, 25.2),
+                         Target(6, 120.0, 60.0, 25.0)};
+// What a sighted point may be off by: the millimetre of the distance and of the coordinates, and
+// the whole second in which the instrument reads its angles, at the point's distance.
+double Tolerance(const Mark& t) {
+    return 0.001 + std::hypot(t.x - kStation.x, t.y - kStation.y) * std::numbers::pi / 648000.0 + 1e-9;
+}
+
+// The map of this site: points 1 and 2 keyed in where the world has the station and target 2,
+// and the sighted points 3 onwards, numbered on from them, each where the world has its target
+// (the map's backsight direction being the world's). One station record, then the sightings.
+void ExpectTheSite(const test::StoredMap& map, size_t sighted) {
+    std::map<int32_t, MapPntRec> by_number;
+    for (const MapPntRec& p : map.points)
+        EXPECT_TRUE(by_number.emplace(p.number, p).second) << "point " << p.number << " stored twice";
+    ASSERT_EQ(map.points.size(), 2 + sighted);
+    ASSERT_EQ(by_number.count(1), 1u);
+    EXPECT_EQ(by_number[1].x, kStation.x);
+    EXPECT_EQ(by_number[1].y, kStation.y);
+    for (size_t i = 0; i < 1 + sighted; ++i) {
+        const Mark& t = kTargets[i];
+        SCOPED_TRACE("target " + std::to_string(t.no));
+        ASSERT_EQ(by_number.count(t.no), 1u);
+        EXPECT_NEAR(by_number[t.no].x, t.x, Tolerance(t));
+        EXPECT_NEAR(by_number[t.no].y, t.y, Tolerance(t));
+    }
+    ASSERT_EQ(map.observations.size(), 1 + sighted);
+    EXPECT_EQ(map.observations[0].kind, 0);
+    EXPECT_EQ(map.observations[0].targetPoint, 2);
+    for (size_t i = 1; i <= sighted; ++i) {
+        EXPECT_EQ(map.observations[i].kind, 1);
+        EXPECT_EQ(map.observations[i].targetPoint, kTargets[i].no);
+    }
+}
+
+// `count` marks in the map the surveyor sees, none cut by its edges, spread over it as a fit to
+// all the map's data spreads them: their extent centred across and up and down.
+void ExpectFitted(const std::filesystem::path& shot, size_t count) {
+    SCOPED_TRACE(shot.filename().string());
+    const std::vector<MarkBox> marks = test::marks_in_view(shot);
+    ASSERT_EQ(marks.size(), count);
+    int left = test::kSeenRight, right = test::kSeenLeft, top = test::kSeenBottom, bottom = test::kSeenTop;
+    for (const MarkBox& m : marks) {
+        EXPECT_TRUE(m.left > test::kSeenLeft && m.right < test::kSeenRight - 1 && m.top > test::kSeenTop &&
+                    m.bottom < test::kSeenBottom - 1)
+            << "a mark at " << m.centre_x() << ", " << m.centre_y() << " on the edge of the map seen";
+        left = std::min(left, m.centre_x());
+        right = std::max(right, m.centre_x());
+        top = std::min(top, m.centre_y());
+        bottom = std::max(bottom, m.centre_y());
+    }
+    EXPECT_NEAR(left - test::kSeenLeft, test::kSeenRight - 1 - right, 3) << "not centred across";
+    EXPECT_NEAR(top - test::kSeenTop, test::kSeenBottom - 1 - bottom, 3) << "not centred up and down";
+}
+
+TEST(TableSiteTakeOver, EveryPointShowsAfterTheKilledRunIsTakenOver) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto world = shell::test::prepare_day(device, 310, kStation, 1.5, kTargets, "site.world", 2);
+    link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+    ASSERT_NO_FATAL_FAILURE(test::killed_then_again(
+        device, sim, "programs/tableobs/tests/e2e", "site_take_over.txt", "02-sighted.png",
+        [] {
+            SCOPED_TRACE("killed after the third sighting");
+            ExpectTheSite(test::read_map_store(), 3);
+        },
+        "site_take_over_again.txt", "tableobs_site_take_over"));
+    SCOPED_TRACE("taken over at the next start, a point sighted, then olza ended");
+    const auto shots = shell::test::screenshot_folder("tableobs_site_take_over");
+    ExpectFitted(shots / "03-taken-over.png", 5);
+    ExpectFitted(shots / "06-panel-closed.png", 6);
+    ExpectTheSite(test::read_map_store(), 4);
+}
+
+} // namespace
+} // namespace olza::tableobs
