@@ -219,7 +219,8 @@ void TMessageBoxDialog::fit_text() {
     const TextMeter meter(dc.GetSafeHdc());
     TextLayout layout = lay_out(meter, broken, room);
     // The box is at least as wide as its caption's title needs, as far as the work area lets it grow.
-    const std::u16string_view caption(m_strCaption.GetString(), static_cast<size_t>(m_strCaption.GetLength()));
+    const std::u16string_view caption(m_strCaption.GetString(),
+                                      static_cast<size_t>(m_strCaption.GetLength()));
     const int for_caption = olza::caption_width_for(m_hWnd, caption) - (width_of(box) - width_of(text_rect));
     layout.size.cx = std::max<LONG>(layout.size.cx, std::min<int>(for_caption, room.cx));
     const bool may_shrink = (m_nType & 0x0F) == MB_OK;
