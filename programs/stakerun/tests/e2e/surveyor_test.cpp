@@ -180,8 +180,8 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "tap-id 1017\ntype 1\n"
                             "tap-id 1018\ntype 8\n"
                             "tap-id 1021\n"
-                            // The name column is sized to its header "    名称    ", narrower
-                            // than a name of the coordinate list.
+                            // The screen sizes the name column to its header "    名称    ",
+                            // narrower than a name of the coordinate list, which shows it whole.
                             "allow-cut list 1025 column \"    名称    \"\n"
                             "shot stakerun_e2e_03_register.png\n"
                             "tap-ok\n"
