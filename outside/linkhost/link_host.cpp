@@ -125,7 +125,7 @@ HRESULT LinkHost::EnableLinkLayer(LONG kind) {
     if (!known_kind(kind))
         return E_UNSUPPORTED_LINK_LAYER;
     std::shared_ptr<LinkLayer> layer;
-    if (kind == kLinkLocal)
+    if ((kind == kLinkLocal || kind == kLinkRadio) && kind == instrument_layer())
         // With a simulator program set, the instrument is there and not in this process.
         layer = tcp_address().empty() ? make_local_layer(*this, kind) : make_empty_layer();
     else if (kind == kLinkTcpIp)

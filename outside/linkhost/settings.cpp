@@ -75,6 +75,10 @@ std::string world_file() {
     return host ? host->string() : std::string();
 }
 
+long instrument_layer() {
+    return read_text(kInstrumentLayerValue) == u"4" ? 4 : 0;
+}
+
 bool write_registration() {
     const std::u16string cls = u"CLSID\\" + guid_text(CLSID_LinkServer);
     bool ok = set_text(HKEY_CLASSES_ROOT, cls, nullptr, u"Instrument link server") &&

@@ -278,7 +278,11 @@ BOOL GpsObsDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TDialog::OnCommand(wParam, lParam);
     switch (id) {
     case IDC_GS_HIDE:
+        // A command of the panel like the others: a registration under way stops.
+        Gnss().recOff();
+        Gnss().pauseWin(1);
         PostEvent(15);
+        Gnss().pauseWin(0);
         return TRUE;
     case IDC_GS_FUNCTIONS:
         PopUp(m_menu, IDC_GS_FUNCTIONS);

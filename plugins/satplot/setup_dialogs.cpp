@@ -115,10 +115,12 @@ BOOL SetupDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_GS_PHONE:
         PhoneMenu();
         return TRUE;
-    case IDC_GS_KNOWN:
+    case IDC_GS_KNOWN: {
+        Paused paused; // a command of the screen like the others
         ShowWindow(SW_HIDE);
         PostEvent(11);
         return TRUE;
+    }
     default:
         return TDialog::OnCommand(wParam, lParam);
     }

@@ -58,10 +58,11 @@ BOOL TurnPointDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void TurnPointDialog::TurnTo(double x, double y) {
+    // A point without a direction from the station (the station itself) counts as azimuth 0:
+    // the instrument still turns.
     int32_t azimuth = 0;
-    // The station itself gives no direction: the instrument stays where it points.
     if (!azimuth_from_station(x, y, &azimuth))
-        return;
+        azimuth = 0;
     const PluginState& s = plugin();
     const int step = TSLINKGetCnfMode(11) & 0xFFFF;
     TSLINKRotateAngle(TSLINKRoundAngle(azimuth + s.backsightReading - s.backsightAzimuth, step), -1);

@@ -259,13 +259,10 @@ void SequenceScreen::OnBack() {
         // Mode 0 first, so that events while the question is open do not continue the run.
         m_chain.running = false;
         SetMode(0);
+        // Not abandoned: the run stands ready, and 開始 goes on with the points still to observe.
         if (TMessageBox(u"自動観測を中止します。\nよろしいですか？", u"確認", MB_YESNO | MB_ICONQUESTION) !=
-            IDYES) {
-            // Not abandoned: the run goes on as 再開 does, from the current point's turn, so that
-            // neither its progress nor a step lost while the question was open is lost.
-            m_chain.Resume();
-            SetMode(2);
-        }
+            IDYES)
+            SetMode(1);
         return;
     }
     SetMode(0);

@@ -10,6 +10,7 @@ namespace olza::fixobs {
 
 BEGIN_MESSAGE_MAP(TargetDialog, TDialog)
 ON_BN_CLICKED(IDC_FIX_TO_THE_END, OnToTheEnd)
+ON_EN_KILLFOCUS(IDC_FIX_TARGET_H, OnHeightLeft)
 END_MESSAGE_MAP()
 
 TargetDialog::TargetDialog(CWnd* parent, double height) : TDialog(IDD_FIX_TARGET, parent), m_height(height) {}
@@ -23,6 +24,13 @@ BOOL TargetDialog::OnInitDialog() {
 
 void TargetDialog::OnToTheEnd() {
     m_toTheEnd = IsDlgButtonChecked(IDC_FIX_TO_THE_END) == BST_CHECKED;
+}
+
+// A height left empty is 0.
+void TargetDialog::OnHeightLeft() {
+    m_field.GetVal();
+    if (m_field.IsNull())
+        m_field.SetVal(0.0);
 }
 
 void TargetDialog::OnOK() {

@@ -18,6 +18,7 @@ public:
 
 protected:
     void OnToTheEnd();
+    void OnHeightLeft();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -583,9 +583,11 @@ int RoverWork::Nearest(double lat, double lon, double h, bool all, int32_t* poin
     double x = 0, y = 0, unused = 0;
     if (gc_GnssToPlane(s.datum, s.zone, lat, lon, h, &x, &y, &unused) != 0)
         return -1;
-    double best = 2.0;
+    // Squared plane distances: a point is found within 2 m horizontally.
+    constexpr double kReach = 2.0;
+    double best = kReach * kReach;
     bool found = false;
-    // Points several metres away in latitude or longitude cannot lie within 1.42 m: no
+    // Points some ten metres away in latitude or longitude cannot lie within 2 m: no
     // projection needed for them.
     constexpr double kFarDegrees = 1e-4;
     const double lonSpan = kFarDegrees / std::max(0.01, std::cos(lat * 3.14159265358979323846 / 180.0));
@@ -596,7 +598,7 @@ int RoverWork::Nearest(double lat, double lon, double h, bool all, int32_t* poin
         if (gc_GnssToPlane(s.datum, s.zone, r.latitude, r.longitude, r.height, &rx, &ry, &unused) != 0)
             return;
         const double d2 = (rx - x) * (rx - x) + (ry - y) * (ry - y);
-        if (d2 < best) {
+        if (d2 < best || (!found && d2 == best)) {
             best = d2;
             *point = r.point;
             found = true;

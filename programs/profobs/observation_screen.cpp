@@ -216,7 +216,8 @@ void ObservationScreen::ShowPosition() {
         }
         for (TEditStr* memo : {&m_tsMemo, &m_lvMemo, &m_poleMemo})
             memo->SetVal(ProfText(r.memo).c_str());
-    } else if (type != kProfPole && type != kProfArrival) {
+    } else {
+        // Proposed whatever the type carried over: it is there when the surveyor turns to a station.
         const ProfProposal p = ProfPropose(c, m_position);
         if (p.any) {
             m_name.SetVal(p.name.c_str());

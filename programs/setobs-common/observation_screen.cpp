@@ -15,6 +15,7 @@
 #include "programs/setobs-common/station_table.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/height_history.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
@@ -73,7 +74,7 @@ ObservationScreen::~ObservationScreen() = default;
 BOOL ObservationScreen::OnInitDialog() {
     ProgramScreen::OnInitDialog();
     LinkCombo(m_height, IDC_OB_TARGET_HEIGHT, kNoDouble, -9.999, 99.999, 3, 1);
-    m_heights = LoadTargetHeights(m_height);
+    formkit::FillHeightHistory(m_height);
     LinkEdit(m_sign, IDC_OB_SIGN, kNoValue, 0, 9999, 4);
     LinkEdit(m_material, IDC_OB_MATERIAL, kNoValue, 0, 9999, 4);
     LinkEdits(m_no, IDC_OB_POINT_NO, m_name, IDC_OB_POINT_NAME);
@@ -726,7 +727,8 @@ void ObservationScreen::OnDestroy() {
     if (m_progress && m_progress->GetSafeHwnd() != nullptr)
         m_progress->DestroyWindow();
     TSLINKClrFace2String();
-    SaveTargetHeights(m_heights);
+    // The list as it stands: a height typed at this station is offered at the next.
+    formkit::SaveHeightHistory(m_height);
     ProgramScreen::OnDestroy();
 }
 

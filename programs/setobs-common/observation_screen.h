@@ -84,11 +84,10 @@ private:
     int m_distanceCount = 0;
     bool m_events = true;
     std::vector<WPARAM> m_heldSteps; // record steps a box's loop dispatched
-    bool m_startAutomatic = false; // asked for on the first 1L step: started once it is shown
+    bool m_startAutomatic = false;   // asked for on the first 1L step: started once it is shown
 
     TEditPno m_no;
     TEditPnm m_name;
-    std::vector<std::u16string> m_heights; // the target-height list
 };
 
 } // namespace olza::setobs

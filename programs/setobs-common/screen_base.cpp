@@ -16,23 +16,6 @@
 
 namespace olza::setobs {
 
-std::vector<std::u16string> LoadTargetHeights(CWnd& combo) {
-    std::vector<std::u16string> heights;
-    for (int i = 0; i < 5; ++i) {
-        WCHAR text[261] = {};
-        if (GetAppJkn(kSharedKeys, format(u"Fs%d", i).c_str(), text) == 0 && text[0] != 0) {
-            combo.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-            heights.emplace_back(text);
-        }
-    }
-    return heights;
-}
-
-void SaveTargetHeights(const std::vector<std::u16string>& heights) {
-    for (size_t i = 0; i < heights.size() && i < 5; ++i)
-        SetAppJkn(kSharedKeys, format(u"Fs%d", static_cast<int>(i)).c_str(), heights[i].c_str());
-}
-
 bool Connected() {
     return TSLINKGetStatus(0) != 0;
 }

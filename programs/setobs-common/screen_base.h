@@ -23,12 +23,6 @@ private:
     bool m_was;
 };
 
-// The shared target-height list ("Fs0".."Fs4", those that exist) put into the combo; the texts.
-std::vector<std::u16string> LoadTargetHeights(CWnd& combo);
-// Written back as held since opening (the drop-down list is gone when a screen closes), without
-// gaps.
-void SaveTargetHeights(const std::vector<std::u16string>& heights);
-
 // Whether an instrument is connected.
 bool Connected();
 

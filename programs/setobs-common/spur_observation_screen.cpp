@@ -13,6 +13,7 @@
 #include "programs/setobs-common/spur_function_buttons.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/height_history.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
@@ -92,7 +93,7 @@ BOOL SpurObservationScreen::OnInitDialog() {
     for (const char16_t* kind : {boundary ? u"筆界点" : u"突出点", boundary ? u"点検点" : u"検測点"})
         SendDlgItemMessage(IDC_KS_POINT_KIND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kind));
     LinkCombo(m_height, IDC_KS_TARGET_HEIGHT, kNoDouble, -9.999, 99.999, 3, 1);
-    m_heights = LoadTargetHeights(m_height);
+    formkit::FillHeightHistory(m_height);
     CheckDlgButton(IDC_KS_AUTO_NAME, Ctx().settings.autoName ? BST_CHECKED : BST_UNCHECKED);
     LinkEdit(m_sign, IDC_KS_SIGN, kNoValue, 0, 9999, 4);
     LinkEdit(m_material, IDC_KS_MATERIAL, kNoValue, 0, 9999, 4);
@@ -486,7 +487,8 @@ void SpurObservationScreen::OnDestroy() {
         m_progress->DestroyWindow();
     if (m_drawing && m_drawing->GetSafeHwnd() != nullptr)
         m_drawing->DestroyWindow();
-    SaveTargetHeights(m_heights);
+    // The list as it stands: a height typed at this station is offered at the next.
+    formkit::SaveHeightHistory(m_height);
     ProgramScreen::OnDestroy();
 }
 

@@ -97,7 +97,6 @@ private:
 
     TEditPno m_no;
     TEditPnm m_name;
-    std::vector<std::u16string> m_heights; // the target-height list
 };
 
 } // namespace olza::setobs

@@ -19,6 +19,8 @@
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/scrollbar.h"
 
+#include <algorithm>
+
 namespace olza::setobs {
 
 namespace {
@@ -252,8 +254,11 @@ void StationScreen::Button(int id) {
     case IDC_BUTTON1: {
         int index = m_index;
         StationSearchScreen search(&index);
+        // The station chosen is the one the screen opens on next time; either way the station
+        // is shown as stored.
         if (search.DoModal() == IDOK)
-            ShowStation(index);
+            m_index = c.currentStation = std::clamp(index, 0, kMaxStations - 1);
+        ShowStation(m_index);
         return;
     }
     case IDC_BUTTON2:

@@ -53,8 +53,8 @@ BOOL StationSearchScreen::OnInitDialog() {
     int current = -1;
     for (int i = 0; i < c.stationCount; ++i) {
         StationRecord r;
-        // Read without touching the memos that prefill the next new station.
-        if (ReadStationRecordAt(i, &r) != 1)
+        // Read as a station is loaded: the memos that prefill a new station end with the last one.
+        if (ReadStationRecord(i, &r) != 1)
             continue;
         const StationSlot& s = c.stations[static_cast<size_t>(i)];
         const int row =

@@ -8,6 +8,7 @@
 #include "programs/stake-common/stake_state.h"
 #include "programs/stake-common/stake_work.h"
 
+#include "libs/cogokit/cogokit.h"
 #include "libs/tslink/tslink.h"
 #include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
@@ -151,6 +152,9 @@ BOOL StakeGuideDialog::OnInitDialog() {
     }
     HandleResult();
     Update();
+    // The rings are labelled for the scale in force from the start: without a first reading, or
+    // with the prism 3 m or more away, that is the metre scale, not the resource's placeholder.
+    ShowRingLabels();
     if (m_vd != kGuideNone)
         SetDlgItemText(IDC_GUIDE_HEIGHT, u"");
     ::ShowWindow(::GetDlgItem(self, IDC_GUIDE_VIDEO),
@@ -178,16 +182,18 @@ void StakeGuideDialog::Target() {
     m_stake[1] = y;
     m_hasMeasured = false;
     m_measuredZ = false;
-    // Azimuth from the instrument point to the backsight (X north, Y east), in whole seconds.
-    const double dx = m_backsight[0] - m_station[0], dy = m_backsight[1] - m_station[1];
-    m_backsightAzimuth = 0;
-    if (dx != 0 || dy != 0) {
-        double a = std::atan2(dy, dx);
-        if (a < 0)
-            a += 2 * kPi;
-        m_backsightAzimuth =
-            TSLINKRoundAngle(static_cast<int>(std::lround(a * 648000 / kPi)) % 1296000, TSLINKGetCnfMode(11));
-    }
+    // Azimuth from the instrument point to the backsight in whole seconds, cut from the
+    // sixteenths the geometry library gives, as the target angles are.
+    NCogoPoint station{}, backsight{};
+    station.flags = backsight.flags = 1;
+    station.X = m_station[0];
+    station.Y = m_station[1];
+    backsight.X = m_backsight[0];
+    backsight.Y = m_backsight[1];
+    NCogoAngDist ab{};
+    m_backsightAzimuth = NCogoCoordToAngDist(&station, &backsight, &ab) == 0
+                             ? TSLINKRoundAngle(ab.azimuth / 16, TSLINKGetCnfMode(11))
+                             : 0;
     m_mark = GuideMark{};
     m_last = GuideLast{};
 }
@@ -273,19 +279,30 @@ void StakeGuideDialog::Update() {
     if (ha == -1 || r.hd == kGuideNone)
         return;
     // The measured point, from the station along the measured direction.
-    const double azimuth =
-        TSLINKRoundAngle((m_backsightAzimuth + ha) % 1296000, TSLINKGetCnfMode(11)) * kPi / 648000;
-    m_measured[0] = m_station[0] + r.hd * std::cos(azimuth);
-    m_measured[1] = m_station[1] + r.hd * std::sin(azimuth);
-    m_measuredZ = m_vd != kGuideNone && r.vd != kGuideNone;
-    m_measured[2] = m_measuredZ ? StakeRoundHeight(r.vd) + m_station[2] : 0.0;
-    StakeRoundCoord(&m_measured[0], &m_measured[1], &m_measured[2]);
-    m_hasMeasured = true;
+    NCogoPoint station{}, measured{};
+    station.flags = 1;
+    station.X = m_station[0];
+    station.Y = m_station[1];
+    NCogoAngDist sight{};
+    sight.azimuth = TSLINKRoundAngle((m_backsightAzimuth + ha) % 1296000, TSLINKGetCnfMode(11)) * 16;
+    sight.horiz_dist = r.hd;
+    if (NCogoAngDistToCoord(&station, &sight, &measured) == 0) {
+        m_measured[0] = measured.X;
+        m_measured[1] = measured.Y;
+        m_measuredZ = m_vd != kGuideNone && r.vd != kGuideNone;
+        m_measured[2] = m_measuredZ ? StakeRoundHeight(r.vd) + m_station[2] : 0.0;
+        StakeRoundCoord(&m_measured[0], &m_measured[1], &m_measured[2]);
+        m_hasMeasured = true;
+    }
     const int zoom = m_mark.zoom;
     GuideMarkOf(r, m_unit, &m_mark);
     if (zoom != m_mark.zoom)
-        for (int i = 0; i < 3; ++i)
-            SetDlgItemText(IDC_GUIDE_RING1 + i, GuideRingLabel(m_mark.zoom, i));
+        ShowRingLabels();
+}
+
+void StakeGuideDialog::ShowRingLabels() {
+    for (int i = 0; i < 3; ++i)
+        SetDlgItemText(IDC_GUIDE_RING1 + i, GuideRingLabel(m_mark.zoom, i));
 }
 
 void StakeGuideDialog::OnResult() {

@@ -80,6 +80,8 @@ private:
     void HandleResult();
     GuideReading Reading() const;
     void Update();
+    // The three ring labels for the current zoom level.
+    void ShowRingLabels();
     void Redraw();
     void PaintText(HDC dc);
     void PaintPlan(HDC dc);

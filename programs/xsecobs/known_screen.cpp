@@ -116,7 +116,7 @@ void KnownScreen::OnDelete() {
     if (m_index >= Program().work.KnownCount())
         return;
     if (TMessageBox(u"既知点データを削除します。\nよろしいですか？", u"確認",
-                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                    MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     Program().work.DeleteKnown(m_index);
     ShowPoint(m_index);

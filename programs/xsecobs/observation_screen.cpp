@@ -222,13 +222,15 @@ void ObservationScreen::Layout(bool focus) {
     SetCaption(IDC_XSEC_HEIGHT_LABEL, level ? u"前視高" : u"目標高");
     Show(IDC_XSEC_HEIGHT_LABEL, !pole);
     Show(IDC_XSEC_TARGET, ts);
-    for (int id : {IDC_XSEC_HA, IDC_XSEC_VA, IDC_XSEC_SD, IDC_XSEC_HA_LABEL, IDC_XSEC_VA_LABEL, IDC_XSEC_SD_LABEL})
+    for (int id :
+         {IDC_XSEC_HA, IDC_XSEC_VA, IDC_XSEC_SD, IDC_XSEC_HA_LABEL, IDC_XSEC_VA_LABEL, IDC_XSEC_SD_LABEL})
         Show(id, ts);
     Show(IDC_XSEC_PILE, !pole);
     Show(IDC_XSEC_PILE_LABEL, !pole);
     for (int id : {IDC_XSEC_FORESIGHT, IDC_XSEC_LEVEL_DIST, IDC_XSEC_LEVEL_DIST_LABEL, IDC_XSEC_UNIT_1031})
         Show(id, level);
-    for (int id : {IDC_XSEC_POLE_HEIGHT, IDC_XSEC_POLE_DIST, IDC_XSEC_POLE_HEIGHT_LABEL, IDC_XSEC_POLE_DIST_LABEL})
+    for (int id :
+         {IDC_XSEC_POLE_HEIGHT, IDC_XSEC_POLE_DIST, IDC_XSEC_POLE_HEIGHT_LABEL, IDC_XSEC_POLE_DIST_LABEL})
         Show(id, pole);
     Show(IDC_XSEC_UNIT_1033, true);
     Show(IDC_XSEC_UNIT_1034, !ts);
@@ -236,7 +238,8 @@ void ObservationScreen::Layout(bool focus) {
     if (box)
         SetBox(formkit::ColorIndicator::kBlue, kBoxIdle);
     Show(IDC_XSEC_LINE_BOX, box);
-    if (!focus && !(ts && !Connected()))
+    // A level or pole point takes its first value by hand; a TS point too, without an instrument.
+    if (!focus && ts && Connected())
         return;
     GotoDlgCtrl(GetDlgItem(ts ? IDC_XSEC_HA : level ? IDC_XSEC_FORESIGHT : IDC_XSEC_POLE_DIST));
 }
@@ -329,8 +332,8 @@ void ObservationScreen::OnlineLineCheck() {
     const formkit::RoundingSettings r;
     const int vzero = TSLINKGetCnfMode(10);
     const XsecLine& line = Program().line;
-    const XsecPlane p = XsecSighted(r, vzero, XsecDms(TSLINKGetAngleData(1)), XsecDms(TSLINKXchgV0Dir(TSLINKGetAngleData(3))),
-                                    TSLINKGetDistData(4));
+    const XsecPlane p = XsecSighted(r, vzero, XsecDms(TSLINKGetAngleData(1)),
+                                    XsecDms(TSLINKXchgV0Dir(TSLINKGetAngleData(3))), TSLINKGetDistData(4));
     const XsecOffset o = XsecLineOffset(r, line.p1, line.p2, p, XsecLineWidth());
     if (o.inside) {
         TSLINKPlaySound(0);
@@ -430,12 +433,15 @@ bool ObservationScreen::Validate(XsecObsRecord* r) {
         if (LineCheckLive()) {
             const formkit::RoundingSettings rs;
             const XsecLine& line = Program().line;
-            const XsecOffset o = XsecLineOffset(rs, line.p1, line.p2,
-                                                XsecSighted(rs, vzero, r->horizontal, r->vertical, r->distance),
-                                                XsecLineWidth());
+            const XsecOffset o = XsecLineOffset(
+                rs, line.p1, line.p2, XsecSighted(rs, vzero, r->horizontal, r->vertical, r->distance),
+                XsecLineWidth());
             if (!o.inside &&
-                TMessageBox(format(u"測線幅を超えたデータです。\n測線からの離れ:%.2fm\nデータを記録しますか？", o.offset).c_str(),
-                            u"確認", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                TMessageBox(
+                    format(u"測線幅を超えたデータです。\n測線からの離れ:%.2fm\nデータを記録しますか？",
+                           o.offset)
+                        .c_str(),
+                    u"確認", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return false;
         }
         TSLINKSetFrontPointAngle(XsecArcSeconds(r->horizontal), TSLINKXchgV0Dir(XsecArcSeconds(r->vertical)));
@@ -510,9 +516,11 @@ void ObservationScreen::WidthCheck(bool entry) {
     if (result == m_widthResult)
         return;
     m_widthResult = result;
-    static constexpr const char16_t* kEntry[] = {nullptr, u"左側の\n観測幅を超えています。", u"右側の\n観測幅を超えています。",
+    static constexpr const char16_t* kEntry[] = {nullptr, u"左側の\n観測幅を超えています。",
+                                                 u"右側の\n観測幅を超えています。",
                                                  u"右側と左側の\n観測幅を超えています。"};
-    static constexpr const char16_t* kNew[] = {nullptr, u"左側の\n観測幅を超えました。", u"右側の\n観測幅を超えました。",
+    static constexpr const char16_t* kNew[] = {nullptr, u"左側の\n観測幅を超えました。",
+                                               u"右側の\n観測幅を超えました。",
                                                u"右側と左側の\n観測幅を超えました。"};
     if (result != 0)
         TMessageBox(entry ? kEntry[result] : kNew[result], u"観測幅チェック", MB_ICONASTERISK);
@@ -601,8 +609,9 @@ void ObservationScreen::Insert() {
 
 void ObservationScreen::Delete() {
     if (m_stored &&
-        TMessageBox(u"現在の観測点データを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？", u"確認",
-                    MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        TMessageBox(
+            u"現在の観測点データを削除します。\n削除後は、データを戻す事はできません。\nよろしいですか？",
+            u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     Program().work.DeletePoint(m_index);
     ShowPoint();

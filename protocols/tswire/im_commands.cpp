@@ -59,6 +59,12 @@ bool in_turn(double a) {
     return a >= 0.0 && a <= kTwoPi;
 }
 
+// A plain count that the signed word can carry (a wider angle has no wire form).
+bool fits_counts(double radians) {
+    const double counts = radians * kCountsPerRadian;
+    return std::isfinite(counts) && counts > -2147483649.0 && counts < 2147483648.0;
+}
+
 bool fits_unsigned(double x) {
     return std::isfinite(x) && x >= 0.0 && x < 4294967296.0;
 }
@@ -111,7 +117,7 @@ int32_t ImReleaseFI(ImRequestChannel& link, int function_interface) {
 }
 
 int32_t ImSearchWindow(ImRequestChannel& link, int s, double w1, double w2, double h1, double h2) {
-    if (!std::isfinite(w1) || !std::isfinite(w2) || std::fabs(w1) > kTwoPi || std::fabs(w2) > kTwoPi)
+    if (!fits_counts(w1) || !fits_counts(w2))
         return kImInvalidParameter;
     LinkMessage m = request(kImSearchWindow);
     m.AppendU32(raw_counts(w1));

@@ -220,8 +220,10 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
         }
         m_commands.push_back(type);
         Writer w;
+        const bool sentence_list = type == 100 && data.size() > 7 && data[7] == 7;
         if (std::find(m_scenario.nak_types.begin(), m_scenario.nak_types.end(), type) !=
-            m_scenario.nak_types.end()) {
+                m_scenario.nak_types.end() ||
+            (sentence_list && m_scenario.nak_nmea_sentences)) {
             out.push_back(kNak);
             continue;
         }

@@ -60,7 +60,8 @@ struct CollectorScenario {
     // One receiver standing for the base just set up and the rover on it: a base record taken
     // (type 0x42) becomes the base the base answer reports.
     bool base_from_record = false;
-    std::vector<uint8_t> nak_types; // commands the receiver refuses
+    std::vector<uint8_t> nak_types;  // commands the receiver refuses
+    bool nak_nmea_sentences = false; // the NMEA sentence list (type 100 after the output switch) refused
     // The modem behind the receiver's radio port: its answer to a dial command (one with "CONNECT"
     // opens a call); other commands are answered "OK", a hang-up "NO CARRIER" (and it ends the
     // call), the escape "+++" not at all.

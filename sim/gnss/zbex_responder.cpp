@@ -65,7 +65,7 @@ void ZbexResponder::handle(std::vector<uint8_t>& out) {
     }
     case 0x33:
         for (int i = 0; i < 8; ++i)
-            f32(d, 12.0f);
+            f32(d, i == 4 ? s.battery : 12.0f);
         answer(0x53, d, out);
         break;
     case 0x37:

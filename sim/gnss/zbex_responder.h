@@ -14,6 +14,7 @@ struct ZbexScenario {
     std::vector<uint8_t> modes = {1};                    // differential mode per position; repeats its last
     uint8_t used = 6;
     float pdop = 1.8f, hdop = 0.9f, vdop = 1.5f;
+    float battery = 12.0f; // the fifth analog reading
 };
 
 class ZbexResponder : public Responder {

@@ -343,6 +343,31 @@ TEST(CogoMultiResect, HeightsFromDistancesOrFromZeniths) {
     }
 }
 
+// A face-2 reading may come as a negative zenith; its height is that of the face-1 reading, not
+// the one-arc-minute limit a negative angle would fall to.
+TEST(CogoMultiResect, NegativeFaceTwoZenithGivesTheFaceOneHeight) {
+    const Truth t{500.0, -200.0, 4.0};
+    const double stationZ = 12.0;
+    std::vector<NSTNObs> face1;
+    for (const NCogoPoint& p : ring_of_points(t, 4)) {
+        NSTNObs o = sight(t, p, false);
+        o.height_offset = 1.5;
+        o.zenith = rad_to_units(std::atan2(std::hypot(p.X - t.X, p.Y - t.Y), p.Z + 1.5 - stationZ));
+        face1.push_back(o);
+    }
+    std::vector<NSTNObs> face2 = face1;
+    face2[2].horiz_angle = (face2[2].horiz_angle + 10368000) % 20736000;
+    face2[2].zenith = -face2[2].zenith; // 360 degrees less the face-1 zenith, counted negative
+    NSTNResult r1{};
+    NSTNResult r2{};
+    NSTNResidual res[4];
+    ASSERT_EQ(NSTNMultiResect(4, face1.data(), &r1, res), NCOGO_OK);
+    ASSERT_EQ(NSTNMultiResect(4, face2.data(), &r2, res), NCOGO_OK);
+    EXPECT_NEAR(r1.station.Z, stationZ, 1e-4);
+    EXPECT_DOUBLE_EQ(r2.station.Z, r1.station.Z);
+    EXPECT_DOUBLE_EQ(r2.height_spread, r1.height_spread);
+}
+
 TEST(CogoMultiResect, DistanceMarkerAndNoHeights) {
     // The main program passes 1e-37 as slope distance when it has only a horizontal distance.
     const Truth t{100.0, 100.0, 2.0};

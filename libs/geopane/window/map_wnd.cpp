@@ -266,9 +266,10 @@ bool MapWnd::fit_to_data() {
 }
 
 void MapWnd::whole_map() {
-    if (drawn_tables_changed() || m_image.changed || m_layout_changed) {
+    if (drawn_tables_changed() || temporaries.changed || m_image.changed || m_layout_changed) {
         if (fit_to_data()) {
             clear_drawn_tables_changed();
+            temporaries.changed = false;
             m_image.changed = false;
             m_layout_changed = 0;
             redraw(true);

@@ -246,8 +246,9 @@ void MapWnd::release_to_picking(int32_t x, int32_t y, int32_t press_x, int32_t p
     if (pick.element_cmd == 0)
         return;
     pick_list.clear();
-    // A tap moved less than 10 pixels both ways; anything else drags a rectangle.
-    const bool tap = std::abs(x - press_x) < kTapLimit && std::abs(y - press_y) < kTapLimit;
+    // A rectangle needs 10 pixels each way: a stroke under 10 in x or in y is a tap at the
+    // release.
+    const bool tap = std::abs(x - press_x) < kTapLimit || std::abs(y - press_y) < kTapLimit;
     if (tap)
         m_picks.nearest(x, y, kPickReach, true, pick_list);
     else

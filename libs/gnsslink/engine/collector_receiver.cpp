@@ -292,6 +292,14 @@ int CollectorReceiver::relay_step(int step) {
     return result;
 }
 
+void CollectorReceiver::reset_relay() {
+    m_relay.reset(m_settings.packets.correction_format >= kRtcm23);
+    constexpr uint8_t both = kNetworkInput | kCasterInput;
+    // Corrections buffered while the link was down or being set up are stale by now.
+    if (m_engine_mode == 2 && (m_settings.packets.correction_flags & both) == both && m_caster)
+        m_caster->clear();
+}
+
 int CollectorReceiver::CollectorSequence(int step) {
     static constexpr uint8_t kEnq[1] = {0x05};
     static constexpr uint8_t kBel[1] = {0x07};
@@ -471,7 +479,7 @@ int CollectorReceiver::rover_setup(int step) {
         default:
             break;
         }
-        m_relay.reset(format >= kRtcm23);
+        reset_relay();
         return kStepDone;
     case 51:
         queue(55);
@@ -524,7 +532,7 @@ int CollectorReceiver::monitor_step(int step) {
         StopRegistration();
         return kStepDone;
     case 77:
-        m_relay.reset(m_settings.packets.correction_format >= kRtcm23);
+        reset_relay();
         if (m_engine_mode == 2 && relays) {
             host().step_message(kAppendPriority, 78);
             host().step_message(kAppendPriority, 79);
@@ -1046,6 +1054,8 @@ void CollectorReceiver::on_position() {
     std::u16string text = u"観測待機中";
     if (m_frame.satellites < m_settings.limits.min_satellites)
         text = u"衛星数が不足";
+    if (m_frame.pdop > static_cast<float>(m_settings.limits.dop_limit))
+        text = u"PDOPが範囲外";
     if (m_frame_status & 0x02)
         text = u"バッテリが不足";
     std::u16string pdop = u"PDOP=" + FixedText(m_frame.pdop, 1);
@@ -1226,7 +1236,9 @@ int CollectorReceiver::OnNak(int step) {
     case 88:
     case 102:
     case 116:
-    case 141:
+        return kStepDone;
+    case 141: // the receiver is still taking the NMEA output it was given: a second, then on
+        host().settle(1000);
         return kStepDone;
     case 98:
     case 110:

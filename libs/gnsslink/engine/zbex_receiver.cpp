@@ -273,6 +273,8 @@ int ZbexReceiver::process_fix() {
             text = u"衛星数が不足";
         if (s.pdop > m_settings.limits.dop_limit)
             text = u"PDOPが範囲外";
+        if (s.battery_low())
+            text = u"バッテリが不足";
         m_events->status_lines(pdop + u"\n" + text, pdop);
         return 0;
     }
@@ -284,7 +286,9 @@ int ZbexReceiver::process_fix() {
         else if ((s.differential_mode == 0 || s.differential_mode == 2) && m_settings.positioning_kind == 2)
             fix_class = 1;
         if (fix_class <= 1) {
-            if (s.pdop > m_settings.limits.dop_limit)
+            if (s.battery_low())
+                text = u"バッテリが不足";
+            else if (s.pdop > m_settings.limits.dop_limit)
                 text = u"PDOPが範囲外";
             else if (s.used() < m_settings.limits.min_satellites)
                 text = u"衛星数が不足";

@@ -32,6 +32,8 @@ struct ZbexSolution {
     double latitude = 0, longitude = 0, height = 0;
     std::array<float, 8> analog{};
     int used() const { return satellite_byte >> 4; }
+    // The fifth analog reading is the battery's.
+    bool battery_low() const { return analog[4] < 1.0f; }
 };
 
 class ZbexReceiver : public ReceiverProtocol {

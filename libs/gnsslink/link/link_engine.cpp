@@ -11,6 +11,7 @@
 #include "platform/device/play_sound.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/time.h"
+#include "platform/user/cursor.h"
 #include "platform/user/resource.h"
 #include "platform/user/user.h"
 
@@ -406,6 +407,12 @@ bool LinkEngine::ask_yes_no(std::u16string_view question) {
 void LinkEngine::box(std::u16string_view text, const char16_t* title, UINT icon) {
     const std::u16string copy(text);
     ::TMessageBox(m_caller, copy.c_str(), title, MB_OK | icon);
+}
+
+void LinkEngine::settle(uint32_t milliseconds) {
+    HCURSOR old = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    ::Sleep(milliseconds);
+    ::SetCursor(old);
 }
 
 void LinkEngine::show_error(std::u16string_view text) {

@@ -83,6 +83,7 @@ public:
     void show_warning(std::u16string_view text) override;
     void show_info(std::u16string_view text) override;
     bool ask_yes_no(std::u16string_view question) override;
+    void settle(uint32_t milliseconds) override;
 
     // FixEvents.
     void notify(int code) override;

@@ -47,6 +47,8 @@ public:
         (void)question;
         return false;
     }
+    // Holds the link for the given time under the wait cursor, to let a busy receiver settle.
+    virtual void settle(uint32_t milliseconds) { (void)milliseconds; }
 };
 
 } // namespace olza::gnss

@@ -133,9 +133,14 @@ void TsMeasure::derive_from_slope(const TsCorrections& c) {
 }
 
 void TsMeasure::derive_vertical(const TsCorrections& c) {
-    if (!has(projection) || va == kNoAngle)
+    if (va == kNoAngle)
         return;
     const double folded = FoldToFace1(va) * kRadPerArcsec;
+    // The grade needs the angle alone: it follows every vertical angle, distance or not.
+    grade_unrounded = 100.0 * std::tan(kTwoPi / 4.0 - folded);
+    grade = RoundPercent(grade_unrounded);
+    if (!has(projection))
+        return;
     const double t = std::tan(folded);
     const double p = projection;
     double v = std::fabs(t) > 0 ? p / t : 0.0;
@@ -143,8 +148,6 @@ void TsMeasure::derive_vertical(const TsCorrections& c) {
         v += (1.0 - RefractionK(c.curvature)) * p * p / (2.0 * kEarthRadius);
     vd_unrounded = v;
     vd = RoundDist(v);
-    grade_unrounded = 100.0 * std::tan(kTwoPi / 4.0 - folded);
-    grade = RoundPercent(grade_unrounded);
     z_unrounded = vd_unrounded;
     z = vd;
 }

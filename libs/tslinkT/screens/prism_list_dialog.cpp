@@ -103,6 +103,12 @@ void PrismListDialog::remove() {
     m_list.Remove(static_cast<size_t>(row));
     m_view.DeleteItem(row);
     // The selected row went with it.
+    show_no_selection();
+}
+
+// The view tells nothing of a selected row that goes with its rows, so the add button and the
+// delete button are set back here.
+void PrismListDialog::show_no_selection() {
     SetDlgItemText(IDC_PL_ADD, u"追加");
     dlg::Enable(m_hWnd, IDC_PL_DELETE, false);
 }
@@ -113,6 +119,7 @@ void PrismListDialog::remove_all() {
         return;
     m_list.Clear();
     m_view.DeleteAllItems();
+    show_no_selection();
 }
 
 void PrismListDialog::import() {
@@ -123,6 +130,7 @@ void PrismListDialog::import() {
     CWaitCursor wait;
     m_list.Load(olza::format(u"%s\\%s", folder, name));
     rebuild();
+    show_no_selection();
 }
 
 void PrismListDialog::export_list() {

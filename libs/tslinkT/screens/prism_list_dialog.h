@@ -27,6 +27,7 @@ protected:
 private:
     int selected() const;
     void rebuild();
+    void show_no_selection();
     void insert_row(int row);
     void add_or_update();
     void remove();

@@ -5,6 +5,7 @@
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/controller_hooks.h"
 #include "libs/tslinkT/driver/ts_link.h"
+#include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/face2_refresh.h"
 #include "libs/tslinkT/statusbar/instrument_identity.h"
@@ -174,6 +175,9 @@ int32_t RunConnect() {
     c.tracking_param = 1;
     c.distance_param = 3;
     c.reflector_param = 2;
+    // Over the radio link the instrument's face-2 display is not lit.
+    if (kind == 2)
+        cnf::SetInt(cnf::kBackFaceLight, 0);
     if (const int32_t r = send_settings(c.features); failed(r))
         return r;
     if (c.features.Has1(0) && kind == 1) {

@@ -289,6 +289,9 @@ void TsStatusBar::ToggleLaser(int op) {
 }
 
 void TsStatusBar::InputHAngle(int ha, bool from_api) {
+    // A program's foresight angles were read on the old circle: the menu no longer turns to them.
+    if (from_api && m_core)
+        m_core->SetFrontPoint(-1, -1);
     m_pending_ha = ha;
     m_pending_from_api = from_api;
     m_ha_pending = true;

@@ -305,16 +305,24 @@ TEST_F(CameraTest, ASnapshotAsksForTheCentreOfTheSensorPicture) {
     EXPECT_EQ(sent[1], hex("79 40 01 10 D0 07 D0 07"));
 }
 
+// Block 0 of a still (notification 102) in blocks of 100 bytes: the image header with the JPEG
+// length given as its low byte, then filler.
+std::vector<uint8_t> first_block(const char* jpeg_length) {
+    std::vector<uint8_t> block = hex("66 C0 00 00 64 00");
+    const std::vector<uint8_t> header =
+        hex(std::string("00 00 18 00 01 00 00 00 00 00 00 00 C0 00 00 01 03 00 00 00 ") + jpeg_length +
+            " 00 00 00");
+    block.insert(block.end(), header.begin(), header.end());
+    block.resize(6 + 100, 0xAA);
+    return block;
+}
+
 TEST_F(CameraTest, ABlockBeyondTheImageStopsTheCameraWithoutWaiting) {
     CameraTransfer* transfer = GetCameraTransfer();
     ASSERT_EQ(RegisterCameraInterface(transfer->Interface()), 1);
     server->clear();
     // Block 0 of a 24 + 200 byte image in blocks of 100: three blocks expected.
-    std::vector<uint8_t> block0 = hex("66 C0 00 00 64 00");
-    const std::vector<uint8_t> header =
-        hex("00 00 18 00 01 00 00 00 00 00 00 00 C0 00 00 01 03 00 00 00 C8 00 00 00");
-    block0.insert(block0.end(), header.begin(), header.end());
-    block0.resize(6 + 100, 0xAA);
+    std::vector<uint8_t> block0 = first_block("C8");
     auto* sink = static_cast<ILinkMessageSink*>(CameraSink());
     sink->OnFIMessage(static_cast<LONG>(block0.size()), block0.data(), 200);
     EXPECT_EQ(transfer->Receiver().ExpectedBlockCount(), 3);
@@ -325,6 +333,35 @@ TEST_F(CameraTest, ABlockBeyondTheImageStopsTheCameraWithoutWaiting) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], hex("67 C0 00 00")); // block 0 acknowledged
     EXPECT_EQ(sent[1], hex("74 40 01"));    // stop, not acknowledged
+}
+
+// A still whose stream-rate command failed still arrives: the blocks the camera sends are
+// acknowledged whatever the result of the last command, or the camera would send them again
+// and the picture would never complete.
+TEST_F(CameraTest, BlocksOfAStillAreAcknowledgedAfterAFailedCommand) {
+    CameraTransfer* transfer = GetCameraTransfer();
+    ASSERT_EQ(RegisterCameraInterface(transfer->Interface()), 1);
+    server->reply = [](const std::vector<uint8_t>& m) {
+        std::vector<uint8_t> r = answer(m);
+        if (id_of(m) == 121)
+            r[2] = 'W'; // the stream rate is refused
+        return r;
+    };
+    transfer->ResetBlockTransfer();
+    EXPECT_EQ(transfer->RequestSnapshot(3, 1, 2, 0), 0x20000017);
+    server->clear();
+    // A 24 + 176 byte image in blocks of 100: blocks 0 and 1.
+    std::vector<uint8_t> block0 = first_block("B0");
+    std::vector<uint8_t> block1 = hex("66 C0 01 00 64 00");
+    block1.resize(6 + 100, 0xBB);
+    auto* sink = static_cast<ILinkMessageSink*>(CameraSink());
+    sink->OnFIMessage(static_cast<LONG>(block0.size()), block0.data(), 200);
+    sink->OnFIMessage(static_cast<LONG>(block1.size()), block1.data(), 200);
+    const auto sent = requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], hex("67 C0 00 00"));
+    EXPECT_EQ(sent[1], hex("67 C0 01 00"));
+    EXPECT_EQ(transfer->Receiver().TakeStill().size(), 200u) << "the picture is complete";
 }
 
 } // namespace

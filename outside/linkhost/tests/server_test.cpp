@@ -150,6 +150,25 @@ TEST_F(LinkServer, LayersWithoutAnInstrumentShowNoNode) {
     EXPECT_EQ(raw().EnumerateFIs(), E_NO_ACTIVE_NETWORK_CONNECTION);
 }
 
+TEST_F(LinkServer, InstrumentOverRadioWhenTheSettingSaysSo) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0, KEY_SET_VALUE,
+                             nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    const std::u16string radio = u"4";
+    RegSetValueEx(key, u"InstrumentLayer", 0, REG_SZ, reinterpret_cast<const BYTE*>(radio.c_str()),
+                  static_cast<DWORD>((radio.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+    create();
+    ASSERT_EQ(raw().EnableLinkLayer(kLinkLocal), S_OK);
+    EXPECT_FALSE(m_client->wait_event(kEventNodeFound, {}, 300));
+    ASSERT_EQ(raw().EnableLinkLayer(kLinkRadio), S_OK);
+    ASSERT_TRUE(m_client->wait_event(kEventNodeFound));
+    EXPECT_EQ(raw().OpenNode(kLinkRadio, "TS1234567"), S_OK);
+    EXPECT_EQ(raw().SetActiveNetwork(kLinkRadio, "TS1234567"), S_OK);
+}
+
 TEST_F(LinkServer, RegistrationEvents) {
     create();
     const LONG serial = LinkClient::kSerial;

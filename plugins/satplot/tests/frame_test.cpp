@@ -188,8 +188,11 @@ TEST_F(FrameTest, ObservationStartsAndTheGpsButtonHidesAndShowsThePanel) {
     EXPECT_EQ(link.modes, (std::vector<std::pair<int, int>>{{2, 0}}));
     testkit::save_screenshot("satplot_observe_panel");
 
-    Tap(IDD_GS_OBSERVE, IDC_GS_HIDE); // its own "_"
+    link.pauses.clear();
+    Tap(IDD_GS_OBSERVE, IDC_GS_HIDE); // its own "_": a command, so a registration under way stops
     EXPECT_FALSE(Shown(IDD_GS_OBSERVE));
+    EXPECT_EQ(link.recOffs, 1);
+    EXPECT_EQ(link.pauses, (std::vector<int>{1, 0}));
     Event(kCadEventGpsButton); // the host's GPS button
     EXPECT_TRUE(Shown(IDD_GS_OBSERVE));
     EXPECT_EQ(Target(), IDD_GS_OBSERVE);

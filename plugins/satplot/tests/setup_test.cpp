@@ -58,6 +58,15 @@ TEST_F(SetupTest, KnownPointMethodNeedsAStoredPoint) {
     EXPECT_EQ(link.pauses, (std::vector<int>{1, 0}));
     testkit::save_screenshot("satplot_vrs_setup");
 
+    // "既知点" pauses the GNSS window around it like every command of the screen.
+    link.pauses.clear();
+    Tap(IDD_GS_VRS_SETUP, IDC_GS_KNOWN);
+    EXPECT_TRUE(Shown(IDD_GS_KNOWN_POINT));
+    EXPECT_FALSE(Shown(IDD_GS_VRS_SETUP));
+    EXPECT_EQ(link.pauses, (std::vector<int>{1, 0}));
+    Post(IDD_GS_KNOWN_POINT, IDCANCEL); // back to the set-up screen
+    ASSERT_TRUE(Shown(IDD_GS_VRS_SETUP));
+
     plugin().base = {2, 1000.0, 2000.0, 10.0};
     Tap(IDD_GS_VRS_SETUP, IDC_GS_START);
     EXPECT_EQ(Stored(u"HeiVrsMode"), u"1");

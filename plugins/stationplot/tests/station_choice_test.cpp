@@ -103,7 +103,7 @@ TEST_F(StationChoiceTest, TheListReselectsTheLastChoice) {
     EXPECT_EQ(selected, 1);
 }
 
-TEST_F(StationChoiceTest, TurningAddsTheOrientationAndSkipsTheStationItself) {
+TEST_F(StationChoiceTest, TurningAddsTheOrientationAndTakesTheStationItselfAsAzimuthZero) {
     ASSERT_NO_FATAL_FAILURE(SetUpStation());
     // The backsight read at 10 degrees: a point due east turns to 100 degrees, rounded to 5".
     Set("angle1", 36000);
@@ -119,9 +119,10 @@ TEST_F(StationChoiceTest, TurningAddsTheOrientationAndSkipsTheStationItself) {
     Instrument().Mark();
     TapMap(0.0, 30.0);
     EXPECT_EQ(Instrument().Calls("RotateAngle"), std::vector<std::string>{"RotateAngle 360000 -1"});
-    // The station gives no direction: no turn.
+    // The station gives no direction: azimuth 0, the backsight reading alone.
     TapMap(0.0, 0.0);
-    EXPECT_EQ(Instrument().Calls("RotateAngle").size(), 1u);
+    EXPECT_EQ(Instrument().Calls("RotateAngle"),
+              (std::vector<std::string>{"RotateAngle 360000 -1", "RotateAngle 36000 -1"}));
     // Turning done: the panel comes back.
     Event(12);
     EXPECT_FALSE(Visible(turn));

@@ -153,6 +153,25 @@ TEST_F(RegisterTest, AWorkRecordThatCannotBeMadeKeepsTheList) {
     EXPECT_EQ(stored.size(), 3u);
 }
 
+// The target height left empty reads 0 at once, as the field is left, and is applied as 0.
+TEST_F(RegisterTest, ATargetHeightLeftEmptyIsZero) {
+    ASSERT_NO_FATAL_FAILURE(Point(1, 10.0, 1.0, 6.0, u""));
+    ASSERT_NO_FATAL_FAILURE(OpenRegistration());
+    AddRange(u"1", u"");
+    SetTarget(0, u"1.5", false);
+    ASSERT_EQ(Column(List(), 2), V{u"1.5000"});
+    tap_row(List(), 0);
+    std::u16string shown;
+    testkit::on_next_modal([&shown](HWND d) {
+        enter_text(GetDlgItem(d, IDC_FIX_TARGET_H), u"");
+        shown = text_of(GetDlgItem(d, IDC_FIX_TARGET_H));
+        tap_caption_ok(d);
+    });
+    tap(Item(IDC_FIX_SET_TARGET));
+    EXPECT_EQ(shown, u"0.0000");
+    EXPECT_EQ(Column(List(), 2), V{u"0.0000"});
+}
+
 TEST_F(RegisterTest, AnEmptyListStoresDataThatIsNotOfferedForObservation) {
     ASSERT_NO_FATAL_FAILURE(OpenRegistration());
     tap_caption_ok(GetParent(List()));

@@ -300,21 +300,30 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     EXPECT_EQ(StoredPoint(2).face[0].slope1, 101.0);
 }
 
-// 中止 answered いいえ keeps the run going from the current point's turn, its progress kept; a
-// point stored on face left when the run was abandoned gets face right only in the next run, its
-// record replaced.
+// 中止 answered いいえ leaves the run ready, not running: nothing more turns until 開始, which
+// goes on with what is left; a point stored on face left gets face right only in the next run,
+// its record replaced.
 TEST_F(SequenceTest, APointWithFaceLeftGetsFaceRightOnly) {
     ASSERT_NO_FATAL_FAILURE(RunPoint5OnTwoFaces(1));
     Observe(100.0);
     EXPECT_EQ(StoredPoint(0).status, records::kFixStatusLeft);
-    const std::u16string position = text_of(Station(IDC_FIX_POSITION));
+    testkit::pump();
     instrument->Mark();
     Box seen = TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_NO);
     EXPECT_EQ(seen.text, u"自動観測を中止します。よろしいですか？");
     testkit::pump();
-    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"停止") << "still running";
-    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), position) << "progress kept";
-    EXPECT_EQ(TurnsSinceMark(), std::vector<std::string>{"RotateAngle 684000 972000"}) << "face right again";
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"開始") << "ready, not running";
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON0)), u"戻る");
+    EXPECT_EQ(Phase(), u"本観測");
+    m_event(12, 0); // a turn that was under way ends: the run does not go on by itself
+    testkit::pump();
+    EXPECT_TRUE(TurnsSinceMark().empty());
+    for (const std::string& call : instrument->Since())
+        EXPECT_NE(call, "PrismHold 1") << "no search after the run was halted";
+    tap(Station(IDC_FIX_BUTTON5)); // 開始 again
+    testkit::pump();
+    EXPECT_EQ(text_of(Station(IDC_FIX_BUTTON5)), u"停止");
+    EXPECT_EQ(TurnsSinceMark(), std::vector<std::string>{"RotateAngle 684000 972000"}) << "face right";
 
     EXPECT_EQ(TapAnswering(Station(IDC_FIX_BUTTON0), IDC_TMB_YN_YES).caption, u"確認");
     tap(Station(IDC_FIX_BUTTON5)); // 本観測へ

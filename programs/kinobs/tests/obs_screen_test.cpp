@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 
 namespace olza::kinobs {
 namespace {
@@ -256,6 +257,44 @@ TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
         EXPECT_EQ(boxes, std::vector<std::u16string>{u"エラー|登録点がありません。"});
         EXPECT_EQ(SendMessage(find_control(frame, IDC_OBS_TYPE), CB_GETCURSEL, 0, 0), 0);
         EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// 検索 finds a stored point up to 2 m from the receiver, off the axes, and nothing beyond.
+TEST_F(ObsScreenTest, SearchFindsAPointWithinTwoMetres) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        ASSERT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        double x = 0, y = 0, e = 0, h = 0;
+        ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x, &y, &e), 0);
+        const double lat = rx.lat, lon = rx.lon;
+        for (const auto& [metres, found] : {std::pair{1.9, true}, std::pair{2.1, false}}) {
+            // The receiver moved this far to the north-east.
+            const double d = metres / std::sqrt(2.0);
+            ASSERT_EQ(gc_PlaneToGnss(0, 9, x + d, y + d, rx.h, &rx.lat, &rx.lon, &h), 0);
+            SetWindowText(find_control(frame, IDC_OBS_NO), u"1002");
+            boxes.clear();
+            answers = {IDYES};
+            tap(find_control(frame, IDC_OBS_SEARCH));
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes[0], u"確認|現在の測位値より点を検索します。\n\nよろしいですか？");
+            if (found) {
+                EXPECT_EQ(boxes.size(), 1u) << metres << " m";
+                EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1001") << metres << " m";
+            } else {
+                EXPECT_EQ(boxes.back(), u"確認|現在位置から半径２ｍ以内に観測点は存在しませんでした。");
+                EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+            }
+        }
+        rx.lat = lat;
+        rx.lon = lon;
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });

@@ -317,7 +317,8 @@ TEST_F(WorkRecordTest, NearestObservationWithinTwoMetres) {
     ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
     ASSERT_EQ(Work().AddSession(Session(1, 7)), 0);
     Work().LoadObservations(7);
-    // Points 1.5 m north, 1.5 m east and 1.0 m south-west of (x, y).
+    // Points 2.1 m north and 2.1 m east of (x, y) are beyond reach; 1.5 m north-east and 1.0 m
+    // south-west are within it, the nearer found.
     double x = 0, y = 0, h = 0;
     ASSERT_EQ(gc_GnssToPlane(0, 9, 36.103, 140.087, 50.0, &x, &y, &h), 0);
     struct Offset {
@@ -332,11 +333,14 @@ TEST_F(WorkRecordTest, NearestObservationWithinTwoMetres) {
         r.longitude = lon;
         ASSERT_EQ(Work().AddObservation(r), 0);
     };
-    add({11, 1.5, 0});
-    add({12, 0, 1.5});
+    add({11, 2.1, 0});
+    add({12, 0, 2.1});
     int32_t point = 99;
     EXPECT_EQ(Work().Nearest(36.103, 140.087, 50.0, false, &point), -1);
     EXPECT_EQ(point, 0);
+    add({14, 1.2, 0.9});
+    EXPECT_EQ(Work().Nearest(36.103, 140.087, 50.0, false, &point), 0);
+    EXPECT_EQ(point, 14);
     add({13, -0.8, -0.6});
     EXPECT_EQ(Work().Nearest(36.103, 140.087, 50.0, false, &point), 0);
     EXPECT_EQ(point, 13);

@@ -260,8 +260,11 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POLE_HEIGHT, u"-0.1");
     tap(Id(IDC_PROF_B2007));
 
-    // Level: top and foot both 1.250 store no pile value; 1.800 at the foot gives 0.550.
+    // Level: top and foot both 1.250 store no pile value; 1.800 at the foot gives 0.550. The
+    // station after the pole chain is proposed, also behind the pole tab carried over.
     SelectTab(0);
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.6");
+    EXPECT_EQ(Text(IDC_PROF_ADDED), u"120.0000");
     EXPECT_EQ(Text(IDC_PROF_PILE_MODE), u"杭下読値");
     tap(Id(IDC_PROF_FORM)); // back to station and plus
     Enter(IDC_PROF_STATION, u"5");

@@ -22,6 +22,11 @@ using testkit::text_of;
 class SetObsObservationScreen : public InstrumentScreens {
 protected:
     static bool Visible(int id) { return Item(id) != nullptr && IsWindowVisible(Item(id)) != FALSE; }
+    // A stored setting's text; "-" when it is missing.
+    static std::u16string Setting(int program, const char16_t* key) {
+        WCHAR text[261] = {};
+        return GetAppJkn(program, key, text) == 0 ? std::u16string(text) : u"-";
+    }
     // Station 1 of route R1 stored; the observation screen on its first step.
     void ToObservation(int sets = 2) {
         ASSERT_NO_FATAL_FAILURE(ToStationWithSets(sets));

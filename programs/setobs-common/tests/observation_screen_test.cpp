@@ -282,6 +282,22 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     EXPECT_EQ(Readings().size(), 4u);
 }
 
+// A target height typed at one station is offered by the next: the list is written back as it
+// stands when the screen closes, newest first.
+TEST_F(SetObsObservationScreen, TypedTargetHeightIsOfferedAgain) {
+    SetAppJkn(99999, u"Fs0", u"1.500");
+    ASSERT_NO_FATAL_FAILURE(ToObservation(1));
+    instrument->Set("status0", 0); // keyed, no face boxes
+    enter_text(Item(IDC_OB_TARGET_HEIGHT), u"1.62");
+    tap(Item(IDC_BUTTON4)); // "<前へ" on the first step: the station screen
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
+    EXPECT_EQ(Setting(99999, u"Fs0"), u"1.620");
+    EXPECT_EQ(Setting(99999, u"Fs1"), u"1.500");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_NE(Item(IDC_OB_HA), nullptr);
+    EXPECT_EQ(SendMessage(Item(IDC_OB_TARGET_HEIGHT), CB_GETCOUNT, 0, 0), 2);
+}
+
 TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsAreNotStoredAgain) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     instrument->Set("status0", 0); // keyed, no face boxes

@@ -113,10 +113,6 @@ protected:
             out.push_back({2, face, first + i});
         return out;
     }
-    static std::u16string Setting(int program, const char16_t* key) {
-        WCHAR text[261] = {};
-        return GetAppJkn(program, key, text) == 0 ? std::u16string(text) : u"-";
-    }
 };
 
 TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
@@ -255,6 +251,21 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
     EXPECT_NE(stations[0].spurEndFlag, 0);
+}
+
+// A target height typed at one station is offered by the next: the list is written back as it
+// stands when the screen closes, newest first.
+TEST_F(SetObsSpurScreen, TypedTargetHeightIsOfferedAgain) {
+    SetAppJkn(99999, u"Fs0", u"1.500");
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    enter_text(Item(IDC_KS_TARGET_HEIGHT), u"1.62");
+    tap(Fn(IDC_BUTTON4)); // "<前へ" on the first entry: the station screen
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
+    EXPECT_EQ(Setting(99999, u"Fs0"), u"1.620");
+    EXPECT_EQ(Setting(99999, u"Fs1"), u"1.500");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_NE(Item(IDC_KS_HA), nullptr);
+    EXPECT_EQ(SendMessage(Item(IDC_KS_TARGET_HEIGHT), CB_GETCOUNT, 0, 0), 2);
 }
 
 TEST_F(SetObsSpurScreen, BoundaryPointsOnlyInTheNormalFace) {

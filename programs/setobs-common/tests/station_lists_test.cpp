@@ -133,10 +133,11 @@ TEST_F(SetObsStationLists, StationSearch) {
     EXPECT_EQ(refusal.text, u"データを選択してください。");
     EXPECT_EQ(refusal.caption, u"選択エラー");
     EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"1");
-    // To a new station: the searched stations leave the memos of the one shown (0.9991).
+    // To a new station: the search read the stations as they are loaded, so the new one is
+    // prefilled from the last station listed (0.9993), not from the one shown (0.9991).
     Search([](HWND d) { testkit::tap(GetDlgItem(d, IDC_SSR_NEW)); });
     EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"");
-    EXPECT_EQ(text_of(Item(IDC_SS_SCALE)).substr(0, 6), u"0.9991");
+    EXPECT_EQ(text_of(Item(IDC_SS_SCALE)).substr(0, 6), u"0.9993");
 }
 
 TEST_F(SetObsStationLists, NewStationRefusedAtHundredStations) {

@@ -11,10 +11,12 @@
 #include "platform/core/format.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/utf.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/controls/scrollbar.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace olza::setobs {
@@ -174,6 +176,66 @@ TEST_F(SetObsStationScreen, ScrollBarStaysWithinThePointRange) {
         EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), c.wantNo) << to_utf8(c.no);
         EXPECT_EQ(text_of(Item(IDC_CS_STATION_NAME)), c.wantName) << to_utf8(c.no);
     }
+}
+
+// The station search from the station screen: the chosen station becomes the one the screen
+// opens on next time; a new station after the search is prefilled from the last station it
+// listed; a cancelled search shows the stored station again, edits dropped.
+TEST_F(SetObsStationScreen, SearchChoosesTheStationAndPrefillsTheNextNewOne) {
+    Start(351);
+    enter_text(Item(IDC_WORK_NAME), u"W1");
+    tap(Item(IDC_MENU1));
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr) << "the station screen did not open";
+    // Two stations, each stored and ended at once from the observation screen's 終了.
+    const struct {
+        const char16_t* no;
+        int weather;
+        const char16_t* temperature;
+    } stations[] = {{u"7", 2, u"25"}, {u"8", 3, u"5"}};
+    for (const auto& s : stations) {
+        SendMessage(Item(IDC_SS_WEATHER), CB_SETCURSEL, static_cast<WPARAM>(s.weather), 0);
+        enter_text(Item(IDC_SS_STATION_NO), s.no);
+        enter_text(Item(IDC_SS_HEIGHT), u"1.3");
+        enter_text(Item(IDC_SS_TEMPERATURE), s.temperature);
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_NE(Item(IDC_KS_POINT_NO), nullptr) << "the observation screen did not open";
+        tap(GetDlgItem(Screen(IDC_KS_POINT_NO), IDC_BUTTON1));
+        ASSERT_NE(Item(IDC_SS_GRADE), nullptr) << "the station screen did not come back";
+    }
+    ASSERT_EQ(Stations().size(), 2u);
+
+    // Search the first station.
+    const auto search = [](const std::function<void(HWND)>& choose) {
+        formkit::screen_test::next_screen(choose);
+        tap(Item(IDC_BUTTON1));
+        testkit::pump();
+    };
+    search([](HWND d) {
+        HWND list = GetDlgItem(d, IDC_SSR_LIST);
+        LVITEM state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendMessage(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"7");
+    // Off to the menu and back: the screen opens on the station chosen.
+    tap(Item(IDC_BUTTON0));
+    tap(Item(IDC_MENU1));
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"7");
+
+    // A new station from the search takes the weather of the last station listed, not of the
+    // station shown before.
+    search([](HWND d) { tap(GetDlgItem(d, IDC_SSR_NEW)); });
+    EXPECT_EQ(text_of(Item(IDC_SS_END)), u"[--:--:--]");
+    EXPECT_EQ(SendMessage(Item(IDC_SS_WEATHER), CB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(text_of(Item(IDC_SS_TEMPERATURE)), u"5.0");
+
+    // A cancelled search shows the station again: what was typed meanwhile goes.
+    enter_text(Item(IDC_SS_TEMPERATURE), u"30");
+    search([](HWND d) { SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(text_of(Item(IDC_SS_TEMPERATURE)), u"5.0");
 }
 
 TEST_F(SetObsStationScreen, ProjectionProgramStoresTheGradeAndHasNoBack) {

@@ -185,6 +185,35 @@ TEST_F(CoordScreensTest, RegistrationWaitsForAMeasuredPointThenStoresIt) {
     EXPECT_EQ(next, 31);
 }
 
+// The measured point goes out from the station along the backsight's azimuth cut to whole
+// seconds, as the target angles are: with the backsight 618.79" east of north the sight runs at
+// 618", and 900 m out that is 4 mm from where 619" would put the registered point.
+TEST_F(CoordScreensTest, RegisteredPointFollowsTheBacksightAzimuthInWholeSeconds) {
+    PutPoint(2, 100, 0.3, 10);
+    WriteSetup(kNoZ, {3});
+    StakeSaveNextPoint(40, u"N40");
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    instrument->Set("angle1", 0);
+    instrument->Set("angle3", 324000);
+    instrument->Set("dist4", 900);
+    instrument->Set("dist5", 900);
+    Event(s, 22);
+    bool seen = false;
+    next_screen([&](HWND reg) {
+        seen = true;
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_X))), u"899.996");
+        EXPECT_EQ(Trimmed(text_of(item(reg, IDC_COORD_Y))), u"2.697");
+        tap(item(reg, IDOK));
+    });
+    Menu(s, u"座標登録");
+    ASSERT_TRUE(seen);
+    double x = 0, y = 0;
+    ASSERT_EQ(StakePointXY(40, &x, &y), 0);
+    EXPECT_DOUBLE_EQ(x, 899.996);
+    EXPECT_DOUBLE_EQ(y, 2.697);
+}
+
 // A number that already holds coordinates is not overwritten without a question, neither on 141
 // nor on 143; and once the numbers have run out at 99999 the next registration does not offer
 // 99999 again.

@@ -112,6 +112,39 @@ TEST_F(GuideScreenTest, RowsFigureAndOneSoundPerResult) {
     EXPECT_EQ(NumberedBeeps(), 0) << "acceptance is off without the conditions";
 }
 
+// Opened by the first distance on the turning screen, the rings are labelled for the scale of
+// the mark: the metre scale while the prism is 3 m or more away, or before any angle comes.
+TEST_F(GuideScreenTest, RingsLabelledForTheScaleTheScreenOpensOn) {
+    WriteSetup(kNoZ, {3}); // 3 is east at 90° from the backsight, 50 m
+    StakeSetCurrent(0);
+    struct Case {
+        int ha;
+        double hd;
+        int zoom;
+        const char16_t* ring[3];
+    };
+    for (const Case& c :
+         {Case{324000, 45.0, 3, {u"○1m", u"○2m", u"○3m"}}, Case{-1, 45.0, 3, {u"○1m", u"○2m", u"○3m"}},
+          Case{324000, 50.02, 0, {u"○1cm", u"○2cm", u"○3cm"}}}) {
+        StakeSwitchScreen(IDD_STAKE_TURN);
+        pump();
+        HWND turn = Screen();
+        ASSERT_NE(turn, nullptr);
+        instrument->Set("angle1", c.ha);
+        instrument->Set("angle3", 324000);
+        instrument->Set("dist4", c.hd);
+        instrument->Set("dist5", c.hd);
+        SendMessage(turn, WM_USER + 100, 22, 0);
+        pump();
+        auto* g = dynamic_cast<StakeGuideDialog*>(Program().screen.get());
+        ASSERT_NE(g, nullptr) << c.hd;
+        HWND s = g->GetSafeHwnd();
+        EXPECT_EQ(g->Mark().zoom, c.zoom) << c.ha << " " << c.hd;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(text_of(item(s, IDC_GUIDE_RING1 + i)), c.ring[i]) << c.ha << " " << c.hd << " " << i;
+    }
+}
+
 TEST_F(GuideScreenTest, AcceptanceAndDecimalsUnderTheConditions) {
     SetCondition(2, 1); // two decimals while tracking
     SetCondition(3, 1); // stop after a reading unless tracking

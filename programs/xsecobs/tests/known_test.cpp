@@ -101,9 +101,18 @@ TEST_F(XsecKnownTest, ChecksInOrderPileTakesGroundAndThePointStoredWithItsSide) 
     EXPECT_EQ(Text(IDC_XSEC_KNOWN_NAME), u"L");
     EXPECT_TRUE(Checked(IDC_XSEC_RIGHT));
     EXPECT_EQ(Text(IDC_XSEC_KNOWN_CROSS), u"5.000");
-    box = Answer(IDC_XSEC_B1115, IDC_TMB_OC_CANCEL);
+    // The box warns (exclamation icon) before a deletion that cannot be undone.
+    bool warned = false;
+    testkit::on_next_modal([&box, &warned](HWND b) {
+        box = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(b, IDC_TMB_TEXT))), text_of(b)};
+        warned = IsWindowVisible(GetDlgItem(b, IDC_TMB_ICON_EXCLAMATION)) != FALSE;
+        tap(GetDlgItem(b, IDC_TMB_OC_CANCEL));
+    });
+    tap(Id(IDC_XSEC_B1115));
+    testkit::pump();
     EXPECT_EQ(box.text, u"既知点データを削除します。よろしいですか？"); // the box shows it on two lines
     EXPECT_EQ(box.caption, u"確認");
+    EXPECT_TRUE(warned);
     EXPECT_EQ(Stored().KnownCount(), 2);
     Answer(IDC_XSEC_B1115, IDC_TMB_OC_OK);
     EXPECT_EQ(Stored().KnownCount(), 1);

@@ -17,14 +17,16 @@ using namespace records;
 
 class XsecObservationTest : public XsecObserveTest {
 protected:
-    // A TS direct set-up on CL (IH 1.500) and the observation of its first point.
-    void ToObservation(bool lineCheckAnswered = false) {
+    // A set-up on CL (TS direct, IH 1.500, unless told otherwise) and the observation of its
+    // first point.
+    void ToObservation(bool lineCheckAnswered = false, int method = IDC_XSEC_TS_DIRECT,
+                       int height = IDC_XSEC_IH) {
         ASSERT_NO_FATAL_FAILURE(Start());
         ToObserve();
-        tap(Id(IDC_XSEC_TS_DIRECT));
+        tap(Id(method));
         testkit::pump();
         Put(IDC_XSEC_SETUP_POINT, u"CL");
-        Enter(IDC_XSEC_IH, u"1.5");
+        Enter(height, u"1.5");
         if (lineCheckAnswered)
             Answer(IDC_XSEC_B1117, IDC_TMB_OC_OK);
         else
@@ -167,6 +169,30 @@ TEST_F(XsecObservationTest, TabsPagesFlagsAndRecordedPoints) {
 
 // The lists typed into are kept when the screens close: 135's memo and target heights, 142's
 // target heights.
+// A new point starts with the focus on its first value: the foresight height on a level set-up,
+// the distance of a pole point (also when the pole is carried over to the next point).
+TEST_F(XsecObservationTest, ANewPointFocusesItsFirstValue) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation(false, IDC_XSEC_LEVEL_SETUP, IDC_XSEC_BACK_HEIGHT));
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_FORESIGHT)) << "the first point";
+    Enter(IDC_XSEC_FORESIGHT, u"1.5");
+    Enter(IDC_XSEC_LEVEL_DIST, u"3");
+    tap(Id(IDC_XSEC_B1117));
+    testkit::pump();
+    EXPECT_EQ(Text(IDC_XSEC_COUNTER), u"観測[  2/  1]");
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_FORESIGHT)) << "the next point";
+    ChooseTab(1);
+    Enter(IDC_XSEC_POLE_DIST, u"1.2");
+    Enter(IDC_XSEC_POLE_HEIGHT, u"-0.3");
+    tap(Id(IDC_XSEC_B1117));
+    testkit::pump();
+    EXPECT_EQ(Text(IDC_XSEC_COUNTER), u"観測[  3/  2]");
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_POLE_DIST)) << "the carried pole";
+    // A stored point offers 次へ> instead.
+    tap(Id(IDC_XSEC_B1116));
+    testkit::pump();
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_B1117));
+}
+
 TEST_F(XsecObservationTest, TheListsAreKeptWhenTheScreensClose) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     Enter(IDC_XSEC_TARGET, u"1.65");

@@ -74,6 +74,9 @@ TEST_F(ImCommands, RequestBodiesGoldenBytes) {
          "6D 40 CB B6 09 00 97 6D 13 00 65 DB 04 00 C6 48 3A 00 00"},
         {"search window 3", [](auto& l) { return ImSearchWindow(l, 3, 1.0, 2.0, 0.5, 6.0); },
          "6D 40 CB B6 09 00 97 6D 13 00 65 DB 04 00 C6 48 3A 00 03"},
+        // The widths are plain counts as given: wider than a turn, or below zero, they still go.
+        {"search wider than a turn", [](auto& l) { return ImSearch(l, 7.0, -1.0, 0.5, 6.0); },
+         "6D 40 92 FF 43 00 35 49 F6 FF 65 DB 04 00 C6 48 3A 00 00"},
         {"turn horizontal", [](auto& l) { return ImTurnHorizontal(l, 1.0, false); },
          "6E 40 01 CB B6 09 00 00 00 00 00 64 00 00 00"},
         {"turn horizontal extended", [](auto& l) { return ImTurnHorizontal(l, 1.0, true); },
@@ -137,6 +140,8 @@ TEST_F(ImCommands, ArgumentChecksSendNothing) {
         {"speed t 0", [](auto& l) { return ImTurnAtSpeed(l, 1, 1, 0); }},
         {"speed t 101", [](auto& l) { return ImTurnAtSpeed(l, 1, 1, 101); }},
         {"value 116 beyond a word", [](auto& l) { return ImSetValue116(l, 42949.67295); }},
+        {"search width NaN", [](auto& l) { return ImSearch(l, NAN, 1.0, 0.5, 6.0); }},
+        {"search width beyond a word", [](auto& l) { return ImSearch(l, 1.0, 3373.26, 0.5, 6.0); }},
         {"range no value", [](auto& l) { return ImSetRange120(l, 1e308, 5.0); }},
         {"range lo negative", [](auto& l) { return ImSetRange120(l, -1.0, 5.0); }},
         {"range lo not below hi", [](auto& l) { return ImSetRange120(l, 5.0, 5.0); }},

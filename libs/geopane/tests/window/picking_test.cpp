@@ -198,19 +198,17 @@ TEST_F(PickingTest, MultiplePickTapsAndRectangles) {
     m_sink.got.clear();
     drag(a.x - 9, a.y + 9, a.x, a.y);
     EXPECT_EQ(picked(), std::vector<int32_t>{square[0]});
-    // 200 x 5 and 50 x 8 px are rectangles (a tap is under 10 px in both): they take the two
-    // points of the row they cross, where a tap at the release would find one or none.
-    const POINT row2 = pixel_of(X, Y + 20);
-    ASSERT_EQ(row2.y, a.y);
-    const std::vector<int32_t> row{square[0], square[1]};
-    for (auto [x1, y1, x2, y2] : {std::array<int, 4>{a.x - 150, a.y - 2, a.x + 50, a.y + 3},
-                                  std::array<int, 4>{a.x - 25, a.y - 4, a.x + 25, a.y + 4}}) {
+    // A rectangle needs 10 px each way: drags of 200 x 5, 5 x 200 and 50 x 8 px are taps at
+    // the release, which find the one point there and not the row they cross.
+    const POINT b0 = pixel_of(X, Y + 20);
+    ASSERT_EQ(b0.y, a.y);
+    for (auto [x1, y1] : {std::array<int, 2>{b0.x - 200, b0.y - 2}, std::array<int, 2>{b0.x + 2, b0.y - 200},
+                          std::array<int, 2>{b0.x - 50, b0.y - 5}}) {
         m_sink.got.clear();
-        drag(x1, y1, x2, y2);
+        drag(x1, y1, b0.x, b0.y + 3);
         EXPECT_EQ(m_sink.got, std::vector<UINT>{kElement});
-        got = picked();
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, row) << x2 - x1 << " x " << y2 - y1;
+        EXPECT_EQ(picked(), std::vector<int32_t>{square[1]})
+            << std::abs(b0.x - x1) << " x " << std::abs(b0.y + 3 - y1);
     }
 }
 

@@ -230,6 +230,30 @@ TEST_F(MapWindowTest, WholeMapFitsThenTogglesHomeAndPrevious) {
     EXPECT_LT(view().scale, home);
 }
 
+// A temporary element counts for the whole map as a stored one does: set or taken away, the
+// next press of the whole-map button fits the map to what is drawn.
+TEST_F(MapWindowTest, WholeMapFitsAgainAfterATemporaryElement) {
+    create();
+    put_point(1, 0, 0);
+    put_point(2, 100, 100);
+    command(409);
+    const double home = view().scale;
+    command(421);
+    int32_t id = 0;
+    ASSERT_EQ(MapdbTmp_Put(&id), 0);
+    ASSERT_EQ(MapdbTmp_Pnt(id, 1, 2, 8, 500, 100), 0);
+    command(409);
+    EXPECT_LT(view().scale, home) << "fitted to the temporary point, not back to the home view";
+    EXPECT_NEAR(view().centre_x, 250, 1e-9);
+    const double wider = view().scale;
+    ASSERT_EQ(MapdbTmp_Del(id), 0);
+    command(409);
+    EXPECT_EQ(view().scale, home) << "fitted again without it";
+    EXPECT_NEAR(view().centre_x, 50, 1e-9);
+    command(409); // nothing changed since: the previous view
+    EXPECT_EQ(view().scale, wider);
+}
+
 TEST_F(MapWindowTest, ImmediateRedrawAndItsSwitch) {
     create();
     int32_t a = put_point(1, 0, 0, 1);

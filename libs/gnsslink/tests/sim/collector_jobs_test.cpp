@@ -3,8 +3,11 @@
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
+#include "protocols/rtcmrelay/testing/rtcm_words.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace gnsssim::test {
 namespace {
@@ -143,6 +146,26 @@ TEST_F(CollectorJobsTest, RefusedEndOfSettingsDoesNotFailTheConnection) {
     EXPECT_GE(w.count("N303"), 1);
 }
 
+TEST_F(CollectorJobsTest, ARefusedNmeaSentenceListIsWaitedOutNotFailed) {
+    for (bool refused : {false, true}) {
+        CollectorScenario scenario = Scenario();
+        scenario.nak_nmea_sentences = refused;
+        CollectorSettings settings = Settings(2);
+        settings.packets.nmea_output = true;
+        settings.packets.nmea_port = 2;
+        settings.packets.nmea = LineSetting{9600, 0, 8, 0, 0};
+        settings.packets.nmea_sentences = {{1, 5}};
+        CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        w.run_for(3000);
+        EXPECT_EQ(w.host.settles, refused ? std::vector<uint32_t>{1000} : std::vector<uint32_t>{}) << refused;
+        EXPECT_EQ(w.count("N2"), 1) << refused;
+        EXPECT_EQ(w.count("N1"), 1) << refused;
+        EXPECT_TRUE(w.host.errors.empty()) << refused;
+        EXPECT_GE(w.count("N303"), 1) << refused;
+    }
+}
+
 TEST_F(CollectorJobsTest, VirtualPointIsTakenOnlyWhenTheBaseStandsThere) {
     struct Case {
         double base_latitude;
@@ -172,6 +195,60 @@ TEST_F(CollectorJobsTest, VirtualPointIsTakenOnlyWhenTheBaseStandsThere) {
             EXPECT_EQ(w.count("N303"), 0); // still waiting for the base station's position
         }
     }
+}
+
+TEST_F(CollectorJobsTest, BaseStationShowsWhyItsPositionFallsShort) {
+    struct Case {
+        uint8_t dop_limit, min_satellites;
+        std::u16string line;
+    } cases[] = {{5, 5, u"PDOP=1.5\n観測待機中"},
+                 {5, 9, u"PDOP=1.5\n衛星数が不足"},
+                 {1, 5, u"PDOP=1.5\nPDOPが範囲外"},
+                 {1, 9, u"PDOP=1.5\nPDOPが範囲外"}}; // the DOP is told over the satellites
+    for (const Case& c : cases) {
+        CollectorSettings settings = Settings(1);
+        settings.notify_positions = true;
+        settings.limits = FixLimits{c.dop_limit, c.min_satellites, 0};
+        CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, settings);
+        Connect(w);
+        ASSERT_TRUE(w.run_until([&] { return w.count("N12") + w.count("N11") >= 1; }, 3000));
+        EXPECT_EQ(w.events.line1, c.line) << int(c.dop_limit) << " " << int(c.min_satellites);
+        EXPECT_EQ(w.events.line2, u"PDOP=1.5");
+    }
+}
+
+// The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
+struct HeldCaster : CasterLink {
+    void put(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<uint8_t> take() override { return std::exchange(held, {}); }
+    void clear() override {
+        held.clear();
+        ++clears;
+    }
+    std::vector<uint8_t> held;
+    std::vector<std::string> texts;
+    int clears = 0;
+};
+
+TEST_F(CollectorJobsTest, NetworkRoverDropsCorrectionsHeldFromBeforeTheLinkCameUp) {
+    CollectorSettings settings = Settings(2);
+    settings.vrs_point_kind = 1;
+    settings.ntrip_form = 1; // RTCM 3.0 from the caster
+    settings.packets.correction_flags = kNetworkInput | kCasterInput;
+    CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, settings);
+    HeldCaster caster;
+    caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x01});
+    w.receiver.set_caster(&caster);
+    Connect(w);
+    w.run_for(3000);
+    EXPECT_GE(caster.clears, 1);
+    EXPECT_EQ(w.sim.good_correction_frames(), 0); // the stale frame never reached the receiver
+    EXPECT_FALSE(caster.texts.empty());           // the rover tells the caster where it is
+
+    caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x02});
+    ASSERT_TRUE(w.run_until([&] { return w.sim.good_correction_frames() == 1; }, 2000));
+    EXPECT_EQ(w.sim.bad_correction_frames(), 0);
+    EXPECT_TRUE(w.host.errors.empty());
 }
 
 class InternalAntennaTest : public olza::testkit::DeviceTest {};

@@ -104,6 +104,11 @@ struct SimHost : StepHost, StepEngine {
         timers.push_back({id, olza::clock_now_ms() + ms});
     }
     bool ask_continue_after_timeout() override { return false; }
+    // The manual clock moves on by the wait.
+    void settle(uint32_t ms) override {
+        settles.push_back(ms);
+        Sleep(ms);
+    }
     void show_error(std::u16string_view text) override { errors.emplace_back(text); }
     int dispatch_step(int step) override {
         steps.push_back(step);
@@ -134,6 +139,7 @@ struct SimHost : StepHost, StepEngine {
     std::vector<Timer> timers;
     std::vector<std::u16string> errors;
     std::vector<int> steps;
+    std::vector<uint32_t> settles;
 };
 
 // The window, its step runner and what the engine tells, on the manual clock.

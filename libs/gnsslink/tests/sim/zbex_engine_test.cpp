@@ -106,5 +106,26 @@ TEST_F(ZbexEngineTest, HealthCodesTellWhyThereIsNoFix) {
     }
 }
 
+TEST_F(ZbexEngineTest, ALowBatteryMakesTheDgpsSolutionUnusable) {
+    struct Case {
+        float battery;
+        float pdop;
+        std::u16string line;
+        int usable;
+    } cases[] = {{0.5f, 1.8f, u"バッテリが不足\nNOT DGPS", 0},
+                 {0.5f, 4.0f, u"バッテリが不足\nNOT DGPS", 0}, // the battery is told before the DOP
+                 {1.0f, 1.8f, u"PDOP=1.8\nDGPS", 1}};
+    for (const Case& c : cases) {
+        ZbexScenario scenario;
+        scenario.battery = c.battery;
+        scenario.pdop = c.pdop;
+        ZbexWorld w(scenario, Rover());
+        w.start();
+        ASSERT_TRUE(w.run_until([&] { return w.sim.position_requests() >= 3; }, 30000));
+        EXPECT_EQ(w.events.line1, c.line) << c.battery;
+        EXPECT_EQ(w.count("N303") > 0, c.usable == 1) << c.battery;
+    }
+}
+
 } // namespace
 } // namespace gnsssim::test

@@ -299,6 +299,39 @@ TEST_F(PrismEditor, OkWritesShiftJisEmptiedLeavesNoFileCancelKeepsTheOld) {
     EXPECT_EQ(read_file(kPrismListPath), "<none>");
 }
 
+TEST_F(PrismEditor, RowsThatGoTakeTheirSelectionWithThem) {
+    write_file(kPrismListPath, "Standard,-30,\r\nMini,17,\r\n");
+    CreateDirectory(u"\\My Documents", nullptr);
+    write_file(u"\\My Documents\\other.prm", "Pole,0,\r\n");
+    PrismListDialog screen;
+    on_next_modal([&](HWND d) {
+        // Replaced by an import or emptied while a row is selected: no row is selected any
+        // more, so the button adds again and deleting is greyed.
+        const std::function<void()> clear_rows[] = {
+            [&] {
+                on_next_modal([](HWND chooser) {
+                    SetDlgItemText(chooser, IDC_FILE_NAME, u"other");
+                    olza::testkit::tap(GetDlgItem(chooser, IDOK));
+                });
+                olza::testkit::tap(GetDlgItem(d, IDC_PL_IMPORT));
+            },
+            [&] {
+                answer_box(IDC_TMB_OC_OK);
+                olza::testkit::tap(GetDlgItem(d, IDC_PL_DELETE_ALL));
+            },
+        };
+        for (const auto& clear : clear_rows) {
+            select(d, 0);
+            ASSERT_EQ(text(d, IDC_PL_ADD), u"更新");
+            clear();
+            EXPECT_EQ(text(d, IDC_PL_ADD), u"追加");
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_PL_DELETE)));
+        }
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(screen.DoModal(), IDCANCEL);
+}
+
 TEST_F(PrismEditor, AFailedWriteKeepsTheOldListAndSaysSo) {
     write_file(kPrismListPath, "Standard,-30,\r\n");
     // The list is marked read-only, so the device refuses to replace it.

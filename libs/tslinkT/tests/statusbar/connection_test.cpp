@@ -17,6 +17,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -193,6 +196,41 @@ TEST_F(Connection, DistanceCorrectionScreenAtEveryStartWhileItsSwitchIsOn) {
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// The instrument answers over the radio link (link kind 2).
+class OverRadio : public StatusBarTest {
+protected:
+    void SetUp() override {
+        StatusBarTest::SetUp();
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\linkhost", 0, nullptr, 0,
+                                 KEY_SET_VALUE, nullptr, &key, &disposition),
+                  ERROR_SUCCESS);
+        const std::u16string radio = u"4";
+        RegSetValueEx(key, u"InstrumentLayer", 0, REG_SZ, reinterpret_cast<const BYTE*>(radio.c_str()),
+                      static_cast<DWORD>((radio.size() + 1) * sizeof(char16_t)));
+        RegCloseKey(key);
+    }
+};
+
+TEST_F(OverRadio, EachConnectionSwitchesTheFace2LightOff) {
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(TSLINKGetStatus(0), 2);
+    // The surveyor lights the instrument's face-2 display on the instrument settings screen.
+    olza::testkit::on_next_modal([](HWND screen) {
+        olza::testkit::tap(olza::testkit::find_control(screen, IDC_IS_FACE2_LIGHT));
+        SendMessage(screen, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(TSLINKDlgExecute(7), 0);
+    ASSERT_TRUE(run_until([&] { return instrument().state().back_face_light == 1; }));
+    // The radio link drops and comes back: the connection sends the light switched off.
+    tsbar_test::answer_level_screen();
+    ASSERT_EQ(instrument().control("drop"), "ok");
+    ASSERT_TRUE(run_until([&] { return view().count(1) == 2; }, 5, 60000));
+    EXPECT_EQ(instrument().state().back_face_light, 0);
+    EXPECT_EQ(TSLINKGetStatus(0), 2);
+}
+
 // A model the library has no weather correction for.
 void model_without_weather_correction(tssim::World& w) {
     w.model_code = 9;
@@ -260,6 +298,33 @@ TEST_F(StatusOneKind, StatusOneIsSetAndStatusThreeKeepsItsFourBits) {
     ASSERT_TRUE(ready());
     EXPECT_EQ(TSLINKGetStatus(1), 1);
     EXPECT_EQ(TSLINKGetStatus(3) & ~0xF, 0);
+}
+
+// The telescope's grade shows before any distance: it needs only the vertical angle.
+class QuietConnection : public StatusBarTest {
+protected:
+    tssim::World world() const override { return tsbar_test::QuietWorld(); }
+};
+
+TEST_F(QuietConnection, GradeLineFollowsTheVerticalAngleWithoutADistance) {
+    ASSERT_TRUE(ready());
+    RECT r{};
+    GetWindowRect(TSLINKHwnd(), &r);
+    olza::testkit::tap_at(r.left + 2, r.bottom - 2); // mode 1
+    olza::testkit::tap_at(r.left + 2, r.bottom - 2); // mode 2
+    ASSERT_EQ(registry_mode(), 2u);
+    ASSERT_TRUE(run_until([&] { return line(1011).find_first_of(u"0123456789") != std::u16string::npos; }));
+    EXPECT_EQ(TSLINKGetDistData(4), 1e-37) << "no distance measured";
+    const int z = TSLINKGetAngleData(3);
+    ASSERT_NE(z, -1);
+    const int folded = z <= 648000 ? z : 1296000 - z;
+    const double grade = TSLINKRoundPercent(100.0 * std::tan((324000 - folded) * (M_PI / 648000)));
+    ASSERT_NE(grade, 0.0) << "the telescope should not be level in the default world";
+    EXPECT_EQ(TSLINKGetPercentData(7), grade);
+    char text[32];
+    std::snprintf(text, sizeof text, "%7.2f", grade);
+    EXPECT_EQ(line(1011), u"V%:" + std::u16string(text, text + std::strlen(text)) + u" %");
+    olza::testkit::save_screenshot("tslinkT_statusbar_grade_without_distance");
 }
 
 TEST_F(Connection, TapsCycleTheDisplayModes) {

@@ -249,6 +249,50 @@ class QuietLibraryScreens : public LibraryScreens {
     }
 };
 
+TEST_F(QuietLibraryScreens, AProgramSettingTheHorizontalAngleDropsItsForesight) {
+    ASSERT_TRUE(ready());
+    const auto degrees = [](int item) {
+        return static_cast<int>(std::lround(TSLINKGetAngleData(item) / 3600.0));
+    };
+    // Taps 前点へ旋回 on the menu's second page (the menu reopens on the page it last showed); a
+    // cell that takes no tap leaves the menu open, and the posted cancel closes it then. then()
+    // says what to do in the screen that the tap opens.
+    const auto tap_foresight = [&](bool to_second_page, const std::function<void(HWND)>& then) {
+        return in_screen(2, [&](HWND menu) {
+            if (to_second_page) {
+                SendMessage(TSLINKHwnd(), WM_HOTKEY, kHotKeyMenu, 0);
+                olza::testkit::pump();
+            }
+            tsbar_test::inside_next_screen(then);
+            tap_cell(menu, 22);
+            PostMessage(menu, WM_COMMAND, IDCANCEL, 0);
+        });
+    };
+    // The program's foresight: the menu turns there.
+    ASSERT_EQ(TSLINKSetFrontPointAngle(30 * 3600, 80 * 3600), 0);
+    bool turned = false;
+    ASSERT_TRUE(tap_foresight(true, [&](HWND wait) {
+        turned = run_until([&] { return degrees(1) == 30 && degrees(3) == 80; }, 20, 30000);
+        if (!run_until([&] { return !IsWindowVisible(wait); }, 20, 10000))
+            SendMessage(wait, WM_COMMAND, IDCANCEL, 0);
+    }));
+    EXPECT_TRUE(turned);
+    ASSERT_TRUE(run_until([&] { return view().count(12) == 1; }, 20, 10000)); // the turn's end
+    // The program sets the horizontal angle: the foresight it kept was read on the old circle, so
+    // the menu no longer turns there.
+    ASSERT_EQ(TSLINKInputHAngle(0), 0);
+    bool waited = false;
+    ASSERT_TRUE(tap_foresight(false, [&](HWND wait) {
+        waited = true;
+        if (!run_until([&] { return !IsWindowVisible(wait); }, 20, 10000))
+            SendMessage(wait, WM_COMMAND, IDCANCEL, 0);
+    }));
+    run_for(3000, 20);
+    olza::testkit::forget_pending_answers();
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(view().count(12), 1u) << "the menu still turned to the old foresight";
+}
+
 TEST_F(QuietLibraryScreens, AngleButtonAndZeroSetTheHorizontalAngle) {
     ASSERT_TRUE(ready());
     ASSERT_TRUE(run_until([&] { return TSLINKGetAngleData(1) > 0; }));

@@ -155,7 +155,8 @@ TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(3));
     ASSERT_NO_FATAL_FAILURE(ObserveOnEntry(4));
     ASSERT_NO_FATAL_FAILURE(StartBatchRun());
-    // 中止 once point 5 is stored on face left, answered いいえ: the run goes on to its end.
+    // 中止 once point 5 is stored on face left, answered いいえ: the run stands ready, and 開始
+    // takes it on to its end.
     ASSERT_TRUE(Serve([] { return StoredWith(5, records::kFixStatusLeft) == 1; }, 120000));
     std::vector<std::u16string> asked;
     {
@@ -173,7 +174,11 @@ TEST_F(ObservationSurveyor, PointByPointThenTheBatchRun) {
     }
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(without_line_feeds(asked[0]), u"自動観測を中止します。よろしいですか？");
-    EXPECT_EQ(testkit::text_of(Station(IDC_FIX_BUTTON5)), u"停止") << "the run was stopped";
+    EXPECT_EQ(testkit::text_of(Station(IDC_FIX_BUTTON5)), u"開始") << "the run stands ready";
+    answer_boxes_affirmatively(m_boxes);
+    testkit::tap(Station(IDC_FIX_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(testkit::text_of(Station(IDC_FIX_BUTTON5)), u"停止");
     ASSERT_TRUE(
         Serve([] { return testkit::text_of(Station(IDC_FIX_PHASE)).starts_with(u"観測完了"); }, 120000))
         << to_utf8(testkit::text_of(Station(IDC_FIX_PHASE)));
