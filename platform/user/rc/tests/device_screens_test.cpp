@@ -11,6 +11,7 @@
 #include "platform/user/commctrl/init.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog/dialog.h"
+#include "platform/user/metrics.h"
 #include "platform/user/position.h"
 #include "platform/user/resource/registry.h"
 #include "platform/user/styles.h"
