@@ -40,6 +40,14 @@ std::u16string file_time_text(const FILETIME& time) {
                         st.wMinute);
 }
 
+// A name as the list shows it: the GNSS programs pad theirs with blanks to a fixed length, which
+// would widen the name column by that much and push the dates past the list's edge.
+std::u16string shown_name(std::u16string name) {
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'　'))
+        name.pop_back();
+    return name;
+}
+
 bool find_file(const WCHAR* path, WIN32_FIND_DATA* data) {
     HANDLE find = FindFirstFile(path, data);
     if (find == INVALID_HANDLE_VALUE)
@@ -198,7 +206,8 @@ void DatDialog::FillRecords() {
             m_records.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, m_records.GetItemCount(),
                                  texts[0].c_str(), INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK, 0, part);
         for (int c = 1; c < 5; ++c)
-            m_records.SetItemText(row, c, texts[static_cast<size_t>(c)].c_str());
+            m_records.SetItemText(
+                row, c, c == 1 ? shown_name(texts[1]).c_str() : texts[static_cast<size_t>(c)].c_str());
         m_rowTexts[part] = texts;
     }
     CheckDlgButton(IDC_DAT_ALL, BST_UNCHECKED);

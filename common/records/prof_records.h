@@ -47,6 +47,8 @@ inline constexpr uint32_t kProfSafetyTpSize = 80;
 inline constexpr uint32_t kProfSafetyObsSize = 128;
 // Only the first 72 bytes of a TP record carry values.
 inline constexpr size_t kProfTpBytes = 72;
+// A TP record's byte 81 while its TP is open (see ProfObsRecord::tpOpen).
+inline constexpr uint8_t kProfTpOpen = 2;
 
 #pragma pack(push, 1)
 
@@ -73,10 +75,12 @@ struct ProfObsRecord {
     double slope = 0;
     double pile = 0;      // pile length or foot reading, by pileMode
     uint8_t pileMode = 1; // 1 pile length, 0 foot reading
-    // TP record: 1 once the TP's observation was ended (終了, or its 200th point), so that the
-    // work record opened again offers a new TP rather than going on in this one; 0 in observation
-    // records. Past the 72 bytes of the safety copy: a recovered TP counts as not ended.
-    uint8_t tpEnded = 0;
+    // TP record: kProfTpOpen while the TP's observation is open, from its record's first write
+    // until it is ended (終了, or its 200th point), so that a work record reopened after a kill
+    // goes on in it; 0 once it ended, as every TP record the program did not leave open holds.
+    // Any other value counts as ended (1 was an ended TP's mark in records of earlier versions).
+    // 0 in observation records. Past the 72 bytes of the safety copy: a recovered TP is ended.
+    uint8_t tpOpen = 0;
     char16_t memo[17]{};
     uint32_t tpList = 0; // 1: may serve as a later TP backsight
 };
@@ -148,7 +152,7 @@ static_assert(offsetof(ProfObsRecord, name) == 6 && offsetof(ProfObsRecord, dist
 static_assert(offsetof(ProfObsRecord, reading) == 40 && offsetof(ProfObsRecord, horizontal) == 48);
 static_assert(offsetof(ProfObsRecord, vertical) == 56 && offsetof(ProfObsRecord, slope) == 64);
 static_assert(offsetof(ProfObsRecord, pile) == 72 && offsetof(ProfObsRecord, pileMode) == 80);
-static_assert(offsetof(ProfObsRecord, tpEnded) == 81);
+static_assert(offsetof(ProfObsRecord, tpOpen) == 81);
 static_assert(offsetof(ProfObsRecord, memo) == 82 && offsetof(ProfObsRecord, tpList) == 116);
 
 static_assert(sizeof(ProfConnPoint) == 64);

@@ -24,4 +24,15 @@ BOOL BgTabCtrl::OnEraseBkgnd(CDC* dc) {
     return TRUE;
 }
 
+void BgTabCtrl::FitToRow() {
+    if (GetItemCount() == 0)
+        return;
+    // The window around an empty display area: the tab row and the borders round the area.
+    CRect window(0, 0, 0, 0);
+    AdjustRect(TRUE, &window);
+    CRect now;
+    GetWindowRect(&now);
+    SetWindowPos(nullptr, 0, 0, now.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace olza::formkit

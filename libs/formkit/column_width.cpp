@@ -3,6 +3,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
 
 #include <string>
@@ -89,6 +90,25 @@ void FitColumnsToWords(HWND list) {
         if (width_of(list, c) < header)
             set_width(list, c, header);
     }
+}
+
+void ShowWholeRows(HWND list) {
+    const auto top = SendMessage(list, LVM_GETTOPINDEX, 0, 0);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (SendMessage(list, LVM_GETITEMCOUNT, 0, 0) == 0 ||
+        !SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&row)))
+        return;
+    RECT client{};
+    GetClientRect(list, &client);
+    const int height = row.bottom - row.top;
+    const int rows_area = client.bottom - row.top; // under the header
+    if (height <= 0 || rows_area < height || rows_area % height == 0)
+        return;
+    RECT window{};
+    GetWindowRect(list, &window);
+    SetWindowPos(list, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top - rows_area % height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FitColumnsToTexts(HWND list, int elastic) {

@@ -31,4 +31,8 @@ FORMKIT_API void FitColumnsToTexts(HWND list, int elastic);
 // columns are still wider than it.
 FORMKIT_API void FitColumnsToWords(HWND list);
 
+// A report list's foot moved up to its last whole row once its rows are in: a row cut in half at
+// the foot is not read, and one that scrolls there never shows whole.
+FORMKIT_API void ShowWholeRows(HWND list);
+
 } // namespace olza::formkit

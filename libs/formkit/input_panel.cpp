@@ -1,6 +1,7 @@
 #include "libs/formkit/input_panel.h"
 
 #include <cstring>
+#include <optional>
 
 namespace olza::formkit {
 namespace {
@@ -21,6 +22,18 @@ bool read_unlocked(SIPINFO& info) {
     info = SIPINFO{};
     info.cbSize = sizeof info;
     return SipGetInfo(&info) != FALSE && (info.fdwFlags & SIPF_LOCKED) == 0;
+}
+
+// The current method's index in the list; nothing when it is not listed or cannot be read.
+std::optional<size_t> find_current_method() {
+    CLSID current{};
+    if (SipGetCurrentIM(&current) == FALSE)
+        return std::nullopt;
+    const std::vector<IMENUMINFO>& methods = method_list();
+    for (size_t i = 0; i < methods.size(); ++i)
+        if (std::memcmp(&methods[i].clsid, &current, sizeof current) == 0)
+            return i;
+    return std::nullopt;
 }
 
 } // namespace
@@ -50,14 +63,7 @@ const std::vector<IMENUMINFO>& input_methods() {
 }
 
 size_t current_input_method_index() {
-    CLSID current{};
-    if (SipGetCurrentIM(&current) == FALSE)
-        return 0;
-    const std::vector<IMENUMINFO>& methods = method_list();
-    for (size_t i = 0; i < methods.size(); ++i)
-        if (std::memcmp(&methods[i].clsid, &current, sizeof current) == 0)
-            return i;
-    return 0;
+    return find_current_method().value_or(0);
 }
 
 bool choose_input_method(size_t index) {
@@ -68,6 +74,15 @@ bool choose_input_method(size_t index) {
     if (SipSetCurrentIM(&clsid) == FALSE)
         return false;
     return SipShowIM(SIPF_ON) != FALSE;
+}
+
+int next_input_method() {
+    const size_t count = enumerate_input_methods().size();
+    if (count == 0)
+        return -1;
+    const std::optional<size_t> current = find_current_method();
+    choose_input_method(current ? (*current + 1) % count : 0);
+    return 0;
 }
 
 } // namespace olza::formkit

@@ -24,5 +24,9 @@ size_t current_input_method_index();
 // Makes method i of the list current and shows the panel; false when there is no such method
 // or the platform refused.
 bool choose_input_method(size_t index);
+// Enumerates and makes current the method after the current one: the first after the last, and
+// the first when the current one is not listed or cannot be read; then shows the panel. -1 when
+// no method is installed, else 0.
+int next_input_method();
 
 } // namespace olza::formkit

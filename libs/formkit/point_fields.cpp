@@ -47,6 +47,12 @@ CString record_name(int record) {
     return CString(name);
 }
 
+// The number of a record in use, 0 for a free one.
+long long record_number(int record) {
+    int number = 0;
+    return point_store::JZaGetNo(record, &number) == 0 ? number : 0;
+}
+
 // The number a field's text gives (999999999 for an empty text), as leaving the field reads it.
 long long typed_number(const CString& text) {
     std::u16string_view view(static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength()));
@@ -134,26 +140,49 @@ void TEditPno::take_typed_number(bool leaving) {
         return;
     long long n = typed_number(WindowText());
     // Leaving an empty field always clears the pair; otherwise only a changed number counts.
-    if ((leaving && n == k_no_int) || n != m_value.value)
+    if ((leaving && n == k_no_int) || n != m_value.value) {
         SetPno(static_cast<long>(clamp_to_int(n)));
+        return;
+    }
+    // The value may have been read already (GetVal reads the text), or the list changed since:
+    // the record must carry the shown number, else the number is looked up again. Without a
+    // number there is no record; the name stays as shown.
+    if (n == k_no_int) {
+        m_nRecord = -1;
+        return;
+    }
+    if (m_nRecord != -1 && record_number(m_nRecord) == n)
+        return;
+    int found = point_store::JZaSearchNo(clamp_to_int(n));
+    TEditPnm* name = partner();
+    if (found != -1) {
+        m_nRecord = found;
+        if (name != nullptr)
+            name->SetInfo(record_name(found), found);
+    } else if (m_nRecord != -1) {
+        // The name shown is another point's.
+        m_nRecord = -1;
+        if (name != nullptr)
+            name->SetInfo(u"", -1);
+    }
 }
 
-int TEditPno::GetZADDR() {
+void TEditPno::follow_fields() {
     if (m_nMode == 1) {
         if (TEditPnm* name = partner())
             name->take_typed_name();
     } else {
         take_typed_number(false);
     }
-    if (m_nRecord == -1 && m_hWnd != nullptr) {
-        long long n = typed_number(WindowText());
-        if (n != k_no_int) {
-            m_nRecord = point_store::JZaSearchNo(clamp_to_int(n));
-            if (m_nRecord != -1)
-                if (TEditPnm* name = partner())
-                    name->SetInfo(record_name(m_nRecord), m_nRecord);
-        }
-    }
+}
+
+int TEditPno::GetPno() {
+    follow_fields();
+    return GetVal();
+}
+
+int TEditPno::GetZADDR() {
+    follow_fields();
     return m_nRecord;
 }
 
@@ -179,12 +208,7 @@ int TEditPno::GetZ(double* pZ) {
 
 int TEditPno::PutPnonm() {
     TEditPnm* name_field = partner();
-    if (m_nMode == 1) {
-        if (name_field != nullptr)
-            name_field->take_typed_name();
-    } else {
-        take_typed_number(false);
-    }
+    follow_fields();
     int number = clamp_to_int(typed_number(WindowText()));
     CString name = name_field != nullptr ? olza::formkit::to_cstring(olza::formkit::trim_right(
                                                olza::formkit::to_u16(name_field->WindowText())))
@@ -193,6 +217,7 @@ int TEditPno::PutPnonm() {
         return -2;
     if (m_nMode == 0 && number == k_no_int)
         return -1;
+    // The record was just looked up: -1 means the list does not hold the number.
     if (m_nRecord == -1) {
         int record = point_store::JZaAppendNoName(number, name);
         if (record < 0) {
@@ -283,8 +308,21 @@ void TEditPnm::take_typed_name() {
     if (m_nMode != 1 || m_hWnd == nullptr)
         return;
     std::u16string typed = olza::formkit::trim_right(olza::formkit::to_u16(WindowText()));
-    if (typed != olza::formkit::to_u16(m_value.value))
-        SetPnm(typed.c_str());
+    if (typed == olza::formkit::to_u16(m_value.value)) {
+        // Taken already: the record must still carry the name (a new name may have been stored
+        // since, and its number taken by another point).
+        if (typed.empty() ? m_nRecord == -1
+                          : m_nRecord != -1 && olza::formkit::trim_right(
+                                                   olza::formkit::to_u16(record_name(m_nRecord))) == typed)
+            return;
+    }
+    SetPnm(typed.c_str());
+}
+
+CString TEditPnm::GetPnm() {
+    if (TEditPno* number = partner())
+        number->follow_fields();
+    return GetVal();
 }
 
 int TEditPnm::OnSelectZahyo(int nRecord) {

@@ -6,9 +6,12 @@
 // chooses number input (0, the default) or name input (1; the number field is then disabled).
 // Bind a pair with TDialog::LinkEdits.
 //
-// A number or name typed but not yet taken over (the focus never left the field: the caption's
-// OK button takes no focus) is taken over before the pair is read or stored, so the pair never
-// stores a new number or name into the record of the previous one.
+// The pair's record follows what the fields show on every read and store, as leaving the field
+// does: a number or name typed but not yet taken over (the focus never left the field: the
+// caption's OK button, the strip's REC and the hot keys take no focus), or one the screen read
+// already, is looked up before the pair is read or stored, so a typed stored number finds its
+// record and name, and the pair never appends a second record for it nor stores a new number or
+// name into the record of the previous one.
 
 #include "libs/formkit/tedit_number.h"
 #include "libs/formkit/tedit_str.h"
@@ -24,7 +27,8 @@ public:
     using TEditInt::Link;
     // Pairs with the name field nNameID; nMode 0 number input, 1 name input.
     void Link(UINT nNameID, int nMode);
-    int GetPno() { return GetVal(); }
+    // The shown number, its record and name looked up first.
+    int GetPno();
     // Whether points are entered by number.
     bool InputMode() const { return m_nMode == 0; }
 
@@ -61,7 +65,10 @@ private:
     TEditPnm* partner() const;
     // What leaving the field does with a typed number (leaving: also an empty text clears the
     // pair); a number typed but not yet taken over is taken the same way before the pair is read.
+    // The record then carries the shown number: else it is looked up again.
     void take_typed_number(bool leaving);
+    // The record and name following the typed number, or in name input the typed name.
+    void follow_fields();
 
     int m_nRecord = -1;
     UINT m_nNameID = 0;
@@ -77,7 +84,8 @@ public:
     using TEditStr::Link;
     // Pairs with the number field nNumberID; nMode as TEditPno::Link.
     void Link(UINT nNumberID, int nMode);
-    CString GetPnm() { return GetVal(); }
+    // The shown name, after the pair followed what its fields show.
+    CString GetPnm();
     // Whether points are entered by name.
     bool InputMode() const { return m_nMode == 1; }
 
@@ -96,7 +104,8 @@ private:
     friend class TEditPno;
 
     TEditPno* partner() const;
-    // In name input, what leaving the field does with a typed name.
+    // In name input, what leaving the field does with a typed name; also a name whose record is
+    // unknown or no longer carries it is looked up again.
     void take_typed_name();
 
     int m_nRecord = -1;

@@ -35,6 +35,13 @@ bool cannot_create(DWORD error) {
     }
 }
 
+// A name, the comma and a number: what every entry line is written as. A last line short of that
+// stopped inside its entry.
+bool whole_entry(std::u16string_view line) {
+    const size_t comma = line.find(u',');
+    return comma != std::u16string_view::npos && comma + 1 < line.size();
+}
+
 TelEntry parse_line(std::u16string_view line) {
     size_t comma = line.find(u',');
     if (comma == std::u16string_view::npos)
@@ -119,9 +126,10 @@ TelReadResult read_tel_book(std::u16string_view path) {
         return {TelReadStatus::empty, {}};
     if (!lines.front().starts_with(kTelBookHeader))
         return {TelReadStatus::not_a_tel_book, {}};
-    // Every line written ends with a line feed: a file that stops inside a line (or inside a code
-    // unit) was cut short, and its last number may have lost digits.
-    if (!ended || odd)
+    // A last line without its line feed counts (a file edited on a PC often ends so), but a file
+    // that stops inside an entry, or inside a code unit, was cut short: its last number may have
+    // lost digits.
+    if (odd || (!ended && lines.size() > 1 && !whole_entry(lines.back())))
         return {TelReadStatus::cut_short, {}};
     TelReadResult result{TelReadStatus::ok, {}};
     result.entries.reserve(lines.size() - 1);

@@ -30,9 +30,10 @@ struct TelReadResult {
 };
 
 // Reads lines as the phone book store does: a line feed, or the 201st code unit, ends a line.
-// The first line must begin with the header, and the file must end with a line feed (else it
-// was cut short). Each further line is "name,number" split at the first comma; a line without one
-// is a number alone.
+// The first line must begin with the header. A last line without a line feed counts when it is a
+// whole entry (a name, a comma and a number; else the file was cut short inside it, as it is when
+// it stops inside a code unit). Each further line is "name,number" split at the first comma; a
+// line without one is a number alone.
 TelReadResult read_tel_book(std::u16string_view path);
 
 // "%s\%s" of the chooser's folder and file name; the root folder is empty.

@@ -486,11 +486,20 @@ int JZaSearchName(const WCHAR* name) {
     return -1;
 }
 
+// A number some record carries: the list keeps one record per number, so a lookup, a deletion
+// or a count by number meets the point itself and no second one. Refused with its box.
+static bool number_held(int number) {
+    if (!valid_point_number(number) || points().uses[static_cast<size_t>(number)] == 0)
+        return false;
+    show_box(u"指示された点番号は既に登録されています。", u"エラー", kIconStop);
+    return true;
+}
+
 // A new point, and with it its coordinates when xyz is given: the ZXYZ record first, then the
 // point's record once, marked in use with the bits of the coordinates it has.
 static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz) {
     PointIndex& p = points();
-    if (!p.loaded)
+    if (!p.loaded || number_held(number))
         return -1;
     int record = -1;
     if (valid_point_number(number) && p.count < kRecords) {
@@ -546,7 +555,10 @@ int JZaAppendName(const WCHAR* name) {
 }
 
 static int put_number_name(int record, int number, const WCHAR* name) {
-    if (!valid_point_number(number))
+    if (!valid_point_number(number) || !point_in_use(record))
+        return -1;
+    // A record keeps its own number; another's is refused.
+    if (points().number[static_cast<size_t>(record)] != number && number_held(number))
         return -1;
     std::u16string padded = padded_name(name);
     bool renamed = false;

@@ -112,6 +112,10 @@ int JZaGetLimit(void);
 int JZaNewNo(void);
 int JZaSearchNo(int number);
 int JZaSearchName(const WCHAR* name);
+// The list keeps one record per number: an append of a number some record carries, or giving a
+// record another record's number, is refused (-1) with the box "指示された点番号は既に登録されて
+// います。"; look the number up first (JZaSearchNo) and store into its record. A list that already
+// holds two records of a number (written before this rule) still loads, lists and sends.
 int JZaAppendNoName(int number, const WCHAR* name);
 int JZaAppendName(const WCHAR* name);
 int JZaPutNoName(int record, int number, const WCHAR* name);

@@ -22,7 +22,8 @@ struct PanelState {
     std::filesystem::path root; // the device this state belongs to
     bool shown = false;
     bool locked = false;
-    std::optional<CLSID> current; // the chosen method
+    std::optional<CLSID> current;    // the chosen method
+    bool current_unreadable = false; // SipGetCurrentIM fails (a test's setting)
 };
 
 struct Shared {
@@ -198,6 +199,11 @@ void sip_set_locked(bool locked) {
         notify_host();
 }
 
+void sip_set_current_unreadable(bool unreadable) {
+    std::lock_guard lock(shared().mutex);
+    panel_locked().current_unreadable = unreadable;
+}
+
 bool sip_is_locked() {
     std::lock_guard lock(shared().mutex);
     return panel_locked().locked;
@@ -283,9 +289,14 @@ BOOL SipGetCurrentIM(CLSID* clsid) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    bool unreadable = false;
+    {
+        std::lock_guard lock(shared().mutex);
+        unreadable = panel_locked().current_unreadable;
+    }
     std::optional<SipMethod> m = current_method();
-    if (!m) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+    if (!m || unreadable) {
+        SetLastError(unreadable ? ERROR_GEN_FAILURE : ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     *clsid = m->clsid;

@@ -33,9 +33,13 @@ bool sip_install_input_methods(const std::vector<SipMethod>& methods, bool keybo
 // Locks or unlocks the panel as the user's setting would; the shown state stays.
 void sip_set_locked(bool locked);
 bool sip_is_locked();
+// SipGetCurrentIM fails with ERROR_GEN_FAILURE while set, as when the device cannot say which
+// method is current; choosing and showing still work.
+void sip_set_current_unreadable(bool unreadable);
 bool sip_is_shown();
 
-// Hidden, unlocked, no method chosen (what a new device starts with); the registry stays.
+// Hidden, unlocked, no method chosen, the current one readable (what a new device starts with);
+// the registry stays.
 void sip_reset_for_tests();
 
 } // namespace olza

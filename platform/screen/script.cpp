@@ -95,8 +95,8 @@ void expect_end(std::string_view rest) {
 // own pretranslation (a dialog's keys), as the loop would pass them.
 thread_local std::vector<const ModalLoop*> t_loops;
 // Outside every modal loop: the program's own loop's pretranslation (ScriptOptions), which the
-// characters typed pass through (the windows watching what is typed); the keys themselves go to
-// their control as they always went, so that a script's ENTER on a list still reaches the list.
+// messages pass through as that loop passes them (a screen's ENTER moving on, the windows watching
+// what is typed).
 thread_local const std::function<bool(MSG*)>* t_top_pretranslate = nullptr;
 
 void pump() {
@@ -113,7 +113,7 @@ void pump() {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
-        if (!((modal || m.message == WM_CHAR) && (*pretranslate)(&m))) {
+        if (!(*pretranslate)(&m)) {
             TranslateMessage(&m);
             DispatchMessage(&m);
         }

@@ -34,10 +34,10 @@ struct ScriptOptions {
     // Hands a sim line to the simulated instrument and returns its answer ("error..." fails the
     // line); without it sim lines fail.
     std::function<std::string(const std::string&)> sim;
-    // The program's own message loop's pretranslation (true: the message was taken): the lines
-    // that run outside every modal loop pass the characters they type through it before they are
-    // dispatched, as that loop passes a person's (a window watching the characters typed into
-    // it). Other input, and all without it, is dispatched at once.
+    // The program's own message loop's pretranslation (true: the message was taken): outside
+    // every modal loop the messages pass through it before they are dispatched, as that loop
+    // passes a person's keys and taps (a screen's ENTER moving on to its next field, a window
+    // watching the characters typed). Without it they are dispatched at once.
     std::function<bool(MSG*)> pretranslate;
     // A shot whose shown screens cut something (the layout check's findings) fails its line with
     // them, but for the findings the script allows (allow-cut). Without it they are only said.

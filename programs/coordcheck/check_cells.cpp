@@ -20,9 +20,17 @@ bool NeedsQuotes(const std::u16string& s) {
 
 const std::array<const char16_t*, kResultColumns>& ResultColumnTitles() {
     static const std::array<const char16_t*, kResultColumns> titles = {
-        u"状況",   u" 較差 ",   u" No  ",    u"  名称          ", u"目標高",           u"  DX  ",           u"  DY  ",
-        u"  DZ  ", u" 水平角 ", u" 鉛直角 ", u" 斜距離 ",         u"     X      ", u"     Y      ", u"     Z      "};
+        u"状況",     u" 較差 ",       u" No  ",        u"  名称          ", u"目標高",
+        u"  DX  ",   u"  DY  ",       u"  DZ  ",       u" 水平角 ",         u" 鉛直角 ",
+        u" 斜距離 ", u"     X      ", u"     Y      ", u"     Z      "};
     return titles;
+}
+
+const char16_t* ResultColumnSample(int column) {
+    static const std::array<const char16_t*, kResultColumns> samples = {
+        u" 未 ",    u"00.000",   u"00000",    u"",         u"00.000",     u"-00.000",    u"-00.000",
+        u"-00.000", u"000.0000", u"000.0000", u"0000.000", u"-00000.000", u"-00000.000", u"-0000.000"};
+    return column >= 0 && column < kResultColumns ? samples[size_t(column)] : u"";
 }
 
 bool ResultColumnRight(int column) {
@@ -34,7 +42,9 @@ std::u16string ResultCellText(const CheckPointView& v, int column, const std::u1
     const bool measured = r.state == records::kCheckMeasured;
     switch (column) {
     case 0:
-        return r.state == records::kCheckMeasured ? u" 済 " : r.state == records::kCheckFailed ? u" × " : u" 未 ";
+        return r.state == records::kCheckMeasured ? u" 済 "
+               : r.state == records::kCheckFailed ? u" × "
+                                                  : u" 未 ";
     case 1:
         return v.reference ? Fixed(u"%6.3f", v.diff3D) : u"";
     case 2:

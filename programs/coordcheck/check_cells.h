@@ -13,6 +13,9 @@ inline constexpr int kResultColumns = 14;
 
 // The titles of the result list's columns, state first.
 const std::array<const char16_t*, kResultColumns>& ResultColumnTitles();
+// A text as wide as the widest value a column shows in its format ("" for the name): the room a
+// column keeps before its values come.
+const char16_t* ResultColumnSample(int column);
 // Column 1 to 13 are right-aligned, 0 and 3 left.
 bool ResultColumnRight(int column);
 // The cell text of a check point whose list name is `name`; empty where it has no value.

@@ -10,6 +10,25 @@
 
 namespace olza::coordcheck {
 
+namespace {
+
+// The columns fitted to their words and texts, and each at least as wide as the widest value it
+// shows: before the first measurement the columns stand as they will once measured, instead of
+// crowding to their header words and moving when the values come.
+void FitColumns(HWND list) {
+    formkit::FitColumnsToWords(list);
+    constexpr int kInsets = 6; // three pixels either side, as the list's own fit
+    for (int c = 0; c < kResultColumns; ++c) {
+        const int room = static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0,
+                                                      reinterpret_cast<LPARAM>(ResultColumnSample(c)))) +
+                         kInsets;
+        if (SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0) < room)
+            SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), MAKELPARAM(room, 0));
+    }
+}
+
+} // namespace
+
 void ResultList::Fill(CListCtrl& list) {
     m_list = &list;
     const CheckWork& w = CheckWork::Get();
@@ -27,8 +46,8 @@ void ResultList::Fill(CListCtrl& list) {
     m_built.assign(size_t(w.count()), false);
     // A row per check point, its index the check point's; every text is asked for when shown.
     list.SetItemCount(w.count());
-    // The headers' blanks would push DX past the screen's edge: widths follow the texts shown.
-    formkit::FitColumnsToWords(list.GetSafeHwnd());
+    // The headers' blanks would push DX past the screen's edge: widths follow the values.
+    FitColumns(list.GetSafeHwnd());
     list.SetRedraw(TRUE);
 }
 
@@ -48,7 +67,7 @@ void ResultList::Refresh(int i) {
         return;
     m_built[size_t(i)] = false;
     Build(size_t(i));
-    formkit::FitColumnsToWords(m_list->GetSafeHwnd());
+    FitColumns(m_list->GetSafeHwnd());
     m_list->RedrawItems(i, i);
     Select(i);
 }

@@ -35,6 +35,7 @@ BOOL SearchDialog::OnInitDialog() {
         m_tab.InsertItem(1, u"反側");
     const int tab = std::clamp(*m_face, 0, m_tab.GetItemCount() - 1);
     m_tab.SetCurSel(tab);
+    m_tab.FitToRow();
     Highlight(tab);
     m_list.SubclassDlgItem(IDC_FIX_SEARCH_LIST, this);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);

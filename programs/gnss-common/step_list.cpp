@@ -1,5 +1,7 @@
 #include "programs/gnss-common/step_list.h"
 
+#include "libs/formkit/column_width.h"
+
 #include "platform/mfc/dc.h"
 #include "platform/user/metrics.h"
 
@@ -19,19 +21,7 @@ void StepList::SetUp() {
 }
 
 void StepList::ShowWholeRows() {
-    RECT row{};
-    if (GetItemCount() == 0 || !GetItemRect(GetTopIndex(), &row, LVIR_BOUNDS))
-        return;
-    RECT client{};
-    GetClientRect(&client);
-    const int height = row.bottom - row.top;
-    const int rows_area = client.bottom - row.top; // under the header
-    if (height <= 0 || rows_area < height || rows_area % height == 0)
-        return;
-    RECT window{};
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.right - window.left, window.bottom - window.top - rows_area % height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    formkit::ShowWholeRows(GetSafeHwnd());
     // The current step stays in sight.
     const int current = GetNextItem(-1, LVNI_SELECTED);
     if (current >= 0)

@@ -562,8 +562,6 @@ void WorkRecord::SendFrames(int frameKind, const ObservationRecord& r) {
         FramePoint backsight{r.pointNo, Sjis(PointName(r.pointNo))};
         backsight.hasXY = PointXY(r.pointNo, &backsight.x, &backsight.y);
         backsight.hasZ = PointZ(r.pointNo, &backsight.z);
-        if (station.sjisName.empty())
-            station.hasXY = station.hasZ = false;
         std::string m = BuildDisplayFrame(StationFrameText(station, backsight));
         TSLINKComSend(m.data(), static_cast<int>(m.size()));
         frameStation = stationPoint;

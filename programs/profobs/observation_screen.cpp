@@ -118,6 +118,7 @@ BOOL ObservationScreen::OnInitDialog() {
     m_tabs.SubclassDlgItem(IDC_PROF_TAB, this);
     m_tabs.InsertItem(0, ts ? u"ＴＳ観測" : u"レベル観測");
     m_tabs.InsertItem(1, u"ポール観測");
+    m_tabs.FitToRow();
     ShowWindow(SW_SHOWNORMAL);
     // A TP with stored points goes on at its first free position, where its work stopped.
     m_position = std::clamp(static_cast<int>(c.records.size()), 1, static_cast<int>(kProfMaxPosition));
@@ -541,7 +542,7 @@ void ObservationScreen::RecordStep() {
     if (ProfWriteRecord(c, m_position, r) != 0)
         return;
     // A point stored in a TP that was ended makes it the TP the work goes on in again.
-    ProfMarkTpEnded(c, false);
+    ProfMarkTpOpen(c, true);
     // Marks of default stations (outbound) and return-run targets (return), once the point is
     // stored: a refused write marks nothing as observed.
     auto matches = [&](const ProfDefStation& d) {
@@ -581,7 +582,7 @@ void ObservationScreen::StepOn() {
 void ObservationScreen::EndTp() {
     ProfObsContext& c = Context();
     // Ended: the work record opened again offers the next TP, not this one.
-    ProfMarkTpEnded(c, true);
+    ProfMarkTpOpen(c, false);
     if (ProfTpIndex(c) >= kProfMaxTps - 1)
         return ProfShowScreen(IDD_PROF_MENU);
     ProfAdvanceTp(c);

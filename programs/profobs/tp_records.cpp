@@ -155,15 +155,16 @@ int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record
     return 0;
 }
 
-int ProfMarkTpEnded(ProfObsContext& c, bool ended) {
+int ProfMarkTpOpen(ProfObsContext& c, bool open) {
     const JDbNodeLoc node = TpNode(c);
     ProfObsRecord tp;
     if (node.part == 0 || c.records.empty() || c.records.front().kind != kSlotTp ||
         !detail::ReadBlock(node, c.records.front().dataIndex, kLength, &tp))
         return 0;
-    if ((tp.tpEnded != 0) == ended)
+    const uint8_t mark = open ? records::kProfTpOpen : 0;
+    if (tp.tpOpen == mark)
         return 0;
-    tp.tpEnded = ended ? 1 : 0;
+    tp.tpOpen = mark;
     int at = c.records.front().dataIndex;
     if (JDbData0put(node.part, node.node, node.slot, &at, kLength, &tp) != 0) {
         detail::WriteError(c);

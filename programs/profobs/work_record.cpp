@@ -22,7 +22,7 @@ void LoadRun(ProfObsContext& c, int run, const JDbNodeLoc& runNode) {
     lists.node = runNode;
     const int saved = c.run;
     c.run = run;
-    bool lastEnded = true;
+    bool lastOpen = false;
     for (const JDbNodeLoc& tp : detail::Children(runNode)) {
         if (static_cast<int>(lists.tps.size()) >= records::kProfMaxTps)
             break;
@@ -35,17 +35,17 @@ void LoadRun(ProfObsContext& c, int run, const JDbNodeLoc& runNode) {
                     return false;
                 lists.tps.push_back(detail::TpEntryOf(r, tp));
                 index = static_cast<int>(lists.tps.size()) - 1;
-                lastEnded = r.tpEnded != 0;
+                lastOpen = r.tpOpen == records::kProfTpOpen;
             } else if (r.kind == records::kProfKindObs && r.tpList == 1) {
                 ProfInsertPoint(c, detail::PointOf(r, index, at));
             }
             return true;
         });
     }
-    // A last TP whose observation was not ended is where the work stopped: it goes on there
-    // rather than on a new TP.
+    // A new TP after the last, unless the last was left open (the program was ended within it):
+    // the work goes on there.
     const int count = static_cast<int>(lists.tps.size());
-    lists.tpIndex = std::min(count - (count > 0 && !lastEnded ? 1 : 0), records::kProfMaxTps - 1);
+    lists.tpIndex = std::min(count - (lastOpen ? 1 : 0), records::kProfMaxTps - 1);
     c.run = saved;
 }
 

@@ -44,10 +44,10 @@ int ProfGetRecord(ProfObsContext& c, int position, records::ProfObsRecord* out);
 int ProfWriteRecord(ProfObsContext& c, int position, const records::ProfObsRecord& record);
 // The stored record at a position, without the defaults of a new one; false for none.
 bool ProfPeekRecord(const ProfObsContext& c, int position, records::ProfObsRecord* out);
-// Marks the stored TP record of the current TP ended or not (its tpEnded byte), in place and
+// Marks the stored TP record of the current TP open or ended (its tpOpen byte), in place and
 // without a safety copy (the copy's 72 bytes do not carry it). Nothing for a TP without a stored
 // record or already so; 1 after the write-error message.
-int ProfMarkTpEnded(ProfObsContext& c, bool ended);
+int ProfMarkTpOpen(ProfObsContext& c, bool open);
 // Whether a record step's values are those stored: what the screen's fields show of them, to
 // their last digit. Stepping over an unchanged stored record writes nothing again.
 bool ProfSameRecord(const records::ProfObsRecord& a, const records::ProfObsRecord& b);

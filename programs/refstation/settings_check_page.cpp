@@ -8,6 +8,8 @@
 
 #include "programs/gnss-common/radio_lists.h"
 
+#include "libs/formkit/column_width.h"
+
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -75,6 +77,7 @@ BOOL SettingsCheckPage::OnInitDialog() {
         m_list.SetItemText(row, 1, value.c_str());
         ++row;
     }
+    formkit::ShowWholeRows(m_list.GetSafeHwnd());
     EnableNext();
     return TRUE;
 }

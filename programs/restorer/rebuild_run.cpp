@@ -55,7 +55,7 @@ bool same_bytes(const WCHAR* a, const WCHAR* b) {
 }
 
 bool same_files(int a, int b, int program) {
-    // A profile's TP ended mark is not in the safety log: it alone must not tell them apart.
+    // A profile's TP open mark is not in the safety log: it alone must not tell them apart.
     if (program == records::kProfProgram)
         if (const std::optional<bool> same = SameProfile(a, b))
             return *same;

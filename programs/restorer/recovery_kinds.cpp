@@ -1,11 +1,14 @@
 #include "programs/restorer/recovery_kinds.h"
 
 #include "libs/formkit/local_time.h"
+#include "platform/kernel/time.h"
 
 #include <array>
 
 namespace olza::restorer {
 namespace {
+
+constexpr uint64_t kDayTicks = 24ull * 60 * 60 * 10000000; // in 100-ns file-time units
 
 constexpr char16_t kPlaneFilter[] = u"平面観測ﾌｧｲﾙ(*.35)";
 constexpr char16_t kRtkFilter[] = u"RTK観測ﾌｧｲﾙ(*.rtk)";
@@ -66,6 +69,21 @@ void StartSelection(int programNo, const std::u16string& title) {
     formkit::SplitLocalTime(&y, &mo, &d, &h, &mi, &sec);
     s.end = {y, mo, d, h, mi};
     s.start = {y, mo, d, 6, 0};
+    if (h < 6) {
+        // Before six the day's work began at six the day before: 06:00 today would end the range
+        // before it starts, and the range screen refuses that.
+        SYSTEMTIME day{};
+        day.wYear = y;
+        day.wMonth = mo;
+        day.wDay = d;
+        FILETIME t{};
+        SystemTimeToFileTime(&day, &t);
+        const uint64_t ticks =
+            ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) - kDayTicks;
+        t = FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        FileTimeToSystemTime(&t, &day);
+        s.start = {day.wYear, day.wMonth, day.wDay, 6, 0};
+    }
 }
 
 } // namespace olza::restorer

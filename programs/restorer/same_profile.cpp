@@ -19,12 +19,12 @@ constexpr int kDeepest = 2;
 
 enum class Same { yes, no, unknown };
 
-// A TP record's ended mark counts for nothing.
+// A TP record's open mark counts for nothing.
 void LeaveOutTheMark(std::vector<uint8_t>& record) {
     uint32_t kind = 0;
     std::memcpy(&kind, record.data(), sizeof kind);
     if (record.size() == sizeof(records::ProfObsRecord) && kind == records::kProfKindTp)
-        record[offsetof(records::ProfObsRecord, tpEnded)] = 0;
+        record[offsetof(records::ProfObsRecord, tpOpen)] = 0;
 }
 
 Same SameBlocks(const JDbNodeLoc& a, const JDbNodeLoc& b, int length) {

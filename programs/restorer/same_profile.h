@@ -1,8 +1,9 @@
 #pragma once
 // Whether two profile work records (program 302) hold the same observations. The profile program
-// marks a turning point ended in its TP record (byte 81) once its observation is closed; the
-// safety log carries no such mark, so a profile rebuilt from it never has one. Records are
-// compared block by block with that mark left out.
+// marks a turning point open in its TP record (byte 81) while its observation goes on (and records
+// of earlier versions marked it there once ended); the safety log carries no such mark, so a
+// profile rebuilt from it never has one. Records are compared block by block with that mark left
+// out.
 
 #include <optional>
 

@@ -134,7 +134,6 @@ int LoadWorkRecord(int programNo, const std::u16string& title, int workRecord) {
     if (JDbNode0top(root.part, root.node, root.slot, &child) != 0)
         return 0;
     bool overflow = false;
-    bool lastEnded = true;
     do {
         StationRecord r;
         if (!FirstRecord(child, &r))
@@ -160,15 +159,10 @@ int LoadWorkRecord(int programNo, const std::u16string& title, int workRecord) {
                 s.backsightPoint = first.pointNo;
             c.settings.nextKousi = r.stationPoint;
         }
-        lastEnded = (c.control() ? r.ctrlEndFlag : r.spurEndFlag) != 0;
         ++c.stationCount;
         if (c.currentStation < kMaxStations - 1)
             ++c.currentStation;
     } while (JDbNode0next(&child) == 0);
-    // A last station without its end time was left unfinished: the work goes on there rather
-    // than on a new, empty one.
-    if (c.stationCount > 0 && !lastEnded)
-        c.currentStation = std::min(c.stationCount, kMaxStations) - 1;
     if (overflow)
         ShowBox(u"器械点が100点を超えています。\n最初の100点だけを読み込みました。", u"データエラー",
                 MB_ICONEXCLAMATION);

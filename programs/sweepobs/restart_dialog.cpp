@@ -28,6 +28,8 @@ BOOL RestartDialog::OnInitDialog() {
     Enable(IDC_RESTART_CURRENT_FAILED, failedFromCurrent);
     Enable(IDC_RESTART_ALL_FAILED, anyFailed);
     Enable(IDC_RESTART_CONTINUE, m_haveList);
+    // Over the whole work area, as the program's screens: no strip of the grid beside the box.
+    ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 

@@ -64,6 +64,8 @@ BOOL ResultDialog::OnInitDialog() {
     m_list.SetRedraw(TRUE);
     SetText(IDC_FACE_MEASURED, format(u"%3d点", measured));
     SetText(IDC_FACE_UNMEASURABLE, format(u"%3d点", unmeasurable));
+    // Over the whole work area, as the program's screens: no strip of the screen under it.
+    ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 

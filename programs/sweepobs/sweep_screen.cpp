@@ -11,9 +11,9 @@
 #include "libs/tslink/tslink.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/kernel/clock.h"
 #include "platform/mfc/message_map_macros.h"
-#include "platform/core/format.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/cursor.h"
@@ -25,6 +25,7 @@ ON_MESSAGE(WM_INSTEVENT, OnSweepEvent)
 ON_MESSAGE(WM_FACE_SWEEPDONE, OnSweepDone)
 ON_COMMAND_RANGE(IDC_FACE_END, IDC_FACE_NEXT, OnSweepCommand)
 ON_CBN_SELCHANGE(IDC_FACE_POINT_MENU, OnPointMenu)
+ON_EN_CHANGE(IDC_FACE_START_NO, OnStartChanged)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -84,6 +85,9 @@ BOOL SweepScreen::OnInitDialog() {
         if (start < 0 && r.status == records::kFacePointNew)
             start = i;
     }
+    m_preview = !numbered;
+    if (m_preview)
+        PreviewNumbers();
     KakWin_Drw(0);
     KakWin_Dsp(1);
     KakWin_DrwFlg(1);
@@ -167,7 +171,8 @@ void SweepScreen::OnSweepCommand(UINT id) {
             return;
         }
         if (state == u"停止") {
-            if (Box(u"自動計測を中止します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+            if (Box(u"自動計測を中止します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONQUESTION) ==
+                IDOK) {
                 program.ShowFaceScreen(IDD_FACE_GRID);
                 return;
             }
@@ -216,15 +221,17 @@ void SweepScreen::OnStart() {
     }
     const int points = static_cast<int>(m_targets.size());
     if (!NumbersFit(m_startNo.GetPno(), NumberStep(), points)) {
-        Box(u"点番号が制限を超える為、開始できません。\n入力を確認してください。", u"入力エラー", MB_ICONHAND);
+        Box(u"点番号が制限を超える為、開始できません。\n入力を確認してください。", u"入力エラー",
+            MB_ICONHAND);
         GotoDlgCtrl(GetDlgItem(IDC_FACE_START_NO));
         return;
     }
     if (AssignPointNumbers() != 0) {
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。", u"書き込みエラー",
-            MB_ICONHAND);
+        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
+            u"書き込みエラー", MB_ICONHAND);
         return;
     }
+    m_preview = false;
     SetText(IDC_FACE_BACK, u"");
     SetText(IDC_FACE_END, u"中止");
     SetText(IDC_FACE_NEXT, u"停止");
@@ -302,6 +309,17 @@ void SweepScreen::OnPointMenu() {
         return;
     }
     ExcludeOrInclude(k);
+    if (m_preview) {
+        PreviewNumbers();
+        KakWin_Drw(0);
+    }
+}
+
+void SweepScreen::OnStartChanged() {
+    if (!m_preview)
+        return;
+    PreviewNumbers();
+    KakWin_Drw(0);
 }
 
 } // namespace olza::sweepobs

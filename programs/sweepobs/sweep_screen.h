@@ -24,6 +24,8 @@ public:
     // Numbers the points not excluded from the start fields: 0, or -2 when the coordinate list
     // refused a point.
     int AssignPointNumbers();
+    // Before "開始": the figure labels each point with the number "開始" will give it.
+    void PreviewNumbers();
     void TurnToPoint(int k);
     void RecordPoint(bool measured);
 
@@ -39,6 +41,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSweepCommand(UINT id);
     void OnPointMenu();
+    void OnStartChanged();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -65,11 +68,12 @@ private:
     FaceDefRecord m_def;
     FaceGridRecord m_grid;
     std::vector<FaceObs> m_targets;
-    FacePointRecord m_current;  // pointNo 0: none
+    FacePointRecord m_current; // pointNo 0: none
     int m_currentIndex = -1;
     int m_lastTurned = -1;
     bool m_running = false, m_turned = false, m_single = false;
     int m_selected = -1;
+    bool m_preview = false; // the points are not numbered yet: the figure shows what they will get
     std::vector<int> m_list;
     int m_position = 0;
     uint32_t m_startTick = 0;

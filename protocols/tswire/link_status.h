@@ -28,6 +28,7 @@ inline constexpr int32_t kImUninitialised = 0x20000006;
 inline constexpr int32_t kImComError = 0x20000009;
 inline constexpr int32_t kImFail = 0x2000000C;
 inline constexpr int32_t kImInstrumentBusy = 0x2000000D;
+inline constexpr int32_t kImOutOfRange = 0x2000000F;
 inline constexpr int32_t kImUnexpectedRequest = 0x20000015;
 inline constexpr int32_t kImUnknownStatus = 0x20000016;
 inline constexpr int32_t kImNoTarget = 0x20000017;

@@ -280,6 +280,39 @@ TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
     testkit::save_screenshot("shell_work_record_files_gone");
 }
 
+// A GNSS site's work records carry names padded with blanks ("5:XY" and twelve more): the name
+// column holds the name, not its padding, so the creation date shows whole beside the program,
+// and scrolled to its end the list shows both dates whole side by side.
+TEST_F(RecordsTest, PaddedNamesLeaveRoomForTheDates) {
+    add_on(341, "RTK");
+    ASSERT_TRUE(start());
+    add_record(1, 341, u"5:XY        ", u"RTK基準局設置");
+    add_record(2, 341, u"12:AB       ", u"RTK基準局設置");
+    select_tab(1);
+    HWND records = list(IDC_DAT_RECORDS);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"5:XY", u"12:AB"}));
+    EXPECT_EQ(formkit::screen_test::columns_cutting_texts(records), std::vector<int>{});
+    const int words =
+        static_cast<int>(SendMessage(records, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(u"12:AB")));
+    EXPECT_LE(static_cast<int>(SendMessage(records, LVM_GETCOLUMNWIDTH, 1, 0)),
+              std::max(words, static_cast<int>(SendMessage(records, LVM_GETSTRINGWIDTH, 0,
+                                                           reinterpret_cast<LPARAM>(u"名称")))) +
+                  6);
+    select(IDC_DAT_RECORDS, 1);
+    EXPECT_EQ(testkit::text_of(item(IDC_DAT_INFO)), u"  2:12:AB       :RTK基準局設置");
+    testkit::save_screenshot("shell_work_record_gnss");
+    // Scrolled to the right end, both dates lie inside the list.
+    SendMessage(records, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    mfc_pump_until_idle();
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessage(records, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_GE(row.left + formkit::screen_test::columns_right(records, 2), 0);
+    EXPECT_LE(row.left + formkit::screen_test::columns_right(records, 4),
+              formkit::screen_test::client_width(records));
+    testkit::save_screenshot("shell_work_record_gnss_dates");
+}
+
 using UtilityTest = ShellTest;
 
 TEST_F(UtilityTest, StoredCategoryIsClampedAndItemsRunTheirCalls) {

@@ -83,6 +83,7 @@ public:
         int face2_releases = 0; // releases of that display (130 with 0)
         // The settings last sent; -1 (or a negative distance) for never.
         int reticle = -1;                   // 150
+        int guide_light = -1;               // 151: 1 off, 2 to 4 a blink mode
         int back_face_light = -1;           // 135
         int weak_signals = -1;              // 121
         double deviation_limit = -1;        // 116, metres

@@ -73,6 +73,8 @@ void Instrument::note_byte_setting(int id, int value) {
         m_settings.weak_signals = value;
     if (id == 150)
         m_settings.reticle = value;
+    if (id == 151)
+        m_settings.guide_light = value;
 }
 
 void Instrument::instrument_request(int source, const uint8_t* bytes, size_t length, uint64_t now) {
@@ -315,11 +317,20 @@ void Instrument::instrument_request(int source, const uint8_t* bytes, size_t len
         m_settings.range_from = static_cast<int>(in.u32());
         m_settings.range_to = static_cast<int>(in.u32());
         return answer(0);
+    case 151: {
+        if (!body_is(1))
+            return;
+        // A guide light without the automatic blink refuses it as out of its range.
+        const int mode = in.u8();
+        if (mode > m_world.guide_blinks + 1)
+            return answer('`');
+        note_byte_setting(id, mode);
+        return answer(0);
+    }
     case 121:
     case 130:
     case 131:
     case 150:
-    case 151:
     case 200:
         if (!body_is(1))
             return;

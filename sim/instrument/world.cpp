@@ -169,12 +169,18 @@ public:
                     return "capabilities WORD1 WORD2 WORD3 WORD4 (hexadecimal)";
                 m_w.capability_words[i] = static_cast<uint32_t>(v);
             }
+        } else if (key == "guide") {
+            long long modes = 0;
+            if (n != 1 || !integer(a[1], modes) || modes < 2 || modes > 3)
+                return "guide 2|3";
+            m_w.guide_blinks = static_cast<int>(modes);
         } else if (key == "target") {
             return target(a);
         } else if (key == "face") {
             Face f;
-            if (n != 9 || !numbers(a, 1, 9, {&f.a[0], &f.a[1], &f.a[2], &f.b[0], &f.b[1], &f.b[2], &f.c[0],
-                                             &f.c[1], &f.c[2]}))
+            if (n != 9 ||
+                !numbers(a, 1, 9,
+                         {&f.a[0], &f.a[1], &f.a[2], &f.b[0], &f.b[1], &f.b[2], &f.c[0], &f.c[1], &f.c[2]}))
                 return "face X1 Y1 Z1 X2 Y2 Z2 X3 Y3 Z3";
             m_w.faces.push_back(f);
         } else if (key == "aim") {

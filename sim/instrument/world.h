@@ -53,6 +53,7 @@ struct World {
     double prism_range_m = 3000.0;
     double reflectorless_range_m = 500.0;
     uint32_t capability_words[4] = {0x8402296Du, 0x00101E00u, 0x0000000Fu, 0};
+    int guide_blinks = 3; // the guide light's blink modes: slow, fast and automatic, or the first two
     std::vector<Target> targets;
     std::vector<Face> faces;
     int aim = 0; // the target the telescope points at when the simulator starts, 0 none

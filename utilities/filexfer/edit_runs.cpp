@@ -17,6 +17,14 @@ bool Taken(int no) {
     return JZaSearchNo(no) >= 0;
 }
 
+// Replacing the data under a number deletes every record of it: a list written before the store
+// kept one record per number may hold two, and the point then goes in under the number alone.
+void DeleteEveryRecord(int no) {
+    for (int there = JZaSearchNo(no); there >= 0; there = JZaSearchNo(no))
+        if (JZaDelete(there) != 0)
+            return;
+}
+
 // The buffered point written under a number: name, then XY, then Z when the XY write held.
 bool CopyPutPoint(const ZhyCopyItem& item, int number) {
     const int record = JZaAppendNoName(number, reinterpret_cast<const WCHAR*>(item.name));
@@ -106,8 +114,7 @@ EditStep CopyRun::WriteOne(EditLines* shown) {
     const ZhyCopyItem& item = m_items[m_written++];
     int to = m_destination;
     if (m_mode == kReplace) {
-        if (const int there = JZaSearchNo(to); there >= 0)
-            JZaDelete(there);
+        DeleteEveryRecord(to);
     } else {
         while (to <= kLastNumber && Taken(to))
             ++to;
@@ -175,8 +182,7 @@ EditStep MoveRun::Step(EditLines* shown) {
     if (p.to > kLastNumber)
         return EditStep::kLimit;
     if (m_mode == kReplace && (p.to < m_first || p.to > m_last))
-        if (const int there = JZaSearchNo(p.to); there >= 0)
-            JZaDelete(there);
+        DeleteEveryRecord(p.to);
     const int moving = JZaSearchNo(p.from); // the deletion may have moved the record
     const std::u16string name = PointName(moving);
     *shown = {Numbered(p.from, name) + u"   を", Numbered(p.to, name), u"に移動中です....."};

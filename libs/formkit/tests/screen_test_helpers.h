@@ -11,6 +11,7 @@
 #include "platform/screen/layout_check.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/text_place.h"
 #include "platform/user/metrics.h"
@@ -218,6 +219,27 @@ inline std::vector<int> columns_cutting_texts(HWND list) {
         if (columns[c].need > columns[c].width)
             cut.push_back(static_cast<int>(c));
     return cut;
+}
+
+// The height of a tab control's display area under its tab row (0 or less: none shows).
+inline int tab_area_height(HWND tabs) {
+    RECT area{};
+    GetClientRect(tabs, &area);
+    SendMessage(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    return area.bottom - area.top;
+}
+
+// The pixels of a report list's last row its foot cuts off (0 when the rows under its header
+// are a whole number; -1 without a row to measure).
+inline int cut_row_pixels(HWND list) {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(SendMessage(list, LVM_GETTOPINDEX, 0, 0)),
+                     reinterpret_cast<LPARAM>(&row)))
+        return -1;
+    RECT client{};
+    GetClientRect(list, &client);
+    return (client.bottom - row.top) % (row.bottom - row.top);
 }
 
 // Where a list's column ends, from the list's left edge scrolled to its start.

@@ -1,10 +1,8 @@
 #include "libs/gnsslink/protocol/gps_clock.h"
 
 #include "libs/gnsslink/protocol/gps_pos_rec.h"
-#include "platform/kernel/debug.h"
 #include "platform/kernel/time.h"
 
-#include <cstdio>
 #include <mutex>
 
 namespace olza::gnss {
@@ -14,13 +12,8 @@ namespace {
 // Year 30827 is the last a SYSTEMTIME holds; far beyond any receiver.
 constexpr int64_t kLatestClockSeconds = 253402300799; // 9999-12-31 23:59:59
 
-void log_only(const SYSTEMTIME& utc) {
-    char text[96];
-    std::snprintf(text, sizeof text,
-                  "gnsslink: GPS time %04u-%02u-%02u %02u:%02u:%02u UTC (clock left as it is)\r\n", utc.wYear,
-                  utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);
-    std::u16string wide(text, text + std::char_traits<char>::length(text));
-    OutputDebugString(wide.c_str());
+bool set_system_time(const SYSTEMTIME& utc) {
+    return SetSystemTime(&utc) != FALSE;
 }
 
 std::mutex g_mutex;
@@ -57,11 +50,7 @@ bool SetClockFromGps(const GpsFixTime& fix, uint32_t now_tick) {
         std::lock_guard lock(g_mutex);
         setter = g_setter;
     }
-    if (setter)
-        setter(utc);
-    else
-        log_only(utc);
-    return true;
+    return setter ? setter(utc) : set_system_time(utc);
 }
 
 } // namespace olza::gnss

@@ -1,7 +1,7 @@
 #pragma once
 // Setting the device clock from the receiver's GPS time on the first RTK fix. The time is
-// worked out in 64 bits and checked; where it goes is injectable: by default it is only logged,
-// since the device's clock belongs to the user and the platform keeps it.
+// worked out in 64 bits and checked, then set as the system time (UTC) with the platform's
+// SetSystemTime; tests may put another setter in its place.
 
 #include "platform/core/types.h"
 
@@ -25,10 +25,11 @@ inline constexpr int64_t kEarliestClockSeconds = 1767225600;
 // before the earliest clock time or beyond what a SYSTEMTIME holds.
 std::optional<int64_t> GpsFixUnixSeconds(const GpsFixTime& fix, uint32_t now_tick);
 
-using ClockSetter = std::function<void(const SYSTEMTIME& utc)>;
-// Replaces where the clock time goes; an empty setter restores the default (a diagnostic line).
+// Sets the clock to a UTC time; false when it was not set.
+using ClockSetter = std::function<bool(const SYSTEMTIME& utc)>;
+// Replaces where the clock time goes; an empty setter restores the default, SetSystemTime.
 void SetClockSetter(ClockSetter setter);
-// True when a time was handed to the setter.
+// True when the setter set the clock to the fix's time.
 bool SetClockFromGps(const GpsFixTime& fix, uint32_t now_tick);
 
 } // namespace olza::gnss

@@ -156,7 +156,10 @@ TEST(ReceiverTexts, IdentityAndModemAnswers) {
 
 TEST(GpsClock, SixtyFourBitsCheckedAndInjected) {
     std::vector<SYSTEMTIME> set;
-    SetClockSetter([&](const SYSTEMTIME& t) { set.push_back(t); });
+    SetClockSetter([&](const SYSTEMTIME& t) {
+        set.push_back(t);
+        return true;
+    });
     // Week 2400 (2026-01-04) at 3 s, the frame 1500 ms old: 4 s (integer division).
     GpsFixTime fix{2400, 3000, 1000};
     ASSERT_TRUE(SetClockFromGps(fix, 2500));
@@ -175,8 +178,10 @@ TEST(GpsClock, SixtyFourBitsCheckedAndInjected) {
     EXPECT_EQ(set.size(), 1u);
     // The tick counter wraps between arrival and now.
     EXPECT_EQ(GpsFixUnixSeconds({2400, 0, 0xFFFFFC18u}, 1000), GpsToUnixSeconds(2400, 2));
+    // A clock that refuses the time is not reported set.
+    SetClockSetter([](const SYSTEMTIME&) { return false; });
+    EXPECT_FALSE(SetClockFromGps(fix, 2500));
     SetClockSetter(nullptr);
-    EXPECT_TRUE(SetClockFromGps(fix, 2500)); // only logged
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // libFuzzer harness for the phone book files' reader: the input is a "*.TEL" file. A file is taken
-// only whole (the header first, every line ended by a line feed), each entry comes from one line,
-// and a book whose lines are all shorter than the reader's cut exports and imports back the same.
+// only whole (the header first, every line ended by a line feed but a last one that is a whole
+// entry), each entry comes from one line, and a book whose lines are all shorter than the reader's
+// cut exports and imports back the same.
 
 #include "libs/gnssprefs/tel_book_file.h"
 #include "libs/prefstore/fuzz/fuzz_device.h"
@@ -25,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz_check(read.entries.empty());
         return 0;
     }
-    // Taken whole: an even number of bytes ending with a line feed.
-    fuzz_check(size >= 2 && size % 2 == 0 && data[size - 2] == '\n' && data[size - 1] == 0);
+    // Taken whole: an even number of bytes ending with a line feed, or with a last entry that has
+    // its comma and a number.
+    fuzz_check(size >= 2 && size % 2 == 0);
+    if ((data[size - 2] != '\n' || data[size - 1] != 0) && !read.entries.empty())
+        fuzz_check(!read.entries.back().number.empty());
     bool all_short = true;
     for (const TelEntry& entry : read.entries) {
         fuzz_check(entry.name.find(u',') == std::u16string::npos);

@@ -1,6 +1,7 @@
 // The coordinate list and the traverse field book.
 
 #include "libs/pointstore/field_book_hold.h"
+#include "libs/pointstore/point_append.h"
 #include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "platform/core/constants.h"
@@ -51,15 +52,65 @@ TEST_F(PointListTest, FreshListNumbersAndLimits) {
     EXPECT_EQ(shown_boxes()[0].type, 16u);
 }
 
-// JZaDelete used to clear the number's mark although another record still had the number.
-TEST_F(PointListTest, SameNumberTwiceKeepsItsMarkUntilBothAreGone) {
-    ASSERT_EQ(JZaAppendNoName(5, u"A"), 0);
-    ASSERT_EQ(JZaAppendNoName(5, u"B"), 1);
+// The list keeps one record per number: a second record of a number some record carries, by an
+// append or by giving a record that number, is refused with its box and changes nothing.
+TEST_F(PointListTest, ANumberTheListHoldsGetsNoSecondRecord) {
+    ASSERT_EQ(JZaAppendNoName(2, u"K2"), 0);
+    ASSERT_EQ(JZaPutXY(0, 1234.5, -678.25), 0);
+    ASSERT_EQ(JZaAppendNoName(12345, u"FAR"), 1);
+    ASSERT_EQ(JZaAppendNoName(3, u"K3"), 2);
+    const std::string before = file(site_file(u"\\MAN\\ZDAT.DAT"));
+    struct Case {
+        const char* what;
+        int (*call)();
+    };
+    const Case cases[] = {
+        {"append", [] { return JZaAppendNoName(2, u""); }},
+        {"append above 9999", [] { return JZaAppendNoName(12345, u"FAR"); }},
+        {"append with coordinates",
+         [] {
+             return olza::pointstore::append_point_with_coordinates(3, u"K3", {5.0, 6.0, 7.0});
+         }},
+        {"another record's number", [] { return JZaPutNoName(2, 2, u"K3"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown_boxes().clear();
+        EXPECT_EQ(c.call(), -1);
+        ASSERT_EQ(shown_boxes().size(), 1u);
+        EXPECT_EQ(shown_boxes()[0].text, u"指示された点番号は既に登録されています。");
+        EXPECT_EQ(shown_boxes()[0].caption, u"エラー");
+        EXPECT_EQ(shown_boxes()[0].type, 16u);
+    }
+    EXPECT_EQ(file(site_file(u"\\MAN\\ZDAT.DAT")), before);
+    EXPECT_EQ(JZaGetCnt(), 3);
+    EXPECT_EQ(JZaSearchNo(3), 2);
+    // A record keeps its own number with a new name, and takes a free one.
+    shown_boxes().clear();
+    EXPECT_EQ(JZaPutNoName(0, 2, u"K2-NEW"), 0);
+    EXPECT_EQ(JZaPutNoName(2, 4, u"K4"), 0);
+    EXPECT_EQ(JZaAppendNoName(3, u"K3"), 3) << "3 is free again";
+    EXPECT_TRUE(shown_boxes().empty());
+    EXPECT_EQ(JZaGetCnt(), 4);
+}
+
+// A list written before that rule may hold two records of a number: it loads and lists both, a
+// search finds the lower, and the number stays in use until both are gone.
+TEST_F(PointListTest, AListWithTwoRecordsOfANumberStillLoads) {
+    for (int n : {5, 6, 1, 2, 3, 4})
+        ASSERT_GE(JZaAppendNoName(n, u""), 0);
+    // Record 1 (number 6) carries number 5 too, as the earlier writer left it.
+    std::u16string zdat = site_file(u"\\MAN\\ZDAT.DAT");
+    std::string bytes = file(zdat);
+    const std::string five = le32(5);
+    bytes.replace(52 + 4, 4, five);
+    put_file(zdat, bytes);
+    ASSERT_EQ(JZaInit(), 0);
+    EXPECT_EQ(JZaGetCnt(), 6);
+    EXPECT_EQ(JZaFindFirst(1), 0);
+    EXPECT_EQ(JZaFindNext(0, 1), 1);
     EXPECT_EQ(JZaSearchNo(5), 0);
-    ASSERT_EQ(JZaAppendNoName(1, u""), 2);
-    ASSERT_EQ(JZaAppendNoName(2, u""), 3);
-    ASSERT_EQ(JZaAppendNoName(3, u""), 4);
-    ASSERT_EQ(JZaAppendNoName(4, u""), 5);
+    EXPECT_EQ(JZaNewNo(), 6);
     ASSERT_EQ(JZaDelete(0), 0);
     EXPECT_EQ(JZaSearchNo(5), 1);
     EXPECT_EQ(JZaNewNo(), 6);
@@ -245,8 +296,13 @@ TEST_F(PointListTest, WithoutAScreenTheOverwriteTakesTheDefaultYes) {
 
 TEST_F(PointListTest, ReloadRebuildsTheIndex) {
     ASSERT_EQ(JZaAppendNoName(3, u"A"), 0);
-    ASSERT_EQ(JZaAppendNoName(3, u"B"), 1);
+    ASSERT_EQ(JZaAppendNoName(4, u"B"), 1);
     ASSERT_EQ(JZaPutXY(1, 1, 1), 0);
+    // B carries number 3 too, as a list written before one record per number was kept.
+    std::u16string zdat = site_file(u"\\MAN\\ZDAT.DAT");
+    std::string bytes = file(zdat);
+    bytes.replace(52 + 4, 4, le32(3));
+    put_file(zdat, bytes);
     ASSERT_EQ(JZaInit(), 0);
     EXPECT_EQ(JZaGetCnt(), 2);
     EXPECT_EQ(JZaSearchNo(3), 0);
@@ -267,8 +323,8 @@ TEST_F(PointListTest, AHoldWritesThroughAndLetsGoOfTheFiles) {
         name_p += std::string(" ", 2);
     name_p += zeros(4);
     auto other_reader = [](const std::u16string& path, size_t at) {
-        HANDLE h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return -1.0;
         double v = 0;

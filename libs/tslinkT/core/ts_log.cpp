@@ -12,7 +12,6 @@
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -41,35 +40,17 @@ std::u16string escaped(std::u16string_view text) {
     return out;
 }
 
-std::string read_all(HANDLE file, DWORD size) {
-    std::string bytes(size, '\0');
-    DWORD got = 0, n = 0;
-    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-    while (got < size && ReadFile(file, bytes.data() + got, size - got, &n, nullptr) && n > 0)
-        got += n;
-    bytes.resize(got);
-    return bytes;
-}
-
 bool write_all(HANDLE file, std::string_view bytes) {
     DWORD written = 0;
     return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
 }
 
-// Keeps the newest bytes from the first line start among them, after the cut mark: the lines
-// that led up to the present are the ones worth reading.
-void cut(HANDLE file, DWORD size) {
-    const std::string all = read_all(file, size);
-    std::string_view tail(all);
-    if (tail.size() > kLogKeep)
-        tail = tail.substr(tail.size() - kLogKeep);
-    const size_t line_start = tail.find('\n');
-    tail = line_start == std::string_view::npos ? std::string_view() : tail.substr(line_start + 1);
-    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+// Keeps the file's first bytes and marks the cut; the line being written follows the mark.
+void cut(HANDLE file) {
+    SetFilePointer(file, static_cast<LONG>(kLogKeep), nullptr, FILE_BEGIN);
     SetEndOfFile(file);
     write_all(file, k_cut_mark);
-    write_all(file, tail);
 }
 
 void link_writer(std::string_view line) {
@@ -123,7 +104,7 @@ void TsLogLine(std::u16string_view text) {
         return;
     const DWORD size = GetFileSize(file, nullptr);
     if (size != INVALID_FILE_SIZE && size > kLogLimit)
-        cut(file, size);
+        cut(file);
     SetFilePointer(file, 0, nullptr, FILE_END);
     write_all(file, bytes);
     CloseHandle(file);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 inline constexpr size_t kLogLimit = 1048575; // a longer file is cut before the next line
-inline constexpr size_t kLogKeep = 65535;    // the newest bytes kept by the cut
+inline constexpr size_t kLogKeep = 65535;    // the first bytes kept by the cut, before its mark
 
 // Reads the switch from the command line and names the file by the local time.
 void LogInit(std::u16string_view command_line);

@@ -194,8 +194,14 @@ int32_t RunCommand(uint16_t command) {
         return send_and_wait(Await::Never, 0, [&] {
             return LinkJoystick(joystick_rate(c.joy[0]), joystick_rate(c.joy[1]), joystick_third(c.joy[2]));
         });
-    case 8:
-        return c.features.Has2(3) ? 0 : LinkGuideLight(c.guide_param);
+    case 8: {
+        if (c.features.Has2(3))
+            return 0;
+        // An instrument without the automatic blink says so by refusing it: it blinks slowly.
+        const int blink = c.guide_param;
+        const int32_t r = LinkGuideLight(blink);
+        return blink == 4 && r == kImOutOfRange ? LinkGuideLight(2) : r;
+    }
     case 9:
         return search();
     case 10: {

@@ -23,6 +23,7 @@
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
@@ -266,6 +267,13 @@ void TsStatusBar::ControlsPressed(int id, bool down) {
     }
 }
 
+bool TsStatusBar::HeldOn(int id, bool down) const {
+    POINT pen{};
+    RECT button{};
+    return down && GetCursorPos(&pen) && GetWindowRect(GetDlgItem(m_hwnd, id), &button) &&
+           pen.x >= button.left && pen.x < button.right && pen.y >= button.top && pen.y < button.bottom;
+}
+
 void TsStatusBar::OnTap(int, int) {
     if (!m_connected)
         return;
@@ -361,14 +369,14 @@ void TsStatusBar::OnTimer(UINT_PTR id) {
         TsScreenRunner::OnTimer(*this, id);
         break;
     case kMeasureHold:
-        if (m_measure_down) {
+        if (HeldOn(IDC_SB_MEASURE, m_measure_down)) {
             m_measure.SetLongPressed(true);
             m_measure.SetPressFace(true);
             PlayWave(894, false);
         }
         break;
     case kRecordHold:
-        if (m_record_down) {
+        if (HeldOn(IDC_SB_RECORD, m_record_down)) {
             m_record.SetState(1);
             PlayWave(894, false);
         }

@@ -183,6 +183,8 @@ private:
     void StopPoll();
     void ApplyPendingHAngle();
     void ControlsPressed(int id, bool down);
+    // Whether the pen is still down on the button (a hold ends as a long press only then).
+    bool HeldOn(int id, bool down) const;
     static LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
     HWND m_hwnd = nullptr;

@@ -1,6 +1,7 @@
 #include "libs/tslinkT/statusbar/status_controls.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
@@ -28,6 +29,25 @@ void text(HDC dc, const RECT& rect, const std::u16string& s, COLORREF colour) {
     SetTextColor(dc, colour);
     DrawText(dc, s.c_str(), static_cast<int>(s.size()), &r,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+}
+
+// The measure button's caption: the dc's font 14 pixels high at the weight given, centred at
+// the bottom of the face.
+void caption(HDC dc, const RECT& rect, const std::u16string& s, COLORREF colour, int weight) {
+    LOGFONT lf{};
+    GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf);
+    lf.lfHeight = 14;
+    lf.lfWidth = 0;
+    lf.lfWeight = weight;
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r = rect;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    DrawText(dc, s.c_str(), static_cast<int>(s.size()), &r,
+             DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
+    SelectObject(dc, old);
+    DeleteObject(font);
 }
 
 RECT inset(const RECT& r, int dx, int dy) {
@@ -229,7 +249,10 @@ void TsMeasureButton::DrawFace(HDC dc, const RECT& rect) {
         bar.bottom = bar.top + 3;
         fill(dc, bar, kRed);
     }
-    text(dc, rect, m_state ? u"中止" : u"測距", m_state ? kRed : kBlack);
+    if (m_state != 0)
+        caption(dc, rect, u"中止", kRed, FW_EXTRABOLD);
+    else
+        caption(dc, rect, u"測距", GetSysColor(COLOR_BTNTEXT), FW_NORMAL);
     if (m_laser) {
         RECT mark{rect.right - 6, rect.top + 1, rect.right - 1, rect.top + 6};
         fill(dc, mark, kRed);

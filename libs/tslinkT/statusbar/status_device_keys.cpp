@@ -10,19 +10,6 @@
 #include "platform/kernel/time.h"
 #include "platform/user/input.h"
 
-namespace {
-
-// The next installed input method becomes current (after the last, the first), and the panel
-// shows.
-void next_input_method() {
-    const size_t count = olza::formkit::enumerate_input_methods().size();
-    if (count == 0)
-        return;
-    olza::formkit::choose_input_method((olza::formkit::current_input_method_index() + 1) % count);
-}
-
-} // namespace
-
 void TsStatusBar::DeviceKey(int code) {
     switch (code) {
     case 119:
@@ -31,7 +18,7 @@ void TsStatusBar::DeviceKey(int code) {
             SaveFace2Image();
         break;
     case 125:
-        next_input_method();
+        olza::formkit::next_input_method();
         break;
     case 127:
         olza::formkit::toggle_input_panel(); // a locked panel stays as it is

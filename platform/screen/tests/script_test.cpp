@@ -299,27 +299,31 @@ TEST_F(ScriptTest, LinesGoOnInsideAModalLoop) {
     EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kAsker)), u"answer 2");
 }
 
-// Outside every modal loop the characters a line types pass through the program loop's
-// pretranslation before they are dispatched, as a person's do: a window watching the characters
-// typed (the program menu's access code) sees them, and what it takes goes no further. The keys
-// themselves go straight to the control with the focus.
-TEST_F(ScriptTest, CharactersPassThroughTheProgramLoopsPretranslation) {
+// Outside every modal loop the keys a line presses pass through the program loop's pretranslation
+// before they are dispatched, as a person's do: a window watching the characters typed (the
+// program menu's access code) sees them, a screen that takes ENTER to move on takes it, and what
+// it takes goes no further.
+TEST_F(ScriptTest, KeysPassThroughTheProgramLoopsPretranslation) {
     std::u16string seen;
     int keys = 0;
     ScriptOptions options;
+    int enters = 0;
     options.pretranslate = [&](MSG* m) {
         if (m->message == WM_KEYDOWN || m->message == WM_KEYUP)
             ++keys;
+        if (m->message == WM_KEYDOWN && m->wParam == VK_RETURN)
+            return ++enters, true;
         if (m->message != WM_CHAR)
             return false;
         seen += static_cast<char16_t>(m->wParam);
         return m->wParam == u'8';
     };
-    std::istringstream in("key 3\ntype 85\nkey 1\nexpect-text 100 351\n");
+    std::istringstream in("key 3\ntype 85\nkey 1\nkey ENTER\nexpect-text 100 351\n");
     const ScriptResult r = run_script(in, options);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(seen, u"3851");
-    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(keys, 10) << "five keys down and up";
+    EXPECT_EQ(enters, 1);
 }
 
 // A popup menu's loop is no screen's: the lines go on inside it, its items chosen by keys, and a

@@ -224,7 +224,9 @@ void paint(HWND hwnd, const Tab& t) {
     for (size_t i = 0; i < rects.size(); ++i) {
         const TabItem& item = t.items[i];
         RECT r = rects[i];
-        if (r.right <= 0 || (arrows && r.left >= arrows_rect(hwnd, t).left))
+        // A tab the arrows would cut is left out: half a label under them is not read, and the
+        // arrows bring it into the row whole.
+        if (r.right <= 0 || (arrows && r.right > arrows_rect(hwnd, t).left))
             continue;
         bool selected = static_cast<int>(i) == t.selected;
         bool highlighted = (item.state & TCIS_HIGHLIGHTED) != 0;

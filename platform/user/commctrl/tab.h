@@ -8,7 +8,9 @@
 // look (the suite marks the "current" page that way beside the selection).
 //
 // WM_PAINT draws the tabs and the border of the display area only; the inside stays as
-// WM_ERASEBKGND left it, so a subclass that paints the background keeps its colour.
+// WM_ERASEBKGND left it, so a subclass that paints the background keeps its colour. A row wider
+// than the control scrolls with two arrows at its right end; a tab they would cut is not drawn
+// until they bring it into the row whole.
 
 #include "platform/user/controls/text_place.h"
 #include "platform/user/messages.h"

@@ -91,6 +91,24 @@ TEST_F(CalcScreenTest, EveryTabShowsWholeWhenSelected) {
             SendMessage(tab, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
             return r;
         };
+        // On the first page the row starts at its first tab: a tab the arrows would cut is not
+        // drawn half under them, the row ends at its last whole tab (one colour up to the arrows).
+        UpdateWindow(tab);
+        const int arrows = client.right - 2 * (rect(0).bottom - rect(0).top);
+        int whole = 0;
+        while (whole < calc.PageCount() && rect(whole).right <= arrows)
+            ++whole;
+        ASSERT_LT(whole, calc.PageCount()) << "the row scrolls";
+        HDC dc = GetDC(tab);
+        const int y = (rect(0).top + rect(0).bottom) / 2;
+        const COLORREF blank = GetPixel(dc, arrows - 1, y);
+        int drawn = 0;
+        for (int x = rect(whole - 1).right + 1; x < arrows; ++x)
+            for (int dy = -4; dy <= 4; dy += 4)
+                drawn += GetPixel(dc, x, y + dy) != blank ? 1 : 0;
+        ReleaseDC(tab, dc);
+        EXPECT_EQ(drawn, 0) << "tab " << whole << " drawn under the arrows";
+        save_screenshot("alignstake_calc_first_tab");
         for (int i = 0; i < calc.PageCount(); ++i) {
             ToPage(calc, i);
             const bool scrolls = rect(calc.PageCount() - 1).right - rect(0).left > client.right;

@@ -2,6 +2,7 @@
 // and the events sent as the main program forwards them: the turn, the lock, the measurement,
 // failures, pause and resume, the abort question, stale events, the estimate and the end.
 
+#include "programs/coordcheck/check_cells.h"
 #include "programs/coordcheck/tests/screens_fixture.h"
 
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
@@ -61,6 +62,17 @@ protected:
 
 TEST_F(Run, SurfaceTargetsMeasureAfterTheTurnAndNeverHoldAPrism) {
     ASSERT_NO_FATAL_FAILURE(OpenRun(35));
+    // Before any measurement the columns stand as wide as their values will be: 水平角 and the
+    // rest do not move when the first values come.
+    HWND list = Item(IDC_CHECK_RUN_LIST);
+    const auto widths = [list] {
+        std::vector<int> out;
+        for (int c = 0; c < kResultColumns; ++c)
+            out.push_back(static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0)));
+        return out;
+    };
+    const std::vector<int> unmeasured = widths();
+    save_screenshot("coordcheck_run_unmeasured");
     tap(Item(IDC_CHECK_BUTTON6));
     EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"停止");
     EXPECT_EQ(Text(IDC_CHECK_STATUS), u"自動計測中");
@@ -83,6 +95,7 @@ TEST_F(Run, SurfaceTargetsMeasureAfterTheTurnAndNeverHoldAPrism) {
     Event(12);
     Event(22);
     EXPECT_EQ(States(), (std::vector<std::u16string>{u" 済 ", u" × ", u" 済 "}));
+    EXPECT_EQ(widths(), unmeasured);
     EXPECT_EQ(Text(IDC_CHECK_STATUS), u"計測完了：  2/  3点");
     EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"開始");
     EXPECT_EQ(Count("PrismHold"), 0);

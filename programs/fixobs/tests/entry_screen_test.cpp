@@ -203,6 +203,8 @@ TEST_F(EntryTest, NineHundredPointsAndTheSearch) {
         formkit::screen_test::expect_above(d, strip);
         save_screenshot("fixobs_search");
         testkit::expect_reads_whole(d);
+        // The tabs stand right over the list: no empty framed bar between them.
+        EXPECT_LE(formkit::screen_test::tab_area_height(GetDlgItem(d, IDC_FIX_SEARCH_TAB)), 0);
         HWND list = GetDlgItem(d, IDC_FIX_SEARCH_LIST);
         ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         tap(GetDlgItem(d, IDOK));

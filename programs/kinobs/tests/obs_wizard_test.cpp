@@ -15,6 +15,7 @@
 #include "programs/gnss-common/point_helpers.h"
 #include "programs/gnss-common/radio_settings.h"
 
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/gnsslink/gnsslink.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/device/sound.h"
@@ -303,6 +304,8 @@ TEST_F(ObsWizard, SettingsCheckNeedsTheReceiverOpensTheEnvironmentAndTheWorkReco
         EXPECT_EQ(Cell(frame, IDC_WIZ_SUMMARY, 0, 0), u"測地系");
         EXPECT_EQ(Cell(frame, IDC_WIZ_SUMMARY, 0, 1), u"世界測地系");
         EXPECT_EQ(Cell(frame, IDC_WIZ_SUMMARY, 3, 1), u"RM-24");
+        // Its last row, "エポック数", shows whole, not cut by the list's foot.
+        EXPECT_EQ(formkit::screen_test::cut_row_pixels(find_control(frame, IDC_WIZ_SUMMARY)), 0);
         EXPECT_FALSE(Enabled(frame, IDC_PAGE_NEXT)) << "no receiver";
         ExpectWholeSteps(frame);
         EXPECT_EQ(SelectedStep(frame), 1);

@@ -9,9 +9,11 @@
 #include "programs/gnss-common/radio_lists.h"
 #include "programs/gnss-common/radio_settings.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/gnsslink/gnsslink.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/format.h"
+
 #include "platform/mfc/message_map_macros.h"
 
 #include <algorithm>
@@ -86,6 +88,7 @@ BOOL WizSettingsDialog::OnInitDialog() {
         m_summary.SetItemText(row, 1, value.c_str());
         ++row;
     }
+    formkit::ShowWholeRows(m_summary.GetSafeHwnd());
     EnableNext();
     return TRUE;
 }

@@ -13,8 +13,10 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/full_screen_layout.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/pointstore/tests/records_per_number.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/core/format.h"
 #include "platform/core/utf.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace olza::planeobs {
 namespace {
@@ -280,6 +284,24 @@ TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
     EXPECT_EQ(Setting(u"Type0Pjosu"), u"-17");
 }
 
+// The station frame ("M") sent with the backsight: a station in the coordinate list without a
+// name, as numbered points usually are, goes out with its coordinates and their status; a point
+// missing from the list (the backsight here) with 10 spaces, status 0 and zeros.
+TEST_F(InstrumentScreens, StationFrameTakesAListedStationWithoutAName) {
+    const int station = JZaAppendNoName(1, u"");
+    ASSERT_GE(station, 0);
+    ASSERT_EQ(JZaPutXY(station, 1234.5678, -2345.6789), 0);
+    ASSERT_EQ(JZaPutZ(station, 12.345), 0);
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    const std::string blank(10, ' ');
+    const std::string text = "M    1" + blank + "3    1234568   -2345679      12345" + "    2" + blank +
+                             "0          0          0          0";
+    const std::string sent = instrument->Sent();
+    EXPECT_NE(sent.find("\x02" + text + "\x03"), std::string::npos) << sent;
+}
+
 TEST_F(InstrumentScreens, TypedPointReachesTheInstrumentsFace2Text) {
     JZaAppendNoName(7, u"K7");
     StoreStation();
@@ -296,6 +318,39 @@ TEST_F(InstrumentScreens, TypedPointReachesTheInstrumentsFace2Text) {
     type_into(Item(IDC_POINT_NAME), u"K7");
     focus(Item(IDC_HA));
     EXPECT_EQ(instrument->Since(), std::vector<std::string>{"SetFace2String 1r:多角:K7"});
+}
+
+// Known points typed by number and recorded at once with the instrument's REC key, the focus
+// still in the number field: the backsight and the target keep their one record each in a list
+// that already holds them, and the observations carry their numbers.
+TEST_F(InstrumentScreens, KnownPointsTypedAndRecordedAtOnceKeepOneRecordEach) {
+    for (auto [no, x, y] : {std::tuple{1, 1000.0, 2000.0}, {2, 1100.0, 2000.0}, {3, 1000.0, 2080.0}}) {
+        const int record = JZaAppendNoName(no, format(u"K%d", no).c_str());
+        ASSERT_GE(record, 0);
+        ASSERT_EQ(JZaPutXY(record, x, y), 0);
+    }
+    StoreStation();
+    struct Sight {
+        const char16_t* no;
+        int ha; // seconds
+    };
+    for (const Sight& s : {Sight{u"2", 0}, Sight{u"3", 90 * 3600}}) {
+        instrument->Set("angle1", s.ha);
+        instrument->Set("angle3", 90 * 3600);
+        SetDistances(false);
+        type_into(Item(IDC_POINT_NO), s.no);
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        Event(41);
+        testkit::pump();
+        testkit::forget_pending_answers();
+        EXPECT_EQ(seen.text, u"") << "an unexpected box";
+    }
+    ASSERT_EQ(Stored().size(), 2u);
+    EXPECT_EQ(Stored()[0].pointNo, 2);
+    EXPECT_EQ(Stored()[1].pointNo, 3);
+    EXPECT_EQ(JZaGetCnt(), 3);
+    EXPECT_EQ(pointstore::test::records_per_number(), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
 }
 
 TEST_F(ProgramScreens, TargetHeightAndAttributeKeepTheirHistories) {

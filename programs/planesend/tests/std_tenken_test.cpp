@@ -18,8 +18,11 @@ public:
 
     // The conditions of the hand-made example and the observation blocks given.
     void MakeWorkRecord(const std::vector<rec::SideRecord>& sides) {
-        ASSERT_GE(JZaAppendNoName(101, u"K1"), 0);
-        ASSERT_GE(JZaAppendNoName(102, u"K2"), 0);
+        // The known points once: the list keeps one record per number.
+        for (auto [no, name] : {std::pair{101, u"K1"}, std::pair{102, u"K2"}})
+            if (JZaSearchNo(no) < 0) {
+                ASSERT_GE(JZaAppendNoName(no, name), 0);
+            }
         ASSERT_EQ(JDbPart0add(0, kWork, u"BOUND-A", 32, u"", 1), 0);
         JDbNodeLoc root{};
         ASSERT_EQ(JDbNode0serch(0, &root, 2, kWork, u""), 0);

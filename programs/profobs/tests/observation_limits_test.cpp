@@ -54,7 +54,7 @@ int StoredWork(int points, const std::vector<ProfDefaultRow>& defaults = {}) {
     }
     if (!defaults.empty())
         ProfStoreDefaults(c, defaults);
-    if (ProfMarkTpEnded(c, true) != 0)
+    if (ProfMarkTpOpen(c, false) != 0)
         return 0;
     return c.workNo;
 }

@@ -4,6 +4,7 @@
 // readings and a pole chain; every value checked in the store.
 
 #include "programs/profobs/profobs_resource.h"
+#include "programs/profobs/tests/byte_builder.h"
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
@@ -49,6 +50,35 @@ std::vector<ProfObsRecord> StoredTp(int run, int t) {
     while (at != -1 && JDbData0get(node.part, node.node, node.slot, &at, sizeof r, &r) == 0)
         out.push_back(r);
     return out;
+}
+
+// A 結合 work record (BM1, BM2) written block by block as the format has it: one outbound TP on
+// BM1 by the total station, byte 81 of its TP record `mark`, and the station No.1 after it.
+int HandWrittenWork(uint8_t mark) {
+    if (JDbPart0add(0, 1, u"R1", 302, u"縦断観測", 1) != 0)
+        return 0;
+    JDbNodeLoc root{}, runs[4]{}, tp{};
+    Bytes header(96);
+    header.u8(0, kProfLink).text(2, u"BM1").f64(32, 10.0).text(40, u"BM2").f64(72, 11.0);
+    int at = -1;
+    if (JDbNode0serch(0, &root, 2, 1, u"") != 0 ||
+        JDbData0add(root.part, root.node, root.slot, &at, 96, header.b.data()) != 0)
+        return 0;
+    for (JDbNodeLoc& run : runs)
+        if (JDbNode0add(root.part, root.node, root.slot, &run) != 0)
+            return 0;
+    Bytes record(120);
+    record.u32(0, 0).u8(4, 1).u8(5, 1).text(6, u"BM1").f64(32, 30.0).f64(40, 1.5).f64(48, 0.0);
+    record.f64(56, 90.0).f64(64, 30.0).u8(81, mark);
+    Bytes station(120);
+    station.u32(0, 1).u8(4, 1).u8(5, 11).text(6, u"No.1").f64(32, 20.0).f64(40, 1.5).f64(48, 10.0);
+    station.f64(56, 90.0).f64(64, 20.0).u8(80, 1).f64(72, kProfNoValue);
+    const JDbNodeLoc& out = runs[0];
+    if (JDbNode0add(out.part, out.node, out.slot, &tp) != 0 ||
+        JDbData0add(tp.part, tp.node, tp.slot, &at, 120, record.b.data()) != 0 ||
+        JDbData0add(tp.part, tp.node, tp.slot, &at, 120, station.b.data()) != 0)
+        return 0;
+    return 1;
 }
 
 // The pairs of visible controls of a screen (by id) that overlap: none may hide another.
@@ -97,6 +127,14 @@ protected:
         Enter(IDC_PROF_HA, u"0");
         Enter(IDC_PROF_VA, u"90");
         Enter(IDC_PROF_SD, sd);
+    }
+    // The stored work record opened again from the menu on the outbound run; its TP counter.
+    std::u16string ReopenedOutbound(int part) {
+        Start(part);
+        tap(Id(IDC_PROF_TO_OBSERVE));
+        tap(Id(IDC_PROF_B2007));
+        tap(Id(IDC_PROF_OUTBOUND));
+        return Text(IDC_PROF_TP_COUNTER);
     }
     // The first outbound TP set up with the total station on BM1, 30 m, recorded.
     void FirstTsTpOnBm1(int method = IDC_PROF_LINK) {
@@ -148,6 +186,41 @@ protected:
     }
 };
 
+// The work record opened again from the menu: the run choice, then the outbound run's TP counter.
+// Where the work goes on: a new TP after the last unless the last was left open (byte 81 holds 2
+// while a TP's observation goes on); 0, the byte of a finished TP, and 1, the ended mark of records
+// of earlier versions, both give the new TP.
+TEST_F(TpFlowTest, AReopenedRunGoesOnAfterItsLastTpUnlessThatWasLeftOpen) {
+    const struct {
+        uint8_t mark;
+        const char16_t* counter;
+    } cases[] = {{0, u"TP[  2/  1]"}, {2, u"TP[  1/  1]"}, {1, u"TP[  2/  1]"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mark);
+        ASSERT_EQ(HandWrittenWork(k.mark), 1);
+        EXPECT_EQ(ReopenedOutbound(1), k.counter);
+        Stop();
+        ASSERT_EQ(JDbPart0del(1), 0);
+    }
+}
+
+// A TP is open from its record's first write: the program ended within it goes on there; ended
+// with 終了, its TP record holds 0 at byte 81 again and the run goes on at a new TP.
+TEST_F(TpFlowTest, ATpIsOpenUntilItIsEnded) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], kProfTpOpen);
+    Stop();
+    EXPECT_EQ(ReopenedOutbound(1), u"TP[  1/  1]");
+    tap(Id(IDC_PROF_B2007)); // the stored backsight, unchanged
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    tap(Id(IDC_PROF_B2003)); // 終了
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
+    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], 0);
+    Stop();
+    EXPECT_EQ(ReopenedOutbound(1), u"TP[  2/  1]");
+}
+
 TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     ASSERT_NO_FATAL_FAILURE(ToRunChoice());
     EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  0]点");
@@ -186,6 +259,8 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     Enter(IDC_PROF_POINT_NAME, u"No.0");
     Angles(u"12.345");
     EXPECT_EQ(Overlapping(GetParent(Id(IDC_PROF_TAB))), Overlaps{});
+    // The tabs stand right over their page: no empty framed bar between them.
+    EXPECT_LE(formkit::screen_test::tab_area_height(Id(IDC_PROF_TAB)), 0);
     save_screenshot("profobs_132_ts_tab0_page1");
     tap(Id(IDC_PROF_B2007));
     EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");

@@ -267,7 +267,7 @@ TEST_F(WorkRecordTest, TpPointsOrderAndLoadingRebuildsTheTables) {
     EXPECT_EQ(c.runs[0].points.size(), 3u);
     ASSERT_EQ(ProfWriteRecord(c, 1, Obs(kProfStation, u"D", 10.0, true)), 0);
 
-    ASSERT_EQ(ProfMarkTpEnded(c, true), 0); // the second TP ended: the next one is new
+    ASSERT_EQ(ProfMarkTpOpen(c, false), 0); // the second TP ended: the next one is new
     ProfObsContext loaded;
     ASSERT_EQ(ProfLoadWork(loaded, 302, u"縦断観測", c.workNo), 0);
     EXPECT_EQ(loaded.runs[0].tps.size(), 2u);
@@ -290,10 +290,11 @@ TEST_F(WorkRecordTest, TpPointsOrderAndLoadingRebuildsTheTables) {
     EXPECT_EQ(JDbNode0cnt(c.runs[0].node.part, c.runs[0].node.node, c.runs[0].node.slot), 1);
 }
 
-// A run goes on in its last TP until that TP's observation was ended: the mark is the TP
-// record's byte 81, written in place without a safety copy, and only when it changes; a run
-// whose last TP was ended goes on at a new TP (the TP count), an empty run at its first.
-TEST_F(WorkRecordTest, ALoadedRunGoesOnInItsLastTpUntilItWasEnded) {
+// A run goes on at a new TP after its last (the TP count), an empty run at its first, unless the
+// last TP was left open: the mark is the TP record's byte 81 (2 while open), written in place
+// without a safety copy, and only when it changes. A TP record written with byte 81 zero, as a
+// finished TP keeps it, is a finished TP; so is one with 1, the ended mark of earlier versions.
+TEST_F(WorkRecordTest, ALoadedRunGoesOnInItsLastTpOnlyWhileThatIsOpen) {
     ASSERT_NO_FATAL_FAILURE(NewWithTp());
     ASSERT_EQ(ProfWriteRecord(c, 1, Obs(kProfStation, u"No.0", 0.0)), 0);
     const size_t copies = SafetyLog().size();
@@ -304,26 +305,36 @@ TEST_F(WorkRecordTest, ALoadedRunGoesOnInItsLastTpUntilItWasEnded) {
     };
     Bytes marked(120);
     marked.u32(0, 0).u8(4, 1).u8(5, 1).text(6, u"BM1").f64(32, 12.0).f64(40, 1.5).f64(48, 10.0);
-    marked.f64(56, 90.0).f64(64, 20.0).u8(81, 1);
+    marked.f64(56, 90.0).f64(64, 20.0).u8(81, 2);
 
     struct Step {
         const char* what;
         std::function<void()> act;
         int outbound; // the outbound run's current TP once loaded
     } steps[] = {
-        {"the first TP not ended", [] {}, 0},
-        {"the first TP ended", [&] { ASSERT_EQ(ProfMarkTpEnded(c, true), 0); }, 1},
-        {"ended twice", [&] { ASSERT_EQ(ProfMarkTpEnded(c, true), 0); }, 1},
-        {"a second TP begun",
+        {"the first TP as written", [] {}, 1},
+        {"the first TP open", [&] { ASSERT_EQ(ProfMarkTpOpen(c, true), 0); }, 0},
+        {"open twice", [&] { ASSERT_EQ(ProfMarkTpOpen(c, true), 0); }, 0},
+        {"a second TP begun open",
          [&] {
              ProfAdvanceTp(c);
              ProfLoadTpRecords(c);
-             ASSERT_EQ(ProfMarkTpEnded(c, true), 0) << "no stored record: nothing";
-             ASSERT_EQ(ProfWriteRecord(c, 0, Tp(kProfBackTp, u"No.0", 0.0)), 0);
+             ASSERT_EQ(ProfMarkTpOpen(c, true), 0) << "no stored record: nothing";
+             ProfObsRecord second = Tp(kProfBackTp, u"No.0", 0.0);
+             second.tpOpen = kProfTpOpen;
+             ASSERT_EQ(ProfWriteRecord(c, 0, second), 0);
          },
          1},
-        {"the second ended", [&] { ASSERT_EQ(ProfMarkTpEnded(c, true), 0); }, 2},
-        {"the second taken up again", [&] { ASSERT_EQ(ProfMarkTpEnded(c, false), 0); }, 1},
+        {"the second ended", [&] { ASSERT_EQ(ProfMarkTpOpen(c, false), 0); }, 2},
+        {"the second taken up again", [&] { ASSERT_EQ(ProfMarkTpOpen(c, true), 0); }, 1},
+        {"the second with an earlier version's ended mark",
+         [&] {
+             ProfObsRecord second;
+             ASSERT_TRUE(ProfPeekRecord(c, 0, &second));
+             second.tpOpen = 1;
+             ASSERT_EQ(ProfWriteRecord(c, 0, second), 0);
+         },
+         2},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -338,7 +349,7 @@ TEST_F(WorkRecordTest, ALoadedRunGoesOnInItsLastTpUntilItWasEnded) {
     ProfSetTpIndex(c, 0);
     ProfLoadTpRecords(c);
     EXPECT_EQ(stored(), marked.b);
-    EXPECT_EQ(SafetyLog().size(), copies + 1) << "the second TP's record only";
+    EXPECT_EQ(SafetyLog().size(), copies + 2) << "the second TP's record and its rewrite only";
     EXPECT_EQ(writeErrors, 0);
 }
 

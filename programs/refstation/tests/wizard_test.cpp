@@ -6,6 +6,7 @@
 #include "programs/refstation/settings_check_page.h"
 #include "programs/refstation/tests/screens_fixture.h"
 
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/files/file_ops.h"
 
@@ -44,6 +45,8 @@ TEST_F(Screens, SettingsPageGoesOnOnlyWithAReceiver) {
     EXPECT_EQ(Rows(IDC_SETTINGS_LIST), 9);
     EXPECT_EQ(Cell(IDC_SETTINGS_LIST, 1, 0), u"座標系");
     EXPECT_EQ(Cell(IDC_SETTINGS_LIST, 1, 1), u"9系");
+    // Its rows show whole: "パリティ" is not cut by the list's foot, "CTS制御" scrolls up whole.
+    EXPECT_EQ(formkit::screen_test::cut_row_pixels(Item(IDC_SETTINGS_LIST)), 0);
     EXPECT_EQ(text_of(Item(IDC_PAGE_TITLE)), u"RTK基準局設置");
     EXPECT_EQ(Rows(IDC_PAGE_STEPS), 5);
     EXPECT_EQ(SelectedRow(IDC_PAGE_STEPS), 0);

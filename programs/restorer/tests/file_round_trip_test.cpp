@@ -127,6 +127,7 @@ TEST_F(FileRoundTrip, PlaneObservationByThePlaneProgramPerStationAndInRouteForm)
     for (const int routeForm : {0, 1}) {
         SCOPED_TRACE(routeForm);
         JDbReset();
+        ASSERT_EQ(JZaReset(), 0);
         for (int p : {1, 2, 3, 4})
             ASSERT_GE(JZaAppendNoName(p, (u"P" + NumberText(p)).c_str()), 0);
         planeobs::WorkRecord wr;

@@ -163,17 +163,28 @@ TEST_F(Screens, LogRangeAndTheDefaultRange) {
         save_screenshot("restorer_main_log_range");
         tap(GetDlgItem(dlg, IDC_REC_END));
     });
-    // A start at 05:30 gives an end before 06:00, passed on as it is.
-    utc.wHour = static_cast<WORD>(5 - offset);
+    // A start at 05:30 on the 1st of March runs from 06:00 the day before, the last of February,
+    // so that the range screen takes it as it is offered.
+    const int hour = 5 - offset; // in UTC, on the day before in a zone east of it by more than five
+    utc.wMonth = static_cast<WORD>(hour < 0 ? 2 : 3);
+    utc.wDay = static_cast<WORD>(hour < 0 ? 28 : (hour >= 24 ? 2 : 1));
+    utc.wHour = static_cast<WORD>((hour + 24) % 24);
     utc.wMinute = 30;
     ASSERT_TRUE(clock_set_wall(utc));
     StartSelection(37, u"T");
+    EXPECT_EQ(Selection().start.year, 2026);
+    EXPECT_EQ(Selection().start.month, 2);
+    EXPECT_EQ(Selection().start.day, 28);
     EXPECT_EQ(Selection().start.hour, 6);
+    EXPECT_EQ(Selection().end.day, 1);
     EXPECT_EQ(Selection().end.hour, 5);
     EXPECT_EQ(Selection().end.minute, 30);
+    next_screen([](HWND d) { SendMessage(d, WM_COMMAND, IDOK, 0); });
+    RecoveryRangeDialog range;
+    EXPECT_EQ(range.DoModal(), IDOK) << "the default range is one the range screen takes";
 }
 
-// The default range of a start before six (06:00 today to 05:30) selects nothing: OK says so and
+// A range that ends before it starts (06:00 to 05:30 of one day) selects nothing: OK says so and
 // keeps the screen, the focus on the start's hour, where the two ends first differ. An empty field
 // keeps it too, with the focus there.
 TEST_F(Screens, RangeScreenStaysOnAnEndBeforeTheStartOrAnEmptyField) {

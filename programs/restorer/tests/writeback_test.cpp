@@ -758,10 +758,10 @@ TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// The profile program marks a TP ended in its stored TP record (byte 81), a mark the safety log
+// The profile program marks a TP open in its stored TP record (byte 81), a mark the safety log
 // does not carry: a profile rebuilt from the log is the same work record all the same. Any other
 // byte, byte 81 of an observation record too, still tells them apart.
-TEST_F(Writeback, AProfileIsTheSameWorkRecordButForItsTpEndedMark) {
+TEST_F(Writeback, AProfileIsTheSameWorkRecordButForItsTpOpenMark) {
     auto build = [](uint8_t tp71, uint8_t obs81) {
         ProfWriter w;
         int part = 0;
@@ -796,7 +796,7 @@ TEST_F(Writeback, AProfileIsTheSameWorkRecordButForItsTpEndedMark) {
     build(0, 0);
     EXPECT_TRUE(EndRun(true));
     ASSERT_EQ(JDbPart0cnt(), 1);
-    ASSERT_NO_FATAL_FAILURE(change_tp(1, 81, 1)); // the TP ended
+    ASSERT_NO_FATAL_FAILURE(change_tp(1, 81, 2)); // the TP open
 
     struct Case {
         const char* what;

@@ -100,9 +100,7 @@ TEST_F(SetObsStationLists, StationSearch) {
     ASSERT_GE(JZaAppendNoName(2, u"BS"), 0);
     const int part = SpurWork({{1, 2, {10}, 0.9991}, {3, 1, {11}, 0.9992}, {5, 3, {12}, 0.9993}});
     ASSERT_NO_FATAL_FAILURE(ToStations(part));
-    // The last station has no end time: it is the one shown, then a new one from the search.
-    EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"5");
-    Search([](HWND d) { testkit::tap(GetDlgItem(d, IDC_SSR_NEW)); });
+    // A new station after the last is shown, though the last has no end time.
     EXPECT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"");
     std::vector<std::vector<std::u16string>> seen;
     Box refusal;

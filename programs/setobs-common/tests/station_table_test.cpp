@@ -89,7 +89,7 @@ TEST_F(SetObsStationTable, LaterStationsFollowThePreviousFirstSetPair) {
     ASSERT_NO_FATAL_FAILURE(Load(350, 1));
     const Context& c = Ctx();
     ASSERT_EQ(c.stationCount, 2);
-    EXPECT_EQ(c.currentStation, 1) << "the last station has no end time: the work goes on there";
+    EXPECT_EQ(c.currentStation, 2) << "a new station after the last";
     EXPECT_EQ(c.stations[0].backsightPoint, 2);
     EXPECT_EQ(c.stations[0].foresightPoint, 3);
     EXPECT_EQ(c.stations[0].foresightHeight, 0);
@@ -220,16 +220,19 @@ TEST_F(SetObsStationTable, ProjectionProgramTreeAndMemos) {
     EXPECT_EQ(+closed.spurAccuracyClass, 2);
 }
 
-TEST_F(SetObsStationTable, ANewStationFollowsOnlyAFinishedOne) {
+// A loaded work record goes on at a new station after the last, whether or not the last has its
+// end time: a station can be ended without one (終了 after its warning, or a projection-point
+// station of a single reading).
+TEST_F(SetObsStationTable, ANewStationFollowsTheLastWithOrWithoutItsEndTime) {
     ASSERT_NO_FATAL_FAILURE(Route(1, 2, 5, 6, false));
     ASSERT_EQ(Store(0, 1), 1);
     ASSERT_NO_FATAL_FAILURE(FirstSetPair(0, 2, 1.2, 3, 1.45));
     ASSERT_NO_FATAL_FAILURE(Load(350, 1));
-    EXPECT_EQ(Ctx().currentStation, 0) << "unfinished: station 1 again, not an empty one";
+    EXPECT_EQ(Ctx().currentStation, 1) << "without its end time";
     SetStationEndTime(0, false);
     ASSERT_NO_FATAL_FAILURE(Load(350, 1));
     EXPECT_EQ(Ctx().stationCount, 1);
-    EXPECT_EQ(Ctx().currentStation, 1) << "finished: the next station";
+    EXPECT_EQ(Ctx().currentStation, 1) << "with its end time";
 }
 
 TEST_F(SetObsStationTable, MoreThanAHundredStationNodesLoadAHundred) {

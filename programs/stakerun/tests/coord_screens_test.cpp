@@ -7,12 +7,14 @@
 #include "programs/stake-common/stake_guide_dialog.h"
 #include "programs/stake-common/stake_settings.h"
 
+#include "libs/pointstore/tests/records_per_number.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/testkit/screen_layout.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 namespace olza::stakerun {
 namespace {
@@ -285,6 +287,37 @@ TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
     ASSERT_EQ(StakePointXY(5, &x, &y), 0);
     EXPECT_EQ(x, -60.0);
     EXPECT_NE(g->ObserveScreen(), nullptr);
+}
+
+// A measured point registered under a stored number typed and registered with the focus still
+// in the number field: the coordinates go into the point's one record once agreed.
+TEST_F(CoordScreensTest, RegistrationUnderATypedStoredNumberKeepsItsOneRecord) {
+    WriteSetup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    instrument->Set("angle1", 324000);
+    instrument->Set("angle3", 324000);
+    instrument->Set("dist4", 20.0);
+    instrument->Set("dist5", 20.0);
+    instrument->Set("dist6", 0.0);
+    Event(s, 22);
+    StakeSaveNextPoint(30, u"N30");
+    Box asked;
+    next_screen([&](HWND reg) {
+        formkit::screen_test::type_into(item(reg, IDC_COORD_NO), u"4");
+        answer_box(IDC_TMB_OC_OK, &asked);
+        SendMessage(reg, WM_COMMAND, IDOK, 0);
+        pump();
+    });
+    Menu(s, u"座標登録");
+    EXPECT_EQ(asked.caption, u"確認") << "the stored point's coordinates are asked for first";
+    double x = 1, y = 0;
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(y, 20.0);
+    EXPECT_EQ(JZaGetCnt(), 8);
+    EXPECT_EQ(pointstore::test::records_per_number(),
+              (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}));
 }
 
 TEST_F(CoordScreensTest, ObservationInThreeDimensionsAndItsRecord) {

@@ -53,7 +53,8 @@ TEST_F(ProgramTest, FreshStartShowsTheSetUp) {
     HWND title = find_control(nullptr, IDC_STAKE_TITLE);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(text_of(title), u"測設");
-    EXPECT_EQ(instrument->Calls("SetFrontPointAngle"), (std::vector<std::string>{"SetFrontPointAngle -1 -1"}));
+    EXPECT_EQ(instrument->Calls("SetFrontPointAngle"),
+              (std::vector<std::string>{"SetFrontPointAngle -1 -1"}));
     m_event(40, 0);
     EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
     EXPECT_EQ(m_calc(m_host, 112, u"", 1), 0);

@@ -9,12 +9,14 @@
 #include "programs/stake-common/stake_settings.h"
 #include "programs/stake-common/stake_turn_dialog.h"
 
+#include "libs/pointstore/tests/records_per_number.h"
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
 
 #include "platform/kernel/time.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace olza::stakerun {
@@ -140,6 +142,27 @@ TEST_F(SelectScreenTest, StartChecksAskRangeBeforeBacksightDistance) {
     StakeLoadWork(112, u"測設", StakeStateOf().entry.number);
     ASSERT_EQ(StakeListCount(), 2);
     EXPECT_EQ(StakeStateOf().list[1].pointNo, 6);
+}
+
+// A stored point typed as the stake and the stakeout started with the focus still in the number
+// field (the start reads the number before the field is left): the point keeps its one record.
+TEST_F(SelectScreenTest, AStoredPointTypedAndStartedAtOnceKeepsItsOneRecord) {
+    WriteSetup(1.5, {3});
+    HWND s = Open()->GetSafeHwnd();
+    formkit::screen_test::type_into(item(s, IDC_SEL_NO), u"4");
+    Box unexpected;
+    answer_box(IDC_TMB_OK, &unexpected);
+    SendMessage(s, WM_COMMAND, MAKEWPARAM(IDC_SEL_START, BN_CLICKED),
+                reinterpret_cast<LPARAM>(item(s, IDC_SEL_START)));
+    pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(unexpected.text, u"");
+    ASSERT_NE(dynamic_cast<stake::StakeTurnDialog*>(Program().screen.get()), nullptr)
+        << "the stakeout did not start";
+    EXPECT_EQ(StakeStateOf().list[static_cast<size_t>(StakeGetCurrent())].pointNo, 4);
+    EXPECT_EQ(JZaGetCnt(), 8);
+    EXPECT_EQ(pointstore::test::records_per_number(),
+              (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}));
 }
 
 TEST_F(SelectScreenTest, StartChecksRefuse) {

@@ -3,6 +3,10 @@
 
 #include "programs/stakerun/tests/screen_fixture.h"
 
+#include "libs/pointstore/tests/records_per_number.h"
+
+#include <map>
+
 namespace olza::stakerun {
 namespace {
 
@@ -103,8 +107,10 @@ TEST_F(SetupScreenTest, BacksightCheckShowsBothDistancesAndTheirDifference) {
         SendMessage(s, WM_USER + 100, 20, 0);
         pump();
         EXPECT_EQ(box.caption, u"後視点間検査");
-        EXPECT_NE(box.text.find(u"座標点間距離： 100.000m"), std::u16string::npos) << std::string(box.text.begin(), box.text.end());
-        EXPECT_NE(box.text.find(std::u16string(u"点間距離差　：") + c.difference + u"m"), std::u16string::npos);
+        EXPECT_NE(box.text.find(u"座標点間距離： 100.000m"), std::u16string::npos)
+            << std::string(box.text.begin(), box.text.end());
+        EXPECT_NE(box.text.find(std::u16string(u"点間距離差　：") + c.difference + u"m"),
+                  std::u16string::npos);
     }
     SendMessage(s, WM_USER + 100, 40, 0);
     EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
@@ -134,6 +140,30 @@ TEST_F(SetupScreenTest, RegistrationOnAFreshStartCreatesTheWorkRecord) {
     EXPECT_EQ(StakeStateOf().setup.instrumentHeight, 1.5);
     EXPECT_EQ(StakeStateOf().setup.instrumentPoint, 1);
     EXPECT_EQ(StakeStateOf().setup.backsightPoint, 2);
+}
+
+// The backsight's number typed and its distance measured for the check with the focus still in
+// the field (the check reads both numbers), then 次へ: the known points keep one record each.
+TEST_F(SetupScreenTest, KnownPointsTypedAndCheckedAtOnceKeepOneRecordEach) {
+    HWND s = Open();
+    enter_text(item(s, IDC_SETUP_HEIGHT), u"1.5");
+    enter_text(item(s, IDC_SETUP_STATION_NO), u"1");
+    formkit::screen_test::type_into(item(s, IDC_SETUP_BACKSIGHT_NO), u"2");
+    instrument->Set("dist5", 100.0);
+    Box check, unexpected;
+    answer_box(IDC_TMB_OK, &check);
+    answer_box(IDC_TMB_OK, &unexpected);
+    SendMessage(s, WM_USER + 100, 20, 0);
+    pump();
+    EXPECT_EQ(check.caption, u"後視点間検査");
+    tap(item(s, IDC_SETUP_NEXT));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(unexpected.text, u"");
+    EXPECT_NE(find_control(nullptr, IDC_SEL_START), nullptr);
+    EXPECT_EQ(StakeStateOf().setup.backsightPoint, 2);
+    EXPECT_EQ(JZaGetCnt(), 8);
+    EXPECT_EQ(pointstore::test::records_per_number(),
+              (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}));
 }
 
 TEST_F(SetupScreenTest, ZeroSetAndEnd) {

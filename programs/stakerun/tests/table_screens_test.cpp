@@ -52,10 +52,11 @@ TEST_F(TableScreens, RangeAddsByTheRules) {
         enter_text(item(d, IDC_REG_FROM), u"1");
         enter_text(item(d, IDC_REG_TO), u"8");
         tap(item(d, IDC_REG_ADD));
-        EXPECT_EQ(Column(list, 0), (std::vector<std::u16string>{u"    5", u"    2", u"    3", u"    4", u"    6",
-                                                                  u"    7"}));
+        EXPECT_EQ(Column(list, 0),
+                  (std::vector<std::u16string>{u"    5", u"    2", u"    3", u"    4", u"    6", u"    7"}));
         EXPECT_EQ(cell(list, 0, 1), u"P5              ");
-        EXPECT_EQ(Column(list, 3), (std::vector<std::u16string>{u"", u"", u"", u"", u"後視距離より長い", u""}));
+        EXPECT_EQ(Column(list, 3),
+                  (std::vector<std::u16string>{u"", u"", u"", u"", u"後視距離より長い", u""}));
         save_screenshot("stakerun_register");
         tap_caption_ok(d);
     });

@@ -81,7 +81,8 @@ TEST_F(TurnScreenTest, TrackingUnderConditionOne) {
     SetCondition(1, 1);
     WriteSetup(999999999.0, {3});
     ASSERT_NE(Open(), nullptr);
-    EXPECT_EQ(instrument->Calls("SetMsrMode"), (std::vector<std::string>{"SetMsrMode 1 2", "SetMsrMode 4 0"}));
+    EXPECT_EQ(instrument->Calls("SetMsrMode"),
+              (std::vector<std::string>{"SetMsrMode 1 2", "SetMsrMode 4 0"}));
 }
 
 TEST_F(TurnScreenTest, FramesAsPainted) {

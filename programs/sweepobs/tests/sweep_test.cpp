@@ -5,6 +5,7 @@
 #include "programs/sweepobs/tests/screens_fixture.h"
 
 #include "common/records/vertical_zero.h"
+#include "libs/formkit/tdialog.h"
 #include "outside/mathkit/mathkit.h"
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
@@ -98,6 +99,32 @@ protected:
     }
 };
 
+// Before 開始 the figure labels the points with the numbers 開始 will give them: the labels follow
+// the start number (all "0" would read the same whatever it is).
+TEST_F(SweepScreen, TheFigureShowsTheNumbersThePointsWillGet) {
+    Open();
+    const auto figure = [] {
+        HWND w = KakWin_Wnd();
+        UpdateWindow(w);
+        RECT r{};
+        GetClientRect(w, &r);
+        HDC dc = GetDC(w);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; y += 2)
+            for (int x = 0; x < r.right; x += 2)
+                pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(w, dc);
+        return pixels;
+    };
+    enter_text(Item(IDC_FACE_START_NO), u"1");
+    const std::vector<COLORREF> fromOne = figure();
+    save_screenshot("sweepobs_sweep_preview");
+    enter_text(Item(IDC_FACE_START_NO), u"7");
+    EXPECT_NE(figure(), fromOne) << "the labels follow the start number";
+    enter_text(Item(IDC_FACE_START_NO), u"1");
+    EXPECT_EQ(figure(), fromOne);
+}
+
 TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {
     const int part = Open();
     EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"開始");
@@ -189,7 +216,7 @@ TEST_F(SweepScreen, StopRestartModesAndSingleShot) {
     Event(12);
     Event(25); // point 1 unmeasurable
     Event(12);
-    Shot(100, 324000, 10.0); // point 2 measured, turning to point 3
+    Shot(100, 324000, 10.0);  // point 2 measured, turning to point 3
     tap(Item(IDC_FACE_NEXT)); // 停止
     EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"再開");
     Event(12);
@@ -207,20 +234,29 @@ TEST_F(SweepScreen, StopRestartModesAndSingleShot) {
     // The dialog's buttons by what there is: unmeasurable points, no last-turned point after a
     // single shot.
     bool current = true, allFailed = false, cont = false;
+    RECT restartBox{};
     next_screen([&](HWND d) {
+        GetWindowRect(d, &restartBox);
+        save_screenshot("sweepobs_restart_box");
         current = IsWindowEnabled(GetDlgItem(d, IDC_RESTART_CURRENT));
         allFailed = IsWindowEnabled(GetDlgItem(d, IDC_RESTART_ALL_FAILED));
         cont = IsWindowEnabled(GetDlgItem(d, IDC_RESTART_CONTINUE));
         tap(GetDlgItem(d, IDC_RESTART_ALL_FAILED));
     });
     tap(Item(IDC_FACE_NEXT));
+    // The box covers the work area: no strip of the grid beside it.
+    const RECT area = ::TDialog::WorkArea();
+    EXPECT_EQ(restartBox.left, area.left);
+    EXPECT_EQ(restartBox.right, area.right);
+    EXPECT_EQ(restartBox.top, area.top);
+    EXPECT_EQ(restartBox.bottom, area.bottom);
     EXPECT_FALSE(current);
     EXPECT_TRUE(allFailed);
     EXPECT_TRUE(cont);
     EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
     Event(12);
     next_screen([](HWND) {}); // the result list at the end of the run
-    Shot(300, 324000, 11.0); // point 1 again, the only unmeasurable one
+    Shot(300, 324000, 11.0);  // point 1 again, the only unmeasurable one
     EXPECT_EQ(Point(part, 0).status, records::kFacePointMeasured);
     save_screenshot("sweepobs_sweep_restart");
 }

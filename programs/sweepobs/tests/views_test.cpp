@@ -7,6 +7,7 @@
 
 #include "common/program_contract.h"
 #include "common/records/vertical_zero.h"
+#include "libs/formkit/tdialog.h"
 
 namespace olza::sweepobs {
 namespace {
@@ -30,8 +31,10 @@ TEST_F(Views, ResultListColumnsAndPlaceholders) {
     ResultDialog dialog(w);
     std::vector<std::vector<std::u16string>> rows;
     std::u16string measured, unmeasurable, caption;
+    RECT box{};
     next_screen([&](HWND d) {
         save_screenshot("sweepobs_results");
+        GetWindowRect(d, &box);
         caption = text_of(d);
         HWND list = GetDlgItem(d, IDC_FACE_RESULT_LIST);
         for (int r = 0; r < row_count(list); ++r) {
@@ -45,6 +48,12 @@ TEST_F(Views, ResultListColumnsAndPlaceholders) {
     });
     dialog.DoModal();
     EXPECT_EQ(caption, u"観測結果");
+    // The list covers the work area: no strip of the screen under it at its side.
+    const RECT area = ::TDialog::WorkArea();
+    EXPECT_EQ(box.left, area.left);
+    EXPECT_EQ(box.right, area.right);
+    EXPECT_EQ(box.top, area.top);
+    EXPECT_EQ(box.bottom, area.bottom);
     using Row = std::vector<std::u16string>;
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (Row{u"  1", u"101", u"FULL", u"12.3456", u"85.0000", u"10.123", u"1.000", u"2.000",

@@ -160,6 +160,20 @@ TEST_F(SimInstrument, IdentityAndCapabilities) {
     EXPECT_EQ(ImFocusAt(*link, 25.0), kImSuccess);
 }
 
+// The automatic blink is the guide light's mode 4; one without it refuses it as out of range.
+TEST_F(SimInstrument, GuideLightTakesTheBlinkModesItHas) {
+    for (const int blinks : {3, 2}) {
+        SCOPED_TRACE(blinks);
+        world.guide_blinks = blinks;
+        connect();
+        EXPECT_EQ(ImSetOption151(*link, 3), kImSuccess);
+        EXPECT_EQ(instrument->state().guide_light, 3);
+        EXPECT_EQ(ImSetOption151(*link, 4), blinks == 3 ? kImSuccess : kImOutOfRange);
+        EXPECT_EQ(instrument->state().guide_light, blinks == 3 ? 4 : 3);
+        link.reset();
+    }
+}
+
 TEST_F(SimInstrument, ReportsComeAtTheChosenRate) {
     connect();
     const AngleReport r = report_after(100);

@@ -26,6 +26,7 @@ TEST(World, ParsesEveryDirective) {
                        "speed 45\n"
                        "range 2000 300\n"
                        "capabilities 1 2 3 4\n"
+                       "guide 2\n"
                        "target 1 A 150 200 31 prism -30 id 5\n"
                        "target 2 \"north wall\" 200 200 35 surface\n"
                        "face 10 -5 -3 10 5 -3 10 -5 5.5\n"
@@ -49,6 +50,7 @@ TEST(World, ParsesEveryDirective) {
     EXPECT_EQ(w->camera_fov_deg, 20.0);
     EXPECT_EQ(w->reflectorless_range_m, 300.0);
     EXPECT_EQ(w->capability_words[3], 4u);
+    EXPECT_EQ(w->guide_blinks, 2);
     ASSERT_EQ(w->targets.size(), 2u);
     EXPECT_EQ(w->targets[0].constant_mm, -30.0);
     EXPECT_EQ(w->targets[0].id, 5);
@@ -74,6 +76,7 @@ TEST(World, RefusesBadLinesWithTheirNumber) {
         {"instrument \"unclosed 1 2\n", 1},
         {"auth 1:2\n", 1},
         {"wobble 3\n", 1},
+        {"guide 4\n", 1},
         {"face 1 2 3 4 5 6 7 8\n", 1},
         {"face 1 2 3 4 5 6 7 8 x\n", 1},
         {"aim 4\n", 0}, // no such target

@@ -93,6 +93,19 @@ TEST_F(BlockSend, PointsTravelAsRecordsInStoreOrder) {
     EXPECT_EQ(run.percent(), 100);
 }
 
+// A list written before the store kept one record per number still goes out whole, record by
+// record.
+TEST_F(BlockSend, AListWithANumberHeldTwiceStillGoes) {
+    Point(2, u"K2", 10.0, 20.0, 1.0);
+    Point(3, u"K2", 10.0, 20.0, 1.0);
+    NumberTwice(1, 2);
+    BlockSendRun run(true, port);
+    EXPECT_EQ(Run(run), StepResult::kDone);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].number, 2);
+    EXPECT_EQ(records[1].number, 2);
+}
+
 TEST_F(BlockSend, AnswersToAPoint) {
     struct Case {
         const char* what;

@@ -165,6 +165,36 @@ TEST_F(EditRuns, MoveModesAndMissingNumbers) {
     EXPECT_EQ(Numbers(), (std::map<int, std::u16string>{{2, u"B"}, {99999, u"A"}}));
 }
 
+// A list written before the store kept one record per number may hold two records of the
+// destination: replacing it deletes both, and the point goes in under the number alone (the
+// store refuses a second record of a number).
+TEST_F(EditRuns, ReplacingANumberHeldTwiceLeavesOneRecord) {
+    for (bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        JZaReset();
+        Point(1, u"A", 1, 2);
+        Point(5, u"T5", 9, 9);
+        Point(6, u"T5", 8, 8);
+        NumberTwice(2, 5);
+        ASSERT_EQ(JZaGetCnt(), 3);
+        EditStep end{};
+        if (copy) {
+            CopyRun run(1, 1, 5, kReplace);
+            RunAll(run, &end);
+        } else {
+            MoveRun run(1, 1, 5, kReplace);
+            RunAll(run, &end);
+        }
+        EXPECT_EQ(end, EditStep::kDone);
+        const std::map<int, std::u16string> copied{{1, u"A"}, {5, u"A"}}, moved{{5, u"A"}};
+        EXPECT_EQ(Numbers(), copy ? copied : moved);
+        double x = 0, y = 0;
+        EXPECT_EQ(JZaGetXY(JZaSearchNo(5), &x, &y), 0);
+        EXPECT_EQ(x + y, 3.0);
+        EXPECT_TRUE(pointstore_bench::shown_boxes().empty());
+    }
+}
+
 // Random ranges moved onto numbers inside, below and above them: every point of the range ends
 // where the ascending rule puts it, nothing else changes, and no number is held twice.
 TEST_F(EditRuns, MovesIntoTheirOwnRangeNeverCollide) {

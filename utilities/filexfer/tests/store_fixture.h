@@ -35,6 +35,16 @@ protected:
     }
     std::string Bytes(std::u16string_view device) const { return read_host(Host(device)); }
     void Put(std::u16string_view device, std::string_view bytes) const { write_host(Host(device), bytes); }
+
+    // Gives a record another record's number in the file and loads the list again: a list as
+    // written before the store kept one record per number.
+    void NumberTwice(int record, int32_t number) const {
+        const std::u16string points = u"\\Disk\\olzadata\\00\\MAN\\ZDAT.DAT";
+        std::string bytes = Bytes(points);
+        bytes.replace(static_cast<size_t>(record) * 52 + 4, 4, reinterpret_cast<const char*>(&number), 4);
+        Put(points, bytes);
+        ASSERT_EQ(JZaInit(), 0);
+    }
 };
 
 } // namespace olza::filexfer

@@ -247,6 +247,88 @@ TEST_F(PointFieldsTest, PutPnonmTakesOverATypedNameFirstInNameInput) {
     EXPECT_EQ(JZaSearchName(u"Z-1"), 2);
 }
 
+// A screen reads the number (GetPno, which takes the text into the value) before it stores the
+// pair, with the focus still in the number field: REC, the store button or a hot key pressed at
+// once after typing. A number the list holds must find its record and name, never get a second
+// record; the record of the point shown before must not be read or renamed.
+TEST_F(PointFieldsTest, ATypedStoredNumberReadFirstFindsItsRecord) {
+    struct Case {
+        const char* what;
+        bool shown_before; // point 1 shown first, so the pair carries its record
+    };
+    for (const Case& c : {Case{"a new point proposed", false}, Case{"point 1 shown", true}}) {
+        SCOPED_TRACE(c.what);
+        FieldsDialog dialog;
+        run_modal(dialog, [&](HWND dlg) {
+            if (c.shown_before)
+                enter_text(item(dlg, IDC_PNO), u"1");
+            else
+                dialog.m_pno.SetPnonm(8, u"P-8");
+            focus(item(dlg, IDC_PNO));
+            type(u"5");
+            EXPECT_EQ(dialog.m_pno.GetPno(), 5);
+            EXPECT_EQ(dialog.m_pnm.GetPnm(), u"P-5");
+            double x = 0, y = 0;
+            EXPECT_EQ(dialog.m_pno.HasXY(), 1);
+            EXPECT_EQ(dialog.m_pno.HasZ(), 0);
+            EXPECT_EQ(dialog.m_pno.GetXY(&x, &y), 0);
+            EXPECT_EQ(x, -3.0);
+            EXPECT_EQ(y, 4.0);
+            EXPECT_EQ(dialog.m_pno.PutPnonm(), 0);
+            EXPECT_EQ(dialog.m_pno.GetZADDR(), 1);
+        });
+        EXPECT_EQ(JZaGetCnt(), 2) << "no second record";
+        EXPECT_EQ(JZaFindNext(1, 1), -1);
+        WCHAR name[17] = {};
+        JZaGetName(1, name);
+        EXPECT_EQ(std::u16string(name), u"P-5             ");
+        JZaGetName(0, name);
+        EXPECT_EQ(std::u16string(name), u"BM1             ");
+    }
+}
+
+// The list may gain the shown number after the pair looked it up (another screen or step
+// stored it): the pair stores into that record. In name input a name read before the store
+// (GetPnm) finds its point the same way.
+TEST_F(PointFieldsTest, APointStoredMeanwhileIsFoundWhenThePairIsStored) {
+    FieldsDialog dialog;
+    run_modal(dialog, [&](HWND) {
+        dialog.m_pno.SetPnonm(9, u"Q-9");
+        ASSERT_EQ(JZaAppendNoName(9, u"Q-9"), 2);
+        EXPECT_EQ(dialog.m_pno.PutPnonm(), 0);
+        EXPECT_EQ(dialog.m_pno.GetZADDR(), 2);
+    });
+    EXPECT_EQ(JZaGetCnt(), 3);
+    use_name_input(true);
+    FieldsDialog named;
+    run_modal(named, [&](HWND dlg) {
+        enter_text(item(dlg, IDC_PNM), u"NEW");
+        EXPECT_EQ(text_of(item(dlg, IDC_PNO)), u"2");
+        focus(item(dlg, IDC_PNM));
+        type(u"P-5");
+        EXPECT_EQ(named.m_pnm.GetPnm(), u"P-5");
+        EXPECT_EQ(text_of(item(dlg, IDC_PNO)), u"5");
+        EXPECT_EQ(named.m_pno.PutPnonm(), 0);
+        EXPECT_EQ(named.m_pno.GetZADDR(), 1);
+    });
+    EXPECT_EQ(JZaGetCnt(), 3) << "no second record";
+}
+
+// A screen empties only the number (a new element inserted before the one shown): the pair has
+// no point then, not the one shown before, and the name stays on display.
+TEST_F(PointFieldsTest, ANumberEmptiedByTheScreenLeavesNoPoint) {
+    FieldsDialog dialog;
+    run_modal(dialog, [&](HWND dlg) {
+        enter_text(item(dlg, IDC_PNO), u"1");
+        dialog.m_pno.SetVal(olza::formkit::k_no_int);
+        EXPECT_EQ(dialog.m_pno.GetZADDR(), -1);
+        EXPECT_EQ(dialog.m_pno.HasXY(), 0);
+        EXPECT_EQ(dialog.m_pno.PutPnonm(), -1);
+        EXPECT_EQ(text_of(item(dlg, IDC_PNM)), u"BM1");
+    });
+    EXPECT_EQ(JZaGetCnt(), 2);
+}
+
 TEST_F(PointFieldsTest, NameFieldSetters) {
     FieldsDialog dialog;
     run_modal(dialog, [&](HWND dlg) {

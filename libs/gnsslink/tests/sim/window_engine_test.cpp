@@ -10,12 +10,14 @@
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/files/file_system.h"
+#include "platform/kernel/time.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace gnsssim::test {
 namespace {
@@ -143,6 +145,25 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
     olza::testkit::save_screenshot("gnsslink_engine_lost");
     port->unplugged = false;
     ASSERT_TRUE(run_until([&] { return count(2) > 0; }, 60000));
+}
+
+// The first RTK fix sets the device clock to the receiver's GPS time as UTC: the platform is asked
+// for it (SetSystemTime).
+TEST_F(WindowOnEngine, TheFirstFixSetsTheDeviceClock) {
+    CollectorScenario scenario;
+    scenario.week = 2400;               // from Sunday 2026-01-04 00:00:00
+    scenario.time_of_week_ms = 3600000; // 01:00:00 UTC at the first epoch (sent 18 leap seconds on)
+    scenario.epochs = {{4, 1.0f}};
+    open(scenario);
+    ASSERT_TRUE(run_until([&] { return count(301) > 0; }, 60000));
+    const std::optional<SYSTEMTIME> set = olza::requested_system_time();
+    ASSERT_TRUE(set.has_value()) << "the clock was not set";
+    EXPECT_EQ(set->wYear, 2026);
+    EXPECT_EQ(set->wMonth, 1);
+    EXPECT_EQ(set->wDay, 4);
+    EXPECT_EQ(set->wHour, 1);
+    EXPECT_EQ(set->wMinute, 0);
+    EXPECT_LT(set->wSecond, 18) << "a second an epoch from the first, without the leap seconds";
 }
 
 TEST_F(WindowOnEngine, ARecordingCutOffByTheReceiversSilenceIsSaid) {

@@ -62,23 +62,22 @@ TEST_F(Log, LinesAreStampedWithControlCharactersSpelledOut) {
     EXPECT_EQ(read_host(file()), first + second + third);
 }
 
-TEST_F(Log, AFullFileKeepsItsNewestLinesAfterTheCutMark) {
+// A file past the limit keeps its first 65535 bytes, then the cut mark, then the new line; one
+// at the limit is left whole.
+TEST_F(Log, AFullFileKeepsItsFirstBytesThenTheCutMark) {
     LogInit(u"logconventional");
     std::string old;
-    for (int i = 0; old.size() <= kLogLimit; ++i)
+    for (int i = 0; old.size() < 1048576; ++i)
         old += "line " + std::to_string(i) + " ........................................\r\n";
-    write_host(file(), old);
+    write_host(file(), old.substr(0, 1048575));
+    const std::string at_limit = stamp() + "kept\r\n";
+    TsLogLine(u"kept");
+    EXPECT_EQ(read_host(file()), old.substr(0, 1048575) + at_limit);
+
+    write_host(file(), old.substr(0, 1048576));
     const std::string line = stamp() + "new\r\n";
     TsLogLine(u"new");
-    const std::string kept = read_host(file());
-    const std::string mark = "\r\n//\r\n:\r\n//\r\n";
-    ASSERT_EQ(kept.substr(0, mark.size()), mark);
-    const std::string tail = kept.substr(mark.size(), kept.size() - mark.size() - line.size());
-    EXPECT_LE(tail.size(), kLogKeep);
-    EXPECT_GT(tail.size(), kLogKeep - 60);
-    EXPECT_EQ(tail.substr(0, 5), "line ");                 // from a line start
-    EXPECT_EQ(old.substr(old.size() - tail.size()), tail); // the newest
-    EXPECT_EQ(kept.substr(kept.size() - line.size()), line);
+    EXPECT_EQ(read_host(file()), old.substr(0, 65535) + "\r\n//\r\n:\r\n//\r\n" + line);
 }
 
 } // namespace

@@ -276,3 +276,41 @@ TEST_F(PassThrough, LoopbackPlugSendsTheBytesBack) {
 }
 
 } // namespace
+
+// A guide light without a camera in the way, with the automatic blink or without it.
+template <int blinks>
+class GuideLight : public StatusBarTest {
+protected:
+    tssim::World world() const override {
+        tssim::World w = tssim::DefaultWorld();
+        w.camera = false;
+        w.capability_words[0] &= ~(1u << 26);
+        w.guide_blinks = blinks;
+        return w;
+    }
+};
+using GuideLightWithAutomaticBlink = GuideLight<3>;
+using GuideLightWithoutAutomaticBlink = GuideLight<2>;
+
+// The automatic blink switched on: an instrument that has it blinks so; one that refuses it blinks
+// slowly, with no failure box.
+TEST_F(GuideLightWithAutomaticBlink, AutomaticBlinkIsSent) {
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(TSLINKSetCnfMode(20, 2), 0);
+    TSLINKGuideBeacon(1);
+    EXPECT_TRUE(run_until([&] { return instrument().state().guide_light == 4; }));
+}
+
+TEST_F(GuideLightWithoutAutomaticBlink, AutomaticBlinkBecomesTheSlowOne) {
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(TSLINKSetCnfMode(20, 2), 0);
+    std::u16string failure;
+    olza::testkit::answer_next_message_box(IDOK, &failure);
+    TSLINKGuideBeacon(1);
+    EXPECT_TRUE(run_until([&] { return instrument().state().guide_light == 2 || !failure.empty(); }));
+    run_for(300);
+    EXPECT_EQ(failure, u"");
+    EXPECT_EQ(instrument().state().guide_light, 2);
+    EXPECT_EQ(view().count(36), 1u);
+    EXPECT_EQ(TSLINKGuideBeacon(2), 1) << "the light is on";
+}

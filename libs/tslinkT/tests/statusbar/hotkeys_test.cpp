@@ -107,6 +107,7 @@ protected:
         ASSERT_TRUE(olza::sip_install_input_methods({{u"漢字", kMethodA}, {u"数字", kMethodB}}));
     }
     void TearDown() override {
+        olza::sip_set_current_unreadable(false);
         olza::sip_set_locked(false);
         olza::sip_reset_for_tests();
         StatusBarTest::TearDown();
@@ -137,6 +138,18 @@ TEST_F(InputPanelKeys, F14ShowsTheNextMethodAndWrapsToTheFirst) {
         EXPECT_TRUE(olza::sip_is_shown());
     }
     EXPECT_FALSE(played(893));
+}
+
+// When the device cannot say which method is current, F14 starts again from the first one.
+TEST_F(InputPanelKeys, F14WithTheCurrentMethodUnreadableChoosesTheFirst) {
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    CLSID last = kMethodB;
+    ASSERT_TRUE(SipSetCurrentIM(&last));
+    olza::sip_set_current_unreadable(true);
+    olza::testkit::press(kF14);
+    olza::sip_set_current_unreadable(false);
+    EXPECT_EQ(current(), olza::kKeyboardMethodName);
+    EXPECT_TRUE(olza::sip_is_shown());
 }
 
 TEST_F(InputPanelKeys, F16ShowsAndHidesAnUnlockedPanelOnly) {

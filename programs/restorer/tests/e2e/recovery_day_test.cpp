@@ -432,8 +432,8 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
 }
 
 // The zone of this process and of the programs it starts set so that it is between 03:00 and
-// 04:00 now: a log written today before six, while the recovery's default range runs from 06:00
-// to now. Put back when it goes.
+// 04:00 now: a log written today before six, which the recovery's default range must hold.
+// Put back when it goes.
 class BeforeSix {
 public:
     BeforeSix() {
@@ -490,16 +490,12 @@ std::vector<ObservationRecord> LogStationOne() {
     return sights;
 }
 
-// 平面データ復旧 from the program menu with the default range, which ends before it starts: said,
-// the start's hour made 0 (the log is today's), the question answered Yes.
+// 平面データ復旧 from the program menu with the default range, from six the day before to now,
+// taken as it is offered.
 std::string RecoveryBeforeSix(const std::string& prefix) {
-    std::string s = "tap-id 1004\nwait-for データ種別 30000\nshot " + prefix + "-01-main.png\ntap-id 1005\n" +
-                    "wait-for 日時指定 10000\nshot " + prefix + "-02-range.png\ntap-id 1\n";
-    const std::string said = "終了日時が開始日時より\\n前になっています。\\n日時を確認してください。";
-    s += "wait-for " + said + " 10000\nshot " + prefix + "-03-end-before-start.png\ntap-id 1006\nwait-gone " +
-         said + " 10000\n";
-    s += Retype(1018, "0") + "tap-id 1\nwait-for-id 1015 10000\ntap-id 1015\n";
-    return s;
+    return "tap-id 1004\nwait-for データ種別 30000\nshot " + prefix + "-01-main.png\ntap-id 1005\n" +
+           "wait-for 日時指定 10000\nshot " + prefix + "-02-range.png\ntap-id 1\nwait-for-id 1015 10000\n" +
+           "tap-id 1015\n";
 }
 
 // The work-record tab, scrolled to its date columns (a tap on the scroll bar's arrow at a time),
@@ -527,7 +523,7 @@ void ExpectStationOne(int part, const std::vector<ObservationRecord>& logged) {
 }
 
 // A safety log written before six, recovered as a surveyor does it the next time: the default
-// range says it ends before it starts; the recovery is killed on its progress screen and lists
+// range, from six the day before, holds it; the recovery is killed on its progress screen and lists
 // nothing half made; run again it makes the one work record whole; a second run over the same
 // range asks and, answered No, makes nothing twice. The work record's files then lost: the list
 // says so, and a recovery makes it again under the name the recovery gives it.

@@ -355,15 +355,18 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     ExpectReadings(stations[0], 1, 10);
     ExpectSafetyLog(All());
 
-    // Continued from the work-record tab: the station reopens on the same table, and face right
-    // goes on with the next point.
+    // Continued from the work-record tab: a new station is offered after the last; station 1,
+    // taken up from the station search, reopens on the same table, and face right goes on with
+    // the next point.
     ASSERT_TRUE(start_connected());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
     testkit::tap(Find(IDC_MENU1));
     ASSERT_TRUE(run_until([] { return Find(IDC_SS_GRADE) != nullptr; }, 60000));
     testkit::save_screenshot("spurobs_e2e_reopened");
-    EXPECT_EQ(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1") << "the unfinished station, not a new one";
+    EXPECT_NE(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1") << "a new station after the last";
+    TakeUpStation(Find(IDC_BUTTON1), IDC_SSR_LIST, 0);
+    EXPECT_EQ(testkit::text_of(Find(IDC_SS_STATION_NO)), u"1");
     EXPECT_EQ(Stations()[0].size(), 10u) << "reopening wrote nothing";
     ASSERT_EQ(LoadWorkRecord(351, u"突出点観測", 1), 0);
     Ctx().currentStation = 0;

@@ -108,6 +108,17 @@ protected:
         formkit::screen_test::end_if_open(box);
     }
 
+    // A stored station taken up from the station search (its 検索 button): row `row` (from 0) of
+    // the search's list `list`, then OK.
+    static void TakeUpStation(HWND search, int list, int row) {
+        testkit::on_next_modal([list, row](HWND d) {
+            formkit::screen_test::tap_row(GetDlgItem(d, list), row);
+            SendMessage(d, WM_COMMAND, IDOK, 0);
+            formkit::screen_test::end_if_open(d);
+        });
+        testkit::tap(search);
+    }
+
     using StationReadings = std::vector<std::vector<records::ObservationRecord>>;
     // The observation records of every station, in store order: those of the station's first
     // node, or with `everyNode` those of every node under it (its set pairs) in turn.

@@ -407,7 +407,8 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
     ExpectSafetyLog(All());
 
     // The work record continued from the work-record tab: the route reopens on the station
-    // screen, and station 2's table resumes at its first missing step, the 2L foresight.
+    // screen with a new station after the last; station 2, taken up from the station search,
+    // resumes at its first missing step, the 2L foresight.
     ASSERT_TRUE(start_connected());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
@@ -420,7 +421,9 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
         ADD_FAILURE() << to_utf8(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_CS_SCALE) != nullptr; }, 60000));
     testkit::save_screenshot("ctrlobs_e2e_reopened");
-    EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"2") << "the unfinished station, not a new one";
+    EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"3") << "a new station, on station 2's foresight";
+    TakeUpStation(Find(IDC_BUTTON1), IDC_SR_LIST, 1);
+    EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"2");
     // On to its observation: the first missing step, not the first stored one; the instrument,
     // started in the normal face, is turned over for 2L.
     EXPECT_EQ(TapAnswering(Find(IDC_BUTTON5)),
