@@ -46,18 +46,22 @@ std::filesystem::path desktop_folder() {
 
 int main(int argc, char** argv) {
     std::string script_file, shot;
+    bool layout_strict = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--script" && i + 1 < argc)
             script_file = argv[++i];
         else if (a == "--shot" && i + 1 < argc)
             shot = argv[++i];
+        else if (a == "--layout-strict")
+            layout_strict = true;
         else {
             const bool help = a == "--help" || a == "-h";
-            std::fputs("usage: olzaSetup [--script FILE [--shot FILE.png]]\n"
+            std::fputs("usage: olzaSetup [--script FILE [--shot FILE.png] [--layout-strict]]\n"
                        "  brings the connected collector ($OLZA_REMOTE_DEVICE, HOST:PORT) up to the\n"
                        "  version it carries; --script plays a script as olza does, --shot saves the\n"
-                       "  screen at the end (pcsetup/README.md)\n",
+                       "  screen at the end, --layout-strict fails a shot on what its screens cut\n"
+                       "  (pcsetup/README.md)\n",
                        help ? stdout : stderr);
             return help ? 0 : 2;
         }
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
         }
         if (!shot.empty())
             options.folder = std::filesystem::path(shot).parent_path();
+        options.layout_strict = layout_strict;
         script = std::make_unique<olza::Script>(file, options);
     }
     int status = AfxWinMain(nullptr, nullptr, nullptr, 1);

@@ -1,7 +1,9 @@
 // photonote: the image memo program, started by the instrument link library with the picture
 // and the memo file. It shows its screen in a desktop window of its own; closing that window
 // ends it. PHOTONOTE_SCRIPT instead names a script of the platform's script front end that plays
-// headless (the end-to-end tests drive it so), PHOTONOTE_SHOTS the folder of its screenshots.
+// headless (the end-to-end tests drive it so), PHOTONOTE_SHOTS the folder of its screenshots;
+// a non-empty PHOTONOTE_LAYOUT_STRICT makes a shot fail on what the screen cuts (olza's
+// --layout-strict).
 // With neither a script nor a window nobody could see or close the screen, so it ends at once
 // (status 2) rather than wait for ever beside the main program.
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
         }
         if (const char* shots = std::getenv("PHOTONOTE_SHOTS"); shots && *shots)
             options.folder = shots;
+        const char* strict = std::getenv("PHOTONOTE_LAYOUT_STRICT");
+        options.layout_strict = strict != nullptr && *strict != '\0';
         script = std::make_unique<olza::Script>(script_file, options);
     }
 #ifdef OLZA_HAVE_WINDOW

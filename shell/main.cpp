@@ -199,6 +199,7 @@ bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
         return false;
     }
     s.options.folder = options.shot_folder;
+    s.options.layout_strict = options.layout_strict;
     if (!options.sim_control.empty()) {
         s.control = std::make_unique<olza::shell::SimControl>(options.sim_control);
         s.options.sim = [control = s.control.get()](const std::string& line) { return control->send(line); };

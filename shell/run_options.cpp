@@ -36,6 +36,8 @@ const char* run_usage() {
            "  --zoom N                 the desktop window's zoom, 1 to 8\n"
            "  --headless               no desktop window, even where a display opens\n"
            "  --script FILE            runs the script headless (README: \"Scripts\")\n"
+           "  --layout-strict          a script's shot fails where the shown screens cut (its\n"
+           "                           texts, a strip at the screen's edge) but for what it allows\n"
            "  --shot FILE.png          saves the screen at the end of the run (headless, or as the\n"
            "                           window closes); relative shot files of the script go beside it.\n"
            "                           Its folder must exist, or be made by the script's shot lines\n"
@@ -98,6 +100,8 @@ bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& 
                 return false;
             options.script = v;
             options.headless = true;
+        } else if (arg == "--layout-strict") {
+            options.layout_strict = true;
         } else if (arg == "--shot") {
             const char* v = value("--shot");
             if (!v)

@@ -14,6 +14,8 @@ struct RunOptions {
     int height = 640;
     int zoom = 1;
     std::string script;
+    // The script's shots fail on what the shown screens cut (ScriptOptions::layout_strict).
+    bool layout_strict = false;
     std::filesystem::path shot_folder;
     std::string shot;
     // Empty: the simulated instrument in process; else HOST:PORT of a simulator program.

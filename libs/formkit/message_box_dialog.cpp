@@ -13,6 +13,7 @@
 #include "platform/mfc/module_state.h"
 #include "platform/mfc/window_dc.h"
 #include "platform/user/beep.h"
+#include "platform/user/controls/text_place.h"
 #include "platform/user/metrics.h"
 
 #include <algorithm>
@@ -193,11 +194,12 @@ LRESULT TMessageBoxDialog::OnFocusButton(WPARAM wParam, LPARAM) {
 }
 
 // Measures the broken text with the control's own font and grows the box (or shrinks an MB_OK
-// box) to it, moving the text and the buttons along. The text is as wide as 33 columns, so that
-// a line the breaking left whole stays whole (a line of 33 columns needs a little more than the
-// template gives it), and no wider, as far as the work area lets the box grow; a word wider than
-// that is broken by character. A text taller than the work area lets the box grow shows what
-// fits and scrolls, with a bar beside it. The box never shrinks past its buttons.
+// box) to it, moving the text and the buttons along; the box keeps its caption's title whole. The
+// text is as wide as 33 columns, so that a line the breaking left whole stays whole (a line of 33
+// columns needs a little more than the template gives it), and no wider, as far as the work area
+// lets the box grow; a word wider than that is broken by character. A text taller than the work
+// area lets the box grow shows what fits and scrolls, with a bar beside it. The box never shrinks
+// past its buttons.
 void TMessageBoxDialog::fit_text() {
     const std::u16string broken = break_message_lines(
         std::u16string_view(m_strText.GetString(), static_cast<size_t>(m_strText.GetLength())));
@@ -215,7 +217,12 @@ void TMessageBoxDialog::fit_text() {
     auto font = reinterpret_cast<HFONT>(label->SendMessage(WM_GETFONT));
     olza::DcSelect select(dc.GetSafeHdc(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     const TextMeter meter(dc.GetSafeHdc());
-    const TextLayout layout = lay_out(meter, broken, room);
+    TextLayout layout = lay_out(meter, broken, room);
+    // The box is at least as wide as its caption's title needs, as far as the work area lets it grow.
+    const std::u16string_view caption(m_strCaption.GetString(),
+                                      static_cast<size_t>(m_strCaption.GetLength()));
+    const int for_caption = olza::caption_width_for(m_hWnd, caption) - (width_of(box) - width_of(text_rect));
+    layout.size.cx = std::max<LONG>(layout.size.cx, std::min<int>(for_caption, room.cx));
     const bool may_shrink = (m_nType & 0x0F) == MB_OK;
     const MessageFit fit = fit_message_box(text_rect, layout.size, may_shrink, most_shrink());
 
@@ -265,6 +272,28 @@ void TMessageBoxDialog::show_icon() {
         MessageBeep(*beep);
 }
 
+// The template's 42 units of the box's font leave "キャンセル" a pixel short at the screen's
+// resolution: a button grows about its middle by what its label lacks.
+void TMessageBoxDialog::widen_to_label(HWND button) {
+    const std::optional<olza::TextPlace> place = olza::button_label_place(button);
+    if (!place)
+        return;
+    char16_t label[32]{};
+    const int length = ::GetWindowText(button, label, 32);
+    CClientDC dc(this);
+    olza::DcSelect select(dc.GetSafeHdc(),
+                          reinterpret_cast<HGDIOBJ>(::SendMessage(button, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc.GetSafeHdc(), label, length, &size);
+    const int lacks = size.cx - (place->area.right - place->area.left);
+    if (lacks <= 0)
+        return;
+    const int each_side = (lacks + 1) / 2;
+    RECT r = rect_in_client(*this, button);
+    ::MoveWindow(button, r.left - each_side, r.top, r.right - r.left + 2 * each_side, r.bottom - r.top,
+                 FALSE);
+}
+
 void TMessageBoxDialog::show_buttons() {
     std::span<const MessageButton> buttons = message_box_buttons(m_nType);
     if (buttons.front().id != IDC_TMB_OK) {
@@ -272,6 +301,8 @@ void TMessageBoxDialog::show_buttons() {
         for (const MessageButton& b : buttons)
             ::ShowWindow(::GetDlgItem(m_hWnd, b.id), SW_SHOW);
     }
+    for (const MessageButton& b : buttons)
+        widen_to_label(::GetDlgItem(m_hWnd, b.id));
     for (int id : message_box_focus_posts(m_nType))
         PostMessage(WM_TMB_FOCUS, static_cast<WPARAM>(id));
 }

@@ -38,6 +38,7 @@ private:
     void keep_in_work_area();
     void show_icon();
     void show_buttons();
+    void widen_to_label(HWND button);
 
     CString m_strText;
     CString m_strCaption;

@@ -93,8 +93,8 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     fs::path shots = fs::path(olza::testkit::bin_dir()).parent_path() / "screenshots" / "pcsetup_e2e";
     Process setup;
     spawn(setup, (fs::path(olza::testkit::bin_dir()).parent_path() / "desktop" / "olzaSetup").string(),
-          {"--script", olza::testkit::source_dir() + "/pcsetup/tests/e2e/install.txt", "--shot",
-           (shots / "end.png").string()},
+          {"--layout-strict", "--script", olza::testkit::source_dir() + "/pcsetup/tests/e2e/install.txt",
+           "--shot", (shots / "end.png").string()},
           {"OLZA_REMOTE_DEVICE=" + address, "XDG_DATA_HOME=" + (top / "desktop").string()});
     std::string said = rest_of(setup.out);
     int status = 0;
@@ -131,7 +131,7 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     // The main program starts on that device root and opens its program menu.
     Process olza;
     spawn(olza, olza::testkit::bin_dir() + "/olza",
-          {"--device-root", root.string(), "--headless", "--script",
+          {"--device-root", root.string(), "--headless", "--layout-strict", "--script",
            olza::testkit::source_dir() + "/pcsetup/tests/e2e/olza_menu.txt", "--shot",
            (shots / "olza-end.png").string()},
           {});

@@ -8,8 +8,12 @@
 #include "platform/core/constants.h"
 #include "platform/core/utf.h"
 #include "platform/gdi/gdi_settings.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/dialog/dialog.h"
+#include "platform/user/dlgtemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,29 @@ TEST_F(InstallerWindows, MainWindowFitsTheDesktopScreen) {
         EXPECT_LE(r.right, 640);
         EXPECT_LE(r.bottom, 480);
     }
+}
+
+// On the desktop's screen, its own, every window of the installer's templates reads whole.
+TEST_F(InstallerWindows, EveryTemplateReadsWholeOnTheDesktopScreen) {
+    pcsetup::use_desktop_screen();
+    static const int in_this_program = 0;
+    const std::vector<const DialogTemplate*> templates =
+        all_dialog_templates(module_from_address(&in_this_program));
+    EXPECT_EQ(templates.size(), 2u);
+    for (const DialogTemplate* t : templates) {
+        SCOPED_TRACE(to_utf8(t->caption));
+        HWND window = CreateDialogIndirectParam(
+            nullptr, t, nullptr,
+            [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; }, 0);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);
+        testkit::pump();
+        for (const std::string& problem :
+             testkit::screen_layout_problems(window, testkit::Placement::not_known))
+            ADD_FAILURE() << problem;
+        DestroyWindow(window);
+    }
+    set_screen_caps(ScreenCaps{});
 }
 
 TEST_F(InstallerWindows, NewerVersionAsksYesOrNo) {

@@ -2,8 +2,15 @@
 
 #include "platform/core/utf.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_raii.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/button.h"
+#include "platform/user/controls/combobox.h"
 #include "platform/user/controls/listbox.h"
+#include "platform/user/controls/static.h"
+#include "platform/user/controls/text_place.h"
+#include "platform/user/dialog/dialog.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -11,6 +18,7 @@
 #include "platform/user/window.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace olza {
@@ -37,6 +45,90 @@ std::u16string layout_class_of(HWND w) {
     return name;
 }
 
+std::string control_name(HWND c) {
+    return "control " + std::to_string(GetDlgCtrlID(c));
+}
+
+std::string quoted(const std::u16string& text) {
+    return "\"" + to_utf8(text) + "\"";
+}
+
+// A memory DC with a control's font (the system font where it has none), to measure its texts.
+class FontDc {
+public:
+    explicit FontDc(HWND control) : m_dc(CreateCompatibleDC(nullptr)), m_select(m_dc, font_of(control)) {}
+    HDC get() const { return m_dc.get(); }
+
+private:
+    static HGDIOBJ font_of(HWND control) {
+        auto font = reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0));
+        return font ? font : GetStockObject(SYSTEM_FONT);
+    }
+    UniqueDc m_dc;
+    DcSelect m_select;
+};
+
+// What a text needs to be drawn whole where the control draws it: the lines DrawText makes at the
+// place's width no wider than the place, and their letters above its foot (a single line counts
+// without its internal leading, the room above its tallest letters). Empty when it fits.
+std::string text_cut(HDC dc, const std::u16string& text, const TextPlace& place) {
+    if (text.empty())
+        return {};
+    const LONG width = place.area.right - place.area.left;
+    const LONG height = place.area.bottom - place.area.top;
+    RECT need{0, 0, width, 0};
+    const UINT measure = place.format & ~(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, measure | DT_CALCRECT);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const LONG need_height =
+        (place.format & DT_SINGLELINE) ? tm.tmAscent + tm.tmDescent - tm.tmInternalLeading : need.bottom;
+    if (need.right <= width && need_height <= height)
+        return {};
+    std::string where = need.right > width ? "cut at its side" : "cut below its foot";
+    return quoted(text) + " is " + where + ": it needs " + std::to_string(need.right) + " x " +
+           std::to_string(need_height) + " pixels, has " + std::to_string(width) + " x " +
+           std::to_string(height);
+}
+
+void check_text(HWND control, const std::u16string& text, const std::optional<TextPlace>& place,
+                const std::string& what, std::vector<std::string>& out) {
+    if (!place)
+        return;
+    FontDc dc(control);
+    if (std::string cut = text_cut(dc.get(), text, *place); !cut.empty())
+        out.push_back(what + " " + cut);
+}
+
+void check_combo_items(HWND combo, std::vector<std::string>& out) {
+    const std::optional<TextPlace> place = combo_field_text_place(combo);
+    if (!place)
+        return;
+    const auto count = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length <= 0)
+            continue;
+        std::u16string item(static_cast<size_t>(length) + 1, u'\0');
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<size_t>(length));
+        check_text(combo, item, place, control_name(combo) + " item", out);
+    }
+}
+
+void check_tabs(HWND tabs, std::vector<std::string>& out) {
+    const auto count = static_cast<int>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char16_t label[128]{};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = label;
+        item.cchTextMax = 128;
+        SendMessage(tabs, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        check_text(tabs, label, tab_label_place(tabs, i), control_name(tabs) + " tab", out);
+    }
+}
+
 void check_caption(HWND screen, std::vector<std::string>& out) {
     const auto style = static_cast<DWORD>(GetWindowLong(screen, GWL_STYLE));
     if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_CHILD))
@@ -50,6 +142,12 @@ void check_caption(HWND screen, std::vector<std::string>& out) {
     if (ok.right > ok.left && ok.right - ok.left < scaled(30))
         out.push_back("the caption's OK is " + std::to_string(ok.right - ok.left) +
                       " pixels wide, under the screen's " + std::to_string(scaled(30)));
+    const std::u16string title = window_text(screen);
+    const RECT room = caption_title_room(screen);
+    const int need = caption_title_width(title);
+    if (!title.empty() && need > room.right - room.left)
+        out.push_back("the caption cuts its title: it needs " + std::to_string(need) + " pixels, has " +
+                      std::to_string(std::max<LONG>(0, room.right - room.left)));
 }
 
 void check_list_box(HWND list, std::vector<std::string>& out) {
@@ -69,30 +167,47 @@ int string_width(HWND list, const std::u16string& text) {
     return static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
-// Each column as wide as its widest text (head included) where the list is wide enough to give
-// every column that.
+// Each column as wide as its widest text, head included: a list that scrolls sideways shows a
+// whole column by scrolling, a cut one never.
 void check_list_columns(HWND list, std::vector<std::string>& out) {
     const auto style = static_cast<DWORD>(GetWindowLong(list, GWL_STYLE));
     if ((style & LVS_TYPEMASK) != LVS_REPORT)
         return;
     constexpr int kRowsRead = 500;
-    const std::vector<ListColumnNeed> columns = list_column_needs(list, true, kRowsRead);
-    int wanted = 0;
-    for (const ListColumnNeed& c : columns)
-        if (c.width > 0) // a column of no width is hidden on purpose
-            wanted += std::max(c.width, c.need);
-    RECT client{};
-    GetClientRect(list, &client);
-    if (wanted > client.right)
-        return; // it scrolls sideways whatever the widths
-    for (const ListColumnNeed& c : columns)
-        if (c.width > 0 && c.need > c.width)
-            out.push_back("list " + std::to_string(GetDlgCtrlID(list)) + " column \"" + to_utf8(c.head) +
-                          "\" is " + std::to_string(c.width) + " pixels wide, its texts need " +
-                          std::to_string(c.need) + " and the list has the room");
+    for (const ListColumnNeed& c : list_column_needs(list, !(style & LVS_NOCOLUMNHEADER), kRowsRead))
+        if (c.width > 0 && c.need > c.width) // a column of no width is hidden on purpose
+            out.push_back("list " + std::to_string(GetDlgCtrlID(list)) + " column " + quoted(c.head) +
+                          " is " + std::to_string(c.width) + " pixels wide, its texts need " +
+                          std::to_string(c.need));
 }
 
-// A screen as wide (or as high) as the work area ends at its edge.
+// A window meant to cover an area (within a few pixels of its width or height) that leaves a
+// strip of it: at one edge while it reaches the other, or a few pixels at both. A pixel short
+// in all is a template's dialog units rounded to the screen's pixels. A box narrower than that
+// by more stands over the area on purpose, as a message box does.
+void check_cover(LONG start, LONG end, LONG area_start, LONG area_end, const char* before, const char* after,
+                 const std::string& what, std::vector<std::string>& out) {
+    const LONG short_before = start - area_start;
+    const LONG short_after = area_end - end;
+    const LONG area = area_end - area_start;
+    if (short_before < 0 || short_after < 0 || short_before + short_after <= 1 ||
+        (end - start) * 10 < area * 9)
+        return;
+    const int few = scaled(4);
+    if (short_before == 0)
+        out.push_back(what + " stops " + std::to_string(short_after) + " pixels short of its " + after);
+    else if (short_after == 0)
+        out.push_back(what + " starts " + std::to_string(short_before) + " pixels after its " + before);
+    else if (short_before < few && short_after < few)
+        out.push_back(what + " stands " + std::to_string(short_before) + " pixels short of its " + before +
+                      " and " + std::to_string(short_after) + " of its " + after);
+}
+
+void check_cover(const RECT& r, const RECT& area, const std::string& what, std::vector<std::string>& out) {
+    check_cover(r.left, r.right, area.left, area.right, "left edge", "right edge", what, out);
+    check_cover(r.top, r.bottom, area.top, area.bottom, "top", "foot", what, out);
+}
+
 void check_edges(HWND screen, std::vector<std::string>& out) {
     if (GetWindowLong(screen, GWL_STYLE) & WS_CHILD)
         return;
@@ -100,26 +215,59 @@ void check_edges(HWND screen, std::vector<std::string>& out) {
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     RECT r{};
     GetWindowRect(screen, &r);
-    const LONG work_cx = work.right - work.left;
-    const LONG work_cy = work.bottom - work.top;
-    if (r.left == work.left && (r.right - r.left) * 10 >= work_cx * 9 && r.right < work.right)
-        out.push_back("the screen stops " + std::to_string(work.right - r.right) +
-                      " pixels short of the work area's right edge");
-    if (r.top == work.top && (r.bottom - r.top) * 10 >= work_cy * 9 && r.bottom < work.bottom)
-        out.push_back("the screen stops " + std::to_string(work.bottom - r.bottom) +
-                      " pixels short of the work area's foot");
+    check_cover(r, work, "the screen", out);
 }
 
-void check_controls(HWND screen, HWND parent, std::vector<std::string>& out) {
+// The area a page shown in a screen is meant to cover: the display area of a tab control it
+// lies over, else its parent's client area (screen coordinates).
+RECT page_area(HWND page) {
+    HWND parent = GetParent(page);
+    RECT placed{};
+    GetWindowRect(page, &placed);
+    for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c == page || !IsWindowVisible(c) || layout_class_of(c) != WC_TABCONTROL)
+            continue;
+        RECT tabs{};
+        GetWindowRect(c, &tabs);
+        if (tabs.right <= placed.left || placed.right <= tabs.left || tabs.bottom <= placed.top ||
+            placed.bottom <= tabs.top)
+            continue;
+        RECT display{};
+        GetClientRect(c, &display);
+        SendMessage(c, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+        MapWindowPoints(c, nullptr, reinterpret_cast<POINT*>(&display), 2);
+        return display;
+    }
+    RECT client{};
+    GetClientRect(parent, &client);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+void check_controls(HWND parent, Placement placement, std::vector<std::string>& out) {
     for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
         if (!IsWindowVisible(c))
             continue;
         const std::u16string cls = layout_class_of(c);
-        if (cls == WC_LISTBOX)
+        if (cls == WC_STATIC) {
+            check_text(c, window_text(c), static_text_place(c), control_name(c), out);
+        } else if (cls == WC_BUTTON) {
+            check_text(c, window_text(c), button_label_place(c), control_name(c), out);
+            check_text(c, window_text(c), group_box_title_place(c), control_name(c) + " title", out);
+        } else if (cls == WC_COMBOBOX) {
+            check_combo_items(c, out);
+        } else if (cls == WC_TABCONTROL) {
+            check_tabs(c, out);
+        } else if (cls == WC_LISTBOX) {
             check_list_box(c, out);
-        else if (cls == WC_LISTVIEW)
+        } else if (cls == WC_LISTVIEW) {
             check_list_columns(c, out);
-        check_controls(screen, c, out);
+        } else if (cls == WC_DIALOG && placement == Placement::counts) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            check_cover(r, page_area(c), "page " + quoted(window_text(c)), out);
+        }
+        check_controls(c, placement, out);
     }
 }
 
@@ -152,7 +300,7 @@ std::vector<ListColumnNeed> list_column_needs(HWND list, bool with_heads, int mo
         if (!SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&lvc)))
             break;
         ListColumnNeed col{head, lvc.cx, 0};
-        if (with_heads && lvc.cx > 0)
+        if (with_heads && lvc.cx > 0 && head[0] != u'\0')
             col.need = string_width(list, head) + 2 * kInset;
         for (int r = 0; r < rows; ++r) {
             char16_t value[256]{};
@@ -161,6 +309,8 @@ std::vector<ListColumnNeed> list_column_needs(HWND list, bool with_heads, int mo
             item.pszText = value;
             item.cchTextMax = 256;
             SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            if (value[0] == u'\0')
+                continue;
             col.need =
                 std::max(col.need, (c == 0 ? first_offset : 0) + string_width(list, value) + 2 * kInset);
         }
@@ -174,7 +324,7 @@ std::vector<std::string> screen_layout_problems(HWND screen, Placement placement
     check_caption(screen, out);
     if (placement == Placement::counts)
         check_edges(screen, out);
-    check_controls(screen, screen, out);
+    check_controls(screen, placement, out);
     const std::string name = to_utf8(window_text(screen));
     for (std::string& p : out)
         p = "\"" + name + "\": " + p;

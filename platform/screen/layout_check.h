@@ -1,9 +1,16 @@
 #pragma once
-// What a surveyor reads on the screen as it is shown, checked at the device's metrics: the
-// caption at the screen's scale, list boxes whose foot cuts no row, list columns wide enough for
-// the values they show where the list has the room, and screens as wide as the screen that end
-// at the work area's edge instead of leaving a strip of what lies below them. The tests check
-// their screens with it, and the script's shots check every screen they show.
+// What a surveyor reads on the screen as it is shown, checked at the device's metrics:
+// - every text a visible control draws itself, measured with the control's own font where the
+//   control draws it: a static's lines (wrapped at its width: no line below its foot, no word
+//   past its side), a button's, check box's or radio button's label, a group box's title, each
+//   tab's label, each item of a combo box in its field, each head and cell of a report list
+//   (a cell the list scrolls to is whole, one its column cuts is not), and the window's title
+//   in its caption;
+// - the caption at the screen's scale and list boxes whose foot cuts no row;
+// - screens and pages meant to cover their area (as wide or as high as it, give or take a few
+//   pixels) that leave a strip of what lies below at any of its edges. A screen one pixel short
+//   (a template's dialog units rounded to the screen's pixels) covers it.
+// The tests check their screens with it, and the script's shots check every screen they show.
 
 #include "platform/core/types.h"
 
@@ -13,7 +20,8 @@
 namespace olza {
 
 // Whether the screen's place counts: a screen its program shows counts; one a test made from its
-// template alone stands where the dialog manager put it, not where its program puts it.
+// template alone stands where the dialog manager put it, not where its program puts it (nor do
+// the pages in it).
 enum class Placement { counts, not_known };
 
 // The problems of one window (a screen and its controls), each a sentence for a failure message.

@@ -36,6 +36,7 @@
 #include <stop_token>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace olza {
@@ -608,8 +609,50 @@ POINT tab_point(int id, long tab) {
     return p;
 }
 
+// A finding of the layout check the script allows (allow-cut): from its line on, and the first
+// shot after it must show it.
+struct AllowedCut {
+    std::string text;
+    int line = 0;
+    bool shot = false; // a shot came since the line
+};
+
+// What the shown screens cut, said on stderr beside the shot. With the strict option a finding
+// the script does not allow fails the line, and so does an allowance the first shot after it does
+// not meet (the screen no longer cuts it, and the allowance goes).
+void check_shot_layout(const std::string& shot, const ScriptOptions& options,
+                       std::vector<AllowedCut>& allowed) {
+    std::string failing;
+    std::vector<bool> met(allowed.size(), false);
+    for (const std::string& problem : visible_screens_layout_problems()) {
+        auto allowance = std::find_if(allowed.begin(), allowed.end(), [&](const AllowedCut& a) {
+            return problem.find(a.text) != std::string::npos;
+        });
+        if (allowance != allowed.end())
+            met[static_cast<size_t>(allowance - allowed.begin())] = true;
+        std::fprintf(stderr, "script: %s: layout%s: %s\n", shot.c_str(),
+                     allowance != allowed.end() ? " (allowed)" : "", problem.c_str());
+        if (allowance == allowed.end())
+            failing += (failing.empty() ? "" : "; ") + problem;
+    }
+    std::vector<const AllowedCut*> unmet;
+    for (size_t i = 0; i < allowed.size(); ++i) {
+        if (!allowed[i].shot && !met[i])
+            unmet.push_back(&allowed[i]);
+        allowed[i].shot = true;
+    }
+    if (!options.layout_strict)
+        return;
+    if (!failing.empty())
+        throw Failure{shot + " shows what its screens cut: " + failing};
+    if (!unmet.empty())
+        throw Failure{shot + " shows nothing the allowance of line " + std::to_string(unmet.front()->line) +
+                      " (\"" + unmet.front()->text + "\") allows"};
+}
+
 // Runs one line; a line that waits returns its wait, begun.
-std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& options) {
+std::optional<PendingWait> run_line(std::string_view line, int number, const ScriptOptions& options,
+                                    std::vector<AllowedCut>& allowed) {
     std::string_view rest = line;
     std::string_view command = next_word(rest);
     if (command == "tap") {
@@ -710,9 +753,12 @@ std::optional<PendingWait> run_line(std::string_view line, const ScriptOptions& 
         if (!screen_save_png(path.string()))
             throw Failure{"cannot write " + path.string()};
         // What a surveyor would see cut on this screen, said beside the picture.
-        for (const std::string& problem : visible_screens_layout_problems())
-            std::fprintf(stderr, "script: %s: layout: %s\n", path.filename().string().c_str(),
-                         problem.c_str());
+        check_shot_layout(path.filename().string(), options, allowed);
+    } else if (command == "allow-cut") {
+        const std::string_view text = trim(rest);
+        if (text.empty())
+            throw Failure{"missing the finding to allow"};
+        allowed.push_back(AllowedCut{std::string(text), number});
     } else if (command == "expect-text") {
         long id = int_argument(rest, "control id");
         std::u16string expected = shown_text(rest);
@@ -919,6 +965,7 @@ struct Runner {
     std::map<uint64_t, Closing> closing; // the loops told to close
     std::optional<PendingWait> wait;     // begun by the line `wait_line`, not over yet
     int wait_line = 0;
+    std::vector<AllowedCut> allowed_cuts;
     Overseer overseer;
 
     // The script got the thread back: what the overseer watches from now on.
@@ -956,7 +1003,7 @@ bool step(Runner& r) {
         const int number = r.number;
         r.went_on();
         try {
-            if (std::optional<PendingWait> wait = run_line(line, r.options)) {
+            if (std::optional<PendingWait> wait = run_line(line, number, r.options, r.allowed_cuts)) {
                 r.wait = std::move(wait);
                 r.wait_line = number;
             }

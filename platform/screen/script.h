@@ -39,6 +39,9 @@ struct ScriptOptions {
     // passes a person's keys and taps (a screen's ENTER moving on to its next field, a window
     // watching the characters typed). Without it they are dispatched at once.
     std::function<bool(MSG*)> pretranslate;
+    // A shot whose shown screens cut something (the layout check's findings) fails its line with
+    // them, but for the findings the script allows (allow-cut). Without it they are only said.
+    bool layout_strict = false;
     // Called from a thread of its own when the script cannot go on: a line's wait still not over
     // `overdue_grace` after its limit, or a line without a wait that has neither ended nor let a
     // loop run the next lines for `stall_limit` (a loop that never reports itself idle holds the

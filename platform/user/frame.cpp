@@ -65,6 +65,20 @@ void draw_button(HDC dc, RECT r, bool pressed, bool ok) {
     DeleteObject(pen);
 }
 
+// The caption's title starts this far into the caption bar.
+constexpr int kTitleInset = 4;
+
+// Where the caption's title is drawn: from its inset to the first of the caption's buttons.
+RECT title_area(const CaptionButtons& b) {
+    RECT text = b.caption;
+    text.left += kTitleInset;
+    if (!rect_is_empty(b.ok))
+        text.right = b.ok.left;
+    else if (!rect_is_empty(b.close))
+        text.right = b.close.left;
+    return text;
+}
+
 } // namespace
 
 CaptionButtons caption_layout(const Window& w) {
@@ -143,12 +157,7 @@ void paint_frame(HWND hwnd) {
     }
     if (!rect_is_empty(buttons.caption)) {
         fill(dc, buttons.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-        RECT text = buttons.caption;
-        text.left += 4;
-        if (!rect_is_empty(buttons.ok))
-            text.right = buttons.ok.left;
-        else if (!rect_is_empty(buttons.close))
-            text.right = buttons.close.left;
+        RECT text = title_area(buttons);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         HGDIOBJ old_font = SelectObject(dc, screen_dialog_font());
@@ -180,4 +189,43 @@ RECT olza::caption_ok_button(HWND hwnd) {
         return RECT{};
     const RECT window = user::window_rect_screen(*w);
     return RECT{window.left + ok.left, window.top + ok.top, window.left + ok.right, window.top + ok.bottom};
+}
+
+RECT olza::caption_title_room(HWND hwnd) {
+    auto lk = user::lock();
+    const user::Window* w = user::find(hwnd);
+    if (!w || !user::has_frame(*w))
+        return RECT{};
+    const RECT text = user::title_area(user::caption_layout(*w));
+    if (user::rect_is_empty(text))
+        return RECT{};
+    const RECT window = user::window_rect_screen(*w);
+    return RECT{window.left + text.left, window.top + text.top, window.left + text.right,
+                window.top + text.bottom};
+}
+
+int olza::caption_title_width(std::u16string_view title) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, screen_dialog_font());
+    SIZE size{};
+    GetTextExtentPoint32(dc, title.data(), static_cast<int>(title.size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return size.cx;
+}
+
+int olza::caption_width_for(HWND hwnd, std::u16string_view title) {
+    RECT room{};
+    RECT window{};
+    {
+        auto lk = user::lock();
+        const user::Window* w = user::find(hwnd);
+        if (!w || !user::has_frame(*w) || !user::has_caption(w->style))
+            return 0;
+        room = user::title_area(user::caption_layout(*w));
+        window = w->rect;
+    }
+    // What the caption takes besides its title stays as the window's width changes.
+    const int besides = (window.right - window.left) - (room.right - room.left);
+    return besides + caption_title_width(title);
 }

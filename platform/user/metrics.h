@@ -8,6 +8,8 @@
 
 #include "platform/core/types.h"
 
+#include <string_view>
+
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXVSCROLL 2
@@ -118,5 +120,12 @@ void display_dock_at_foot(HWND hwnd);
 // The OK button of a window's caption (WS_EX_CAPTIONOKBTN), in screen coordinates; empty when the
 // window shows none. A test or a script taps it here, wherever the caption's width puts it.
 RECT caption_ok_button(HWND hwnd);
+// Where a window's caption draws its title, in screen coordinates (empty without a caption), how
+// wide a title is in the caption's font, and how wide the window must be for its caption to show
+// the title whole (0 without a caption). The message box sizes itself by them and the screen's
+// reading check measures captions by them.
+RECT caption_title_room(HWND hwnd);
+int caption_title_width(std::u16string_view title);
+int caption_width_for(HWND hwnd, std::u16string_view title);
 
 } // namespace olza

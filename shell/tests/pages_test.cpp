@@ -70,6 +70,7 @@ TEST_F(PagesTest, AccessCodeAfterAnEmptyButtonStartsTheHiddenProgram) {
     type_code(code);
     EXPECT_EQ(seen.caption, u"プログラム起動 (126)");
     EXPECT_EQ(seen.text, u"ageing.dll");
+    EXPECT_EQ(seen.cut, std::vector<std::string>{}) << "the box shows its caption whole";
     testkit::forget_pending_answers();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
+#include "platform/user/controls/text_place.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +64,8 @@ inline std::u16string without_line_feeds(std::u16string_view text) {
 struct Box {
     std::u16string text; // without line feeds
     std::u16string caption;
-    int focused = 0; // the id of the button with the focus
+    int focused = 0;                   // the id of the button with the focus
+    std::vector<std::string> cut = {}; // what the box cuts (the screen's layout check)
 };
 
 // The next message box is answered with the button (IDC_TMB_*), after noting what it said.
@@ -70,7 +73,7 @@ inline void answer_box(int button, Box* seen = nullptr) {
     testkit::on_next_modal([button, seen](HWND box) {
         if (seen)
             *seen = {without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))),
-                     testkit::text_of(box), GetDlgCtrlID(GetFocus())};
+                     testkit::text_of(box), GetDlgCtrlID(GetFocus()), screen_layout_problems(box)};
         testkit::tap(GetDlgItem(box, button));
         end_if_open(box);
     });
@@ -161,6 +164,23 @@ inline bool lines_whole(HWND control, int inset = 0) {
     SelectObject(dc, old);
     ReleaseDC(control, dc);
     return whole;
+}
+
+// How many lines a static draws its text in, at its width and font.
+inline int drawn_lines(HWND control) {
+    const std::optional<TextPlace> place = static_text_place(control);
+    if (!place)
+        return 0;
+    const std::u16string text = testkit::text_of(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    RECT need{0, 0, place->area.right - place->area.left, 0};
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, place->format | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return tm.tmHeight > 0 ? static_cast<int>(need.bottom / tm.tmHeight) : 0;
 }
 
 // The columns of a list (painted first) whose texts are cut: a right-aligned or centred cell

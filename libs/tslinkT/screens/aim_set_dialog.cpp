@@ -38,6 +38,10 @@ const char16_t* const kDescriptions[] = {
 
 constexpr uint32_t kTrackingTimeBit = 0x4000;
 
+// The template's font size, and the description's.
+constexpr int kDialogPoints = 9;
+constexpr int kDescriptionPoints = 7;
+
 } // namespace
 
 AimSetDialog::AimSetDialog() : TsSettingsDialog(IDD_AIM_SET, 8) {}
@@ -56,6 +60,16 @@ BOOL AimSetDialog::OnInitDialog() {
     for (const char16_t* text : {u" 0秒", u" 1秒", u" 2秒", u" 3秒"})
         dlg::AddItem(m_hWnd, IDC_AM_TIME, text, data++);
     dlg::SelectData(m_hWnd, IDC_AM_TIME, record.tracking_time);
+    // Seven points of the dialog's nine: the longest line of a description fits the frame's width
+    // whole, and every description its height.
+    LOGFONT lf{};
+    auto font = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    if (font && ::GetObject(font, sizeof lf, &lf) != 0) {
+        lf.lfHeight = MulDiv(lf.lfHeight, kDescriptionPoints, kDialogPoints);
+        m_description_font.CreateFontIndirect(&lf);
+        ::SendDlgItemMessage(m_hWnd, IDC_AM_DESCRIPTION, WM_SETFONT,
+                             reinterpret_cast<WPARAM>(m_description_font.GetSafeHandle()), FALSE);
+    }
     lay_out();
     FinishInit(true);
     return TRUE;

@@ -3,7 +3,8 @@
 // AimSetDialog, the aiming settings (725, TSLINKDlgExecute 8): the aiming method (the narrow-grip
 // methods only where the instrument offers them), the tracking continuation time of the
 // prism-hold method or the narrow grip's out-of-precision results, and a description of the
-// method; FocusSetDialog, the autofocus settings (726, TSLINKDlgExecute 9): three switches.
+// method, in a smaller font (its lines, broken where the text breaks them, are wider than the
+// frame at the dialog's); FocusSetDialog, the autofocus settings (726, TSLINKDlgExecute 9): three switches.
 
 #include "libs/tslinkT/screens/settings_dialog.h"
 
@@ -18,6 +19,8 @@ protected:
 
 private:
     void lay_out();
+    // The description's font: the dialog's, small enough for its longest line.
+    CFont m_description_font;
 };
 
 class FocusSetDialog : public TsSettingsDialog {

@@ -12,6 +12,7 @@
 #include "platform/serial/comm.h"
 #include "platform/serial/serial_testing.h"
 #include "platform/testkit/pty_pair.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/queue.h"
@@ -254,6 +255,7 @@ TEST_F(SerialLink, SettingsScreenEditsTheStore) {
         pick(IDC_RS_LENGTH, 0);
         pick(IDC_RS_STOP, 1);
         olza::testkit::save_screenshot("seriallink_settings");
+        olza::testkit::expect_reads_whole(screen);
         olza::testkit::tap(olza::testkit::find_control(screen, IDOK));
     });
     Rs_Joken_Set(u"");

@@ -140,15 +140,17 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
         env.emplace_back(*e);
     env.push_back("PHOTONOTE_SCRIPT=" + fifo.string());
     env.push_back("PHOTONOTE_SHOTS=" + shot_folder().string());
+    env.push_back("PHOTONOTE_LAYOUT_STRICT=1");
     std::vector<char*> envp;
     for (auto& s : env)
         envp.push_back(s.data());
     envp.push_back(nullptr);
     const fs::path log = outside() / "olza.log";
-    const pid_t olza = tk::spawn_program({tk::bin_dir() + "/olza", "--headless", "--device-root",
-                                          root().string(), "--script", (outside() / "olza.txt").string(),
-                                          "--shot", (shot_folder() / "05-olza-end.png").string()},
-                                         log, envp.data());
+    const pid_t olza =
+        tk::spawn_program({tk::bin_dir() + "/olza", "--headless", "--device-root", root().string(),
+                           "--layout-strict", "--script", (outside() / "olza.txt").string(), "--shot",
+                           (shot_folder() / "05-olza-end.png").string()},
+                          log, envp.data());
     ASSERT_GT(olza, 0);
     ASSERT_EQ(tk::wait_program_end(olza, std::chrono::minutes(3)), 0) << tk::read_output(log);
 

@@ -377,10 +377,48 @@ TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {
     const std::string said = testing::internal::GetCapturedStderr();
     DestroyWindow(short_screen);
     EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_NE(said.find("script: short.png: layout: \"Short\": the screen stops 10 pixels short of the work "
-                        "area's right edge"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("script: short.png: layout: \"Short\": the screen stops 10 pixels short of its right edge"),
+        std::string::npos)
         << said;
+}
+
+// With the strict option a shot of a screen that cuts fails its line with what it cuts; a cut
+// the script allows passes from then on, and an allowance the next shot does not need fails.
+TEST_F(ScriptTest, AStrictShotFailsOnWhatTheScreensCut) {
+    ScriptOptions options;
+    options.folder = outside();
+    options.layout_strict = true;
+    ScriptResult r = run("shot whole.png\n", options);
+    EXPECT_TRUE(r.ok) << r.message;
+    HWND short_screen = CreateWindowEx(0, u"ScriptPanel", u"Short", WS_POPUP | WS_VISIBLE, 0, 0, 470, 640,
+                                       nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* script;
+        int line; // 0: passes
+        const char* message;
+    };
+    const Case cases[] = {
+        {"# a cut\nshot short.png\n", 2,
+         "line 2: short.png shows what its screens cut: \"Short\": the screen stops 10 pixels short of its "
+         "right "
+         "edge"},
+        {"allow-cut \"Short\": the screen stops\nshot short.png\n", 0, ""},
+        {"allow-cut \"Short\": the screen stops\nshot short.png\nshot again.png\n", 0, ""},
+        {"allow-cut \"Short\"\nallow-cut \"Gone\"\nshot short.png\n", 3,
+         "line 3: short.png shows nothing the allowance of line 2 (\"\"Gone\"\") allows"},
+        {"allow-cut\n", 1, "line 1: missing the finding to allow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        testing::internal::CaptureStderr();
+        r = run(c.script, options);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.ok, c.line == 0) << r.message;
+        EXPECT_EQ(r.line, c.line);
+        EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << r.message;
+    }
+    DestroyWindow(short_screen);
 }
 
 // A window that stays on top with controls of the same ids (the instrument's strip) does not

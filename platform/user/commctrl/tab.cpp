@@ -6,6 +6,7 @@
 #include "platform/user/commctrl/ctl_base.h"
 #include "platform/user/commctrl/imagelist.h"
 #include "platform/user/commctrl/procedures.h"
+#include "platform/user/controls/text_place.h"
 
 #include <algorithm>
 #include <string>
@@ -85,6 +86,13 @@ std::vector<RECT> row_of(HWND hwnd, const Tab& t) {
     }
     return rects;
 }
+
+// A tab's label, right of its image, in the tab's rectangle.
+RECT label_area(const Tab& t, const TabItem& item, RECT r) {
+    r.left += kPadX + (t.images && item.image >= 0 ? image_width(t) : 0);
+    return r;
+}
+constexpr UINT kLabelFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
 
 // A row wider than the control scrolls: two arrow buttons at its right end, each as wide as the
 // row is high, move it by a tab; without them a tab past the edge could never be seen whole.
@@ -232,17 +240,15 @@ void paint(HWND hwnd, const Tab& t) {
                               : RECT{r.left + 1, r.bottom - 1, r.right - 1, r.bottom};
             fill(dc, gap, face);
         }
-        RECT text = r;
-        text.left += kPadX;
         if (t.images && item.image >= 0) {
             int cx = 0, cy = 0;
             ImageList_GetIconSize(t.images, &cx, &cy);
-            ImageList_Draw(t.images, item.image, dc, text.left, (r.top + r.bottom - cy) / 2, ILD_TRANSPARENT);
-            text.left += image_width(t);
+            ImageList_Draw(t.images, item.image, dc, r.left + kPadX, (r.top + r.bottom - cy) / 2,
+                           ILD_TRANSPARENT);
         }
+        RECT text = label_area(t, item, r);
         SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-        DrawText(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
-                 DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        DrawText(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text, kLabelFormat);
     }
     if (arrows) {
         const RECT box = arrows_rect(hwnd, t);
@@ -437,3 +443,12 @@ WNDPROC tab_procedure() {
 }
 
 } // namespace olza::commctrl
+
+std::optional<olza::TextPlace> olza::tab_label_place(HWND control, int item) {
+    const std::shared_ptr<commctrl::Tab> t = commctrl::Slot::get(control);
+    if (!t || item < 0 || item >= commctrl::count_of(*t))
+        return std::nullopt;
+    const std::vector<RECT> row = commctrl::row_of(control, *t);
+    const auto i = static_cast<size_t>(item);
+    return TextPlace{commctrl::label_area(*t, t->items[i], row[i]), commctrl::kLabelFormat};
+}

@@ -12,6 +12,7 @@
 // than the control scrolls with two arrows at its right end; a tab they would cut is not drawn
 // until they bring it into the row whole.
 
+#include "platform/user/controls/text_place.h"
 #include "platform/user/messages.h"
 
 #define WC_TABCONTROL u"SysTabControl32"
@@ -73,3 +74,9 @@ struct TCHITTESTINFO {
     UINT flags;
 };
 using LPTCHITTESTINFO = TCHITTESTINFO*;
+
+namespace olza {
+// Where a tab's label is drawn, in the row as it lies before it scrolls (a tab the row scrolls to
+// shows whole): none for an item the control does not have.
+std::optional<TextPlace> tab_label_place(HWND control, int item);
+} // namespace olza

@@ -7,6 +7,7 @@
 #include "platform/user/controls/control_order.h"
 #include "platform/user/controls/icon.h"
 #include "platform/user/controls/registration.h"
+#include "platform/user/controls/text_place.h"
 
 #include <algorithm>
 
@@ -113,6 +114,30 @@ void draw_image(HDC dc, const Button& b, const RECT& area) {
            mem, 0, 0, SRCCOPY);
 }
 
+// Inside the frame.
+RECT push_label_area(const RECT& r) {
+    return RECT{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
+}
+
+// The box, square at the label's height at most, centred on the control's height; and the
+// label beside it.
+RECT box_of(const RECT& r, DWORD style) {
+    const int size = std::min<int>(kBoxSize, r.bottom - r.top);
+    const int top = r.top + (r.bottom - r.top - size) / 2;
+    return (style & BS_LEFTTEXT) ? RECT{r.right - size, top, r.right, top + size}
+                                 : RECT{r.left, top, r.left + size, top + size};
+}
+
+RECT box_label_area(const RECT& r, DWORD style) {
+    const RECT box = box_of(r, style);
+    return (style & BS_LEFTTEXT) ? RECT{r.left, r.top, box.left - kTextGap, r.bottom}
+                                 : RECT{box.right + kTextGap, r.top, r.right, r.bottom};
+}
+
+// A group box's title starts this far from its left end and leaves this much at its right.
+constexpr int kTitleLeft = 8 + 2;
+constexpr int kTitleRight = 2;
+
 void paint_push(HWND hwnd, HDC dc, const Button& b, DWORD style) {
     RECT r = client_rect(hwnd);
     HBRUSH brush = parent_brush(hwnd, dc, WM_CTLCOLORBTN);
@@ -127,7 +152,7 @@ void paint_push(HWND hwnd, HDC dc, const Button& b, DWORD style) {
         RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
         frame(dc, inner, line);
     }
-    RECT label{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2};
+    RECT label = push_label_area(r);
     if (pressed)
         label = offset(label, 1, 1);
     if (b.image && (style & (BS_BITMAP | BS_ICON)))
@@ -154,11 +179,8 @@ void paint_check_or_radio(HWND hwnd, HDC dc, const Button& b, DWORD style) {
     RECT r = client_rect(hwnd);
     HBRUSH brush = parent_brush(hwnd, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, brush);
-    int size = std::min<int>(kBoxSize, r.bottom - r.top);
     bool right = (style & BS_LEFTTEXT) != 0;
-    int top = r.top + (r.bottom - r.top - size) / 2;
-    RECT box =
-        right ? RECT{r.right - size, top, r.right, top + size} : RECT{r.left, top, r.left + size, top + size};
+    RECT box = box_of(r, style);
     COLORREF face = GetSysColor(b.pushed || !enabled(hwnd) ? COLOR_BTNFACE : COLOR_WINDOW);
     COLORREF ink = GetSysColor(enabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     if (is_radio(type_of(style))) {
@@ -183,8 +205,7 @@ void paint_check_or_radio(HWND hwnd, HDC dc, const Button& b, DWORD style) {
             fill(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3},
                  GetSysColor(COLOR_BTNSHADOW));
     }
-    RECT label = right ? RECT{r.left, r.top, box.left - kTextGap, r.bottom}
-                       : RECT{box.right + kTextGap, r.top, r.right, r.bottom};
+    RECT label = box_label_area(r, style);
     draw_label(hwnd, dc, b, label, label_format(style, right ? DT_RIGHT : DT_LEFT));
     if (b.focused) {
         RECT focus = inset(label, -1, 0);
@@ -205,7 +226,8 @@ void paint_group_box(HWND hwnd, HDC dc, Button& b) {
     frame(dc, line, GetSysColor(COLOR_BTNSHADOW));
     if (text.empty())
         return;
-    RECT label{r.left + 8, r.top, std::min<LONG>(r.left + 8 + extent.cx + 4, r.right - 2), r.top + extent.cy};
+    RECT label{r.left + kTitleLeft - 2, r.top,
+               std::min<LONG>(r.left + kTitleLeft + extent.cx + 2, r.right - kTitleRight), r.top + extent.cy};
     FillRect(dc, &label, brush);
     label.left += 2;
     text_colour(dc, hwnd);
@@ -511,3 +533,27 @@ WNDPROC button_procedure() {
 }
 
 } // namespace olza::controls
+
+std::optional<olza::TextPlace> olza::button_label_place(HWND control) {
+    const DWORD style = controls::style_of(control);
+    const UINT type = controls::type_of(style);
+    if (style & (BS_BITMAP | BS_ICON))
+        return std::nullopt;
+    const RECT r = controls::client_rect(control);
+    if (controls::draws_as_push(style))
+        return TextPlace{controls::push_label_area(r),
+                         controls::label_format(style, DT_CENTER) | DT_NOPREFIX};
+    if (controls::is_check_box(type) || controls::is_radio(type))
+        return TextPlace{controls::box_label_area(r, style),
+                         controls::label_format(style, (style & BS_LEFTTEXT) ? DT_RIGHT : DT_LEFT) |
+                             DT_NOPREFIX};
+    return std::nullopt;
+}
+
+std::optional<olza::TextPlace> olza::group_box_title_place(HWND control) {
+    if (controls::type_of(controls::style_of(control)) != BS_GROUPBOX)
+        return std::nullopt;
+    const RECT r = controls::client_rect(control);
+    return TextPlace{RECT{r.left + controls::kTitleLeft, r.top, r.right - controls::kTitleRight, r.bottom},
+                     DT_SINGLELINE | DT_LEFT | DT_NOPREFIX};
+}

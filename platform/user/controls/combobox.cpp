@@ -7,6 +7,7 @@
 #include "platform/user/controls/control_base.h"
 #include "platform/user/controls/edit.h"
 #include "platform/user/controls/registration.h"
+#include "platform/user/controls/text_place.h"
 
 #include <algorithm>
 
@@ -48,6 +49,13 @@ RECT field_rect(HWND hwnd) {
     RECT r = client_rect(hwnd);
     return RECT{r.left + 1, r.top + 1, button_rect(hwnd).left, r.bottom - 1};
 }
+
+// Where the field shows the chosen item.
+RECT item_area(HWND hwnd) {
+    const RECT f = inset(field_rect(hwnd), 1, 1);
+    return RECT{f.left + 2, f.top, f.right - 1, f.bottom};
+}
+constexpr UINT kItemFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
 
 LRESULT list_send(const Combo& c, UINT message, WPARAM wparam, LPARAM lparam) {
     return c.list ? SendMessage(c.list, message, wparam, lparam) : CB_ERR;
@@ -335,9 +343,8 @@ void paint(HWND hwnd, Combo& c) {
     std::u16string text = item_text(c, sel);
     DcSelect font(dc, font_or_system(c.font));
     SetBkMode(dc, TRANSPARENT);
-    RECT t{f.left + 2, f.top, f.right - 1, f.bottom};
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t,
-             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    RECT t = item_area(hwnd);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, kItemFormat);
 }
 
 void stylus_down(HWND hwnd, Combo& c, POINT pt) {
@@ -629,3 +636,9 @@ WNDPROC combobox_procedure() {
 }
 
 } // namespace olza::controls
+
+std::optional<olza::TextPlace> olza::combo_field_text_place(HWND control) {
+    if (controls::style_of(control) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
+        return std::nullopt;
+    return TextPlace{controls::item_area(control), controls::kItemFormat};
+}

@@ -7,6 +7,7 @@
 #include "platform/user/controls/control_base.h"
 #include "platform/user/controls/icon.h"
 #include "platform/user/controls/registration.h"
+#include "platform/user/controls/text_place.h"
 #include "platform/user/resource.h"
 
 namespace olza::controls {
@@ -71,8 +72,7 @@ LRESULT create(HWND hwnd, Static& s, LPARAM lparam) {
     return DefWindowProc(hwnd, WM_NCCREATE, 0, lparam);
 }
 
-void paint_text(HWND hwnd, HDC dc, const Static& s, DWORD style) {
-    RECT r = client_rect(hwnd);
+UINT text_format(DWORD style) {
     UINT format = DT_NOPREFIX;
     switch (type_of(style)) {
     case SS_CENTER:
@@ -92,11 +92,16 @@ void paint_text(HWND hwnd, HDC dc, const Static& s, DWORD style) {
     }
     if (style & SS_CENTERIMAGE)
         format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    return format;
+}
+
+void paint_text(HWND hwnd, HDC dc, const Static& s, DWORD style) {
+    RECT r = client_rect(hwnd);
     std::u16string text = window_text(hwnd);
     DcSelect font(dc, font_or_system(s.font));
     if (!enabled(hwnd))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, text_format(style));
 }
 
 void paint_picture(HWND hwnd, HDC dc, const Static& s, DWORD style) {
@@ -259,3 +264,10 @@ WNDPROC static_procedure() {
 }
 
 } // namespace olza::controls
+
+std::optional<olza::TextPlace> olza::static_text_place(HWND control) {
+    const DWORD style = controls::style_of(control);
+    if (!controls::is_text(controls::type_of(style)))
+        return std::nullopt;
+    return TextPlace{controls::client_rect(control), controls::text_format(style)};
+}

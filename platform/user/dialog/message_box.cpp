@@ -83,7 +83,8 @@ HWND make_child(HWND box, const char16_t* cls, const char16_t* text, DWORD style
 }
 
 // Lays the box out in pixels from its text: the icon on the left, the text beside it wrapped to
-// the screen's width, the buttons centred below; then centres it over its owner.
+// the screen's width, the buttons centred below, the box as wide as its caption's title needs;
+// then centres it over its owner.
 void lay_out(HWND box, const MessageBoxRequest& r, const std::vector<HWND>& buttons, HWND icon, HWND text) {
     auto font = reinterpret_cast<HFONT>(SendMessage(box, WM_GETFONT, 0, 0));
     RECT work{};
@@ -120,7 +121,9 @@ void lay_out(HWND box, const MessageBoxRequest& r, const std::vector<HWND>& butt
     int n = static_cast<int>(buttons.size());
     int row_w = n * button_w + (n - 1) * kGap;
     int top_h = std::max(icon ? kIcon : 0, text_h);
-    int client_w = std::max(text_left + text_w + kMargin, row_w + 2 * kMargin);
+    // As wide as its caption needs to show the title whole, as far as the screen allows.
+    const int caption_w = std::min<int>(caption_width_for(box, r.caption), work.right - work.left) - frame_w;
+    int client_w = std::max({text_left + text_w + kMargin, row_w + 2 * kMargin, caption_w});
     int client_h = kMargin + top_h + kGap + kGap + button_h + kMargin;
 
     if (icon)

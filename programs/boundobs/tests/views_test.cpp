@@ -13,6 +13,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 
@@ -240,6 +241,24 @@ protected:
     HWND m_hwnd = nullptr;
     int accepted = 0, ended = 0;
 };
+
+// Each page, chosen by a tap on its tab, shows its labels, fields and buttons whole: the
+// precision page's "許容範囲 S/" keeps its "S/" beside the divisor.
+TEST_F(ConditionsScreen, EveryPageReadsWhole) {
+    w.Load(records::kBoundProgram, u"境界点間観測", 0);
+    Run([&] {
+        for (int page = 0; page < 3; ++page) {
+            SCOPED_TRACE(page);
+            RECT tab{};
+            SendMessage(Item(IDC_BOUND_TAB), TCM_GETITEMRECT, WPARAM(page), LPARAM(&tab));
+            tap_client(Item(IDC_BOUND_TAB), POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+            EXPECT_EQ(Highlighted(), (std::vector<int>{page}));
+            testkit::expect_reads_whole(m_hwnd);
+            save_screenshot("boundobs_conditions_page" + std::to_string(page + 1));
+        }
+        tap(Item(IDC_BOUND_END));
+    });
+}
 
 TEST_F(ConditionsScreen, EnterMovesOnAcceptChecksInOrderWithTheirPage) {
     w.Load(records::kBoundProgram, u"境界点間観測", 0);

@@ -43,15 +43,17 @@ std::vector<StoredPoint> ExpectedPoints() {
     return {{3, p1->x, p1->y, p1->z}, {4, 1060, 2075, 51.0}, {5, 1040, 2030, 50.8}, {6, 980, 2060, 49.7}};
 }
 
-// olza plays the script on the device; its output, empty when it did not end with status 0.
+// olza plays the script on the device, each shot failing on what its screens cut; its output,
+// empty when it did not end with status 0.
 std::string PlayFirstSurvey(const testkit::TempDevice& device, const std::filesystem::path& shots) {
     std::filesystem::remove_all(shots);
     std::filesystem::create_directories(shots);
     const auto output = device.outside() / "olza.log";
-    const pid_t pid = testkit::spawn_program(
-        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--script",
-         testkit::source_dir() + "/scripts/first-survey.txt", "--shot", (shots / "last.png").string()},
-        output);
+    const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                              device.root().string(), "--layout-strict", "--script",
+                                              testkit::source_dir() + "/scripts/first-survey.txt", "--shot",
+                                              (shots / "last.png").string()},
+                                             output);
     const int status = pid > 0 ? testkit::wait_program_end(pid, std::chrono::seconds(300)) : -1;
     const std::string said = testkit::read_output(output);
     EXPECT_EQ(status, 0) << said;

@@ -84,6 +84,7 @@ TEST_F(InstrumentTest, MissingOutsideLibraryIsReportedWhileConnected) {
     answer_box(IDC_TMB_OK, &seen);
     testkit::tap(item(IDC_PRG_BUTTON1));
     EXPECT_EQ(seen.caption, u"プログラム起動 (126)");
+    EXPECT_EQ(seen.cut, std::vector<std::string>{}) << "the box shows its caption whole";
     EXPECT_FALSE(m_app->host().loaded());
     EXPECT_NE(strip(), nullptr) << "the instrument stays connected";
 }
@@ -157,8 +158,8 @@ int run_headless(const testkit::TempDevice& device) {
     // The level screen's reading shows that the instrument is connected and reporting.
     std::ofstream(script) << "wait-for コンペンセータ：範囲内 30000\nshot strip.png\n";
     return run_program(testkit::bin_dir() + "/olza",
-                       {"--headless", "--device-root", device.root().string(), "--script", script.string(),
-                        "--shot", (device.outside() / "last.png").string()});
+                       {"--headless", "--device-root", device.root().string(), "--layout-strict", "--script",
+                        script.string(), "--shot", (device.outside() / "last.png").string()});
 }
 
 // The exit command at the script's end ends the process cleanly, its library unloaded by the

@@ -55,7 +55,8 @@ inline std::string run_killed_olza_with(testkit::TempDevice& device,
     std::vector<std::string> args = {testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                      device.root().string()};
     args.insert(args.end(), instrument.begin(), instrument.end());
-    args.insert(args.end(), {"--script", file.string(), "--shot", (device.outside() / "last.png").string()});
+    args.insert(args.end(), {"--layout-strict", "--script", file.string(), "--shot",
+                             (device.outside() / "last.png").string()});
     const pid_t pid = testkit::spawn_program(args, log);
     if (pid <= 0)
         return "olza did not start";
@@ -176,8 +177,8 @@ inline pid_t spawn_scripted_olza(const testkit::TempDevice& device, const link_t
                                  const char* log, char** env = nullptr) {
     return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                    device.root().string(), "--instrument", "tcp:" + sim.address(),
-                                   "--sim-control", sim.control_address(), "--script", script.string(),
-                                   "--shot", (shots / "last.png").string()},
+                                   "--sim-control", sim.control_address(), "--layout-strict", "--script",
+                                   script.string(), "--shot", (shots / "last.png").string()},
                                   device.outside() / log, env);
 }
 

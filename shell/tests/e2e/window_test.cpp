@@ -206,9 +206,10 @@ protected:
                                  "key ENTER\n"
                                  "shot work-record-ticked.png\n";
         const auto output = device.outside() / "references.log";
-        const pid_t pid = start_olza({"--headless", "--device-root", device.root().string(), "--script",
-                                      script.string(), "--shot", (folder / "last.png").string()},
-                                     output);
+        const pid_t pid =
+            start_olza({"--headless", "--device-root", device.root().string(), "--layout-strict", "--script",
+                        script.string(), "--shot", (folder / "last.png").string()},
+                       output);
         ASSERT_GT(pid, 0);
         const auto status = wait_end(pid, kPatience);
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << read_text(output);

@@ -506,6 +506,44 @@ TEST_F(TMessageBoxTest, ATinyTextShrinksTheBoxNoFurtherThanItsButton) {
     }
 }
 
+// A box whose text is shorter than its caption keeps the caption's title whole: the program
+// menu's box for a library that does not load names its error number.
+TEST_F(TMessageBoxTest, AShortTextKeepsTheCaptionWhole) {
+    for (UINT type : {UINT{MB_OK | MB_ICONSTOP}, UINT{MB_OK}, UINT{MB_YESNO}}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        std::vector<std::string> cut{"not shown"};
+        on_next_box([&](HWND b) {
+            cut = olza::testkit::screen_layout_problems(b);
+            if (type == (MB_OK | MB_ICONSTOP))
+                save_screenshot("tmessagebox_program_start");
+            tap(GetDlgItem(b, look(b).buttons.front()));
+        });
+        TMessageBox(m_main.m_hWnd, u"ageing.dll", u"プログラム起動 (126)", type);
+        EXPECT_TRUE(cut.empty()) << cut.front();
+    }
+}
+
+// Every button set shows every label whole: a button its template's width leaves short of its
+// label ("キャンセル" by a pixel) grows about its middle.
+TEST_F(TMessageBoxTest, EveryButtonShowsItsLabelWhole) {
+    for (UINT type : {UINT{MB_OK}, UINT{MB_OKCANCEL}, UINT{MB_ABORTRETRYIGNORE}, UINT{MB_YESNOCANCEL},
+                      UINT{MB_YESNO}, UINT{MB_RETRYCANCEL}}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        std::vector<std::string> cut{"not shown"};
+        BoxView seen;
+        on_next_box([&](HWND b) {
+            cut = olza::testkit::screen_layout_problems(b);
+            seen = look(b);
+            tap(GetDlgItem(b, seen.buttons.front()));
+        });
+        box(type);
+        EXPECT_TRUE(cut.empty()) << cut.front();
+        for (size_t i = 1; i < seen.buttons.size(); ++i)
+            EXPECT_LT(seen.rects.at(seen.buttons[i - 1]).right, seen.rects.at(seen.buttons[i]).left)
+                << "the buttons keep apart";
+    }
+}
+
 // The box is drawn at its template's font, scaled to the screen's resolution: a line of 33
 // columns that the box's own breaking keeps whole is shown whole, wrapped nowhere else, and the
 // box stays on the screen.

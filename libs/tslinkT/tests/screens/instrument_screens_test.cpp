@@ -14,6 +14,7 @@
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "libs/tslinkT/tests/screens/screen_kit.h"
 
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/commctrl/trackbar.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/position.h"
@@ -254,6 +255,28 @@ TEST_F(InstrumentScreens, InstrumentSettingsSendEachChangeAndNoneForTheSameSpot)
         EXPECT_EQ(screen.record.face2_light, 1);
         EXPECT_EQ(screen.record.long_range, 0);
     }
+}
+
+// Each aiming method's description shows every line whole inside its frame, none broken before
+// its end or below the frame's foot.
+TEST_F(InstrumentScreens, EachAimingDescriptionReadsWhole) {
+    m_core->Measure().capability2 = 0x03;
+    AimSetDialog screen;
+    screen.record = DefaultCnfRecord();
+    run(screen, [&](HWND d) {
+        ASSERT_EQ(items(d, IDC_AM_METHOD), 3);
+        for (int method = 0; method < 3; ++method) {
+            SCOPED_TRACE(method);
+            choose(d, IDC_AM_METHOD, method);
+            const std::u16string description = text(d, IDC_AM_DESCRIPTION);
+            EXPECT_EQ(olza::formkit::screen_test::drawn_lines(GetDlgItem(d, IDC_AM_DESCRIPTION)),
+                      std::count(description.begin(), description.end(), u'\n') + 1)
+                << "a line broken before its end";
+            olza::testkit::expect_reads_whole(d);
+            save_screenshot("tslinkT_aiming_" + std::to_string(method));
+        }
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
 }
 
 TEST_F(InstrumentScreens, AimingMethodsByCapabilityAndWhatOkKeeps) {

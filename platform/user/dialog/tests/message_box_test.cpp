@@ -22,6 +22,7 @@ struct BoxView {
     RECT box{};
     RECT text_rect{};
     std::vector<RECT> button_rects;
+    RECT caption_room{}; // where the caption draws its title
 };
 
 // Waits on a thread of its own for the box with `caption` to be the active window, reads it,
@@ -49,6 +50,7 @@ private:
             return;
         view.seen = true;
         GetWindowRect(box, &view.box);
+        view.caption_room = caption_title_room(box);
         view.close_button = (GetWindowLong(box, GWL_STYLE) & WS_SYSMENU) != 0;
         std::vector<std::pair<LONG, int>> found;
         for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -197,6 +199,22 @@ TEST_F(MessageBoxTest, SizedToItsTextAndCentredOverItsOwner) {
     }
     ASSERT_EQ(large.view.button_rects.size(), 2u);
     EXPECT_LE(large.view.button_rects[0].right, large.view.button_rects[1].left);
+}
+
+// A box whose text and buttons are narrower than its caption's title is as wide as the title
+// needs: a program's start that failed names its error number whole.
+TEST_F(MessageBoxTest, WideEnoughForItsCaption) {
+    const std::u16string caption = u"プログラム起動 (126)";
+    for (UINT type : {UINT{MB_OK | MB_ICONHAND}, UINT{MB_OK}, UINT{MB_OKCANCEL}}) {
+        SCOPED_TRACE(type);
+        Watchdog guard;
+        BoxProbe probe(caption, {VK_RETURN});
+        MessageBox(m_parent, u"ageing.dll", caption.c_str(), type);
+        probe.join();
+        ASSERT_TRUE(probe.view.seen);
+        EXPECT_GE(probe.view.caption_room.right - probe.view.caption_room.left, caption_title_width(caption));
+        EXPECT_LE(probe.view.box.right - probe.view.box.left, 480);
+    }
 }
 
 // The box is drawn as the screens are: its text at the screen's dialog font, its buttons at

@@ -93,60 +93,6 @@ LONG controls_foot(const DialogTemplate& t, DialogBaseUnits units) {
     return map_dialog_rect(RECT{0, 0, 0, bottom}, units).bottom;
 }
 
-// The text of a static text or a button, as the control draws it at the template's font, needs
-// more room than the control gives it: the answer says how much it needs. Empty when it fits or
-// the control does not draw its text itself (owner-drawn, pictures, no text).
-std::string clipped_text(HDC dc, const DialogControl& c, DialogBaseUnits units) {
-    if (c.text.by_id() || c.text.name.empty() || !(c.style & WS_VISIBLE))
-        return {};
-    const std::u16string cls(c.class_name);
-    RECT r = map_dialog_rect(RECT{c.x, c.y, c.x + c.cx, c.y + c.cy}, units);
-    RECT edges{0, 0, 0, 0};
-    AdjustWindowRectEx(&edges, c.style & (WS_BORDER | WS_DLGFRAME), FALSE, c.exstyle);
-    r = RECT{r.left - edges.left, r.top - edges.top, r.right - edges.right, r.bottom - edges.bottom};
-    UINT format = DT_NOPREFIX;
-    if (_wcsicmp(cls.c_str(), u"Static") == 0) {
-        const DWORD type = c.style & SS_TYPEMASK;
-        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
-            format |= DT_WORDBREAK;
-        else if (type == SS_SIMPLE)
-            format |= DT_SINGLELINE;
-        else if (type != SS_LEFTNOWORDWRAP)
-            return {};
-        if (c.style & (SS_CENTERIMAGE | SS_ENDELLIPSIS | SS_PATHELLIPSIS))
-            format = (format & ~DT_WORDBREAK) | DT_SINGLELINE;
-    } else if (_wcsicmp(cls.c_str(), u"Button") == 0) {
-        const DWORD type = c.style & BS_TYPEMASK;
-        if (c.style & (BS_BITMAP | BS_ICON))
-            return {};
-        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (c.style & BS_PUSHLIKE))
-            r = RECT{r.left + 3, r.top + 2, r.right - 3, r.bottom - 2}; // the label inside the frame
-        else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-                 type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
-            r.right -= 13 + 4; // the box and the gap to its label
-        else
-            return {};
-        format |= (c.style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
-    } else {
-        return {};
-    }
-    const LONG width = r.right - r.left;
-    const LONG height = r.bottom - r.top;
-    RECT need{0, 0, width, 0};
-    const std::u16string text(c.text.name);
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &need, format | DT_CALCRECT);
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    // A single line is drawn whole when its letters (without the leading) fit the height.
-    const LONG need_height =
-        (format & DT_SINGLELINE) ? tm.tmAscent + tm.tmDescent - tm.tmInternalLeading : need.bottom;
-    if (need.right <= width && need_height <= height)
-        return {};
-    return "control " + std::to_string(c.id) + " \"" + to_utf8(text) + "\" needs " +
-           std::to_string(need.right) + " x " + std::to_string(need_height) + " pixels, has " +
-           std::to_string(width) + " x " + std::to_string(height);
-}
-
 std::string describe(const ResourceEntry& entry, const DialogTemplate& t) {
     std::string name = entry.name.by_id() ? std::to_string(entry.name.id) : to_utf8(entry.name.name);
     return std::string(resource_detail::script_of(&entry)) + " dialog " + name + " \"" + to_utf8(t.caption) +
@@ -266,44 +212,15 @@ TEST_F(DeviceWorkArea, EveryScreenLiesInTheWorkArea) {
                 client_bottom = area.bottom - insets.bottom;
         }
         const LONG foot = client_top + controls_foot(t, units);
-        EXPECT_LE(foot, client_bottom) << describe(*entry, t) << ": the lowest control ends at pixel " << foot
-                                     << ", under the " << (with_gnss ? "GNSS window" : "status strip") << " ("
-                                     << area.bottom << ")";
+        EXPECT_LE(foot, client_bottom)
+            << describe(*entry, t) << ": the lowest control ends at pixel " << foot << ", under the "
+            << (with_gnss ? "GNSS window" : "status strip") << " (" << area.bottom << ")";
         ++checked;
     }
     EXPECT_GT(checked, 400);
     DestroyWindow(owner);
     DestroyWindow(frame);
     DestroyWindow(strip);
-}
-
-// Texts the program draws in a font of its own: the stake guidance's legends, in small pixel
-// fonts.
-const std::set<std::pair<int, int>> kOwnFont = {
-    {135, 1043}, {135, 1044}, {135, 1045}, {135, 1046}, {135, 1047},
-};
-
-// Every text a static or a button draws itself fits the control at the device's dialog font.
-TEST(DeviceTemplates, EveryTextFitsItsControlAtTheDeviceFont) {
-    UniqueDc dc(CreateCompatibleDC(nullptr));
-    int checked = 0;
-    for (const ResourceEntry* entry :
-         resource_detail::entries_of_type(module_from_address(&kPortraitWidth), 5)) {
-        const auto& t = *static_cast<const DialogTemplate*>(entry->data);
-        GdiObject<HFONT> font = dialog::make_dialog_font(t);
-        if (!font.get())
-            continue;
-        ++checked;
-        DcSelect select(dc.get(), font.get());
-        const DialogBaseUnits units = dialog_base_units(t);
-        for (const DialogControl& c : t.controls()) {
-            if (entry->name.by_id() && kOwnFont.count({entry->name.id, c.id}))
-                continue;
-            if (const std::string problem = clipped_text(dc.get(), c, units); !problem.empty())
-                ADD_FAILURE() << describe(*entry, t) << ": " << problem;
-        }
-    }
-    EXPECT_GT(checked, 50);
 }
 
 } // namespace

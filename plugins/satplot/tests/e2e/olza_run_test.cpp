@@ -43,7 +43,10 @@ std::string Id(int id) {
 std::string OpenTable() {
     return shell::test::olza_start_up("平板観測") + "tap-id " + Id(IDC_PRG_BUTTON1) + "\n";
 }
-const std::string kTableShown = "wait-for-id " + Id(IDC_TABLE_GPS) + " 60000\n";
+// The plane table's edge buttons fill the 15-pixel bands beside the map (the screen's own size):
+// their "<" and ">" show whole there, but the font's advance past each is wider than the band.
+const std::string kTableShown =
+    "wait-for-id " + Id(IDC_TABLE_GPS) + " 60000\nallow-cut control 2009 \"\nallow-cut control 2010 \"\n";
 
 // What the map store left on the device holds of a point, and the GNSS rows in order.
 struct LeftMap {

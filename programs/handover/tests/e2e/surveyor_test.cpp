@@ -211,8 +211,9 @@ protected:
         std::ofstream(file) << script;
         return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                        m_device.root().string(), "--instrument", "tcp:" + sim.address(),
-                                       "--sim-control", sim.control_address(), "--script", file.string(),
-                                       "--shot", (ShotFolder() / (name + "-end.png")).string()},
+                                       "--sim-control", sim.control_address(), "--layout-strict", "--script",
+                                       file.string(), "--shot",
+                                       (ShotFolder() / (name + "-end.png")).string()},
                                       m_device.outside() / (name + ".log"));
     }
     std::string Log(const std::string& name) {

@@ -436,6 +436,9 @@ void ProfileDay::ThirdRun() {
          "1004\n"
          "wait-for 結線作成を終了しました。 30000\nshot r3-01-connected.png\ntap-id 1006\nwait-for 結線確認 "
          "10000\n"
+         // The screen makes the connection list's name column as wide as eleven "O"s, narrower
+         // than the day's longest station names.
+         "allow-cut list 1100 column \"名称\"\n"
          "shot r3-02-connect-list.png\n";
     // The list scrolled to its right-hand columns (the pile heights) by its scroll bar's arrow.
     for (int i = 0; i < 8; ++i)

@@ -117,8 +117,8 @@ pid_t StartOlza(const testkit::TempDevice& device, const std::string& name, cons
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
     return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                   device.root().string(), "--script", file.string(), "--shot",
-                                   (ShotFolder() / (name + "-end.png")).string()},
+                                   device.root().string(), "--layout-strict", "--script", file.string(),
+                                   "--shot", (ShotFolder() / (name + "-end.png")).string()},
                                   device.outside() / (name + ".log"));
 }
 
@@ -358,10 +358,11 @@ TEST(RecoveryFileDay, SurveyedSidesSentAndRecoveredThroughTheMenus) {
     const std::string script = kStartUp + Survey() + Send(kSendButton, "survey-send");
     const auto file = device.outside() / "survey.txt";
     std::ofstream(file) << script;
-    const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                              device.root().string(), "--world", world.string(), "--script",
-                                              file.string(), "--shot", (shots / "survey-end.png").string()},
-                                             device.outside() / "survey.log");
+    const pid_t pid =
+        testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                device.root().string(), "--world", world.string(), "--layout-strict",
+                                "--script", file.string(), "--shot", (shots / "survey-end.png").string()},
+                               device.outside() / "survey.log");
     ASSERT_GT(pid, 0);
     ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::minutes(5)), 0)
         << testkit::read_output(device.outside() / "survey.log");

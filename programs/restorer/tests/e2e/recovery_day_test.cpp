@@ -265,8 +265,8 @@ pid_t StartOlza(const testkit::TempDevice& device, const link_test::SimProcess& 
     std::ofstream(file) << script;
     return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                    device.root().string(), "--instrument", "tcp:" + sim.address(),
-                                   "--sim-control", sim.control_address(), "--script", file.string(),
-                                   "--shot", (shots / (name + "-end.png")).string()},
+                                   "--sim-control", sim.control_address(), "--layout-strict", "--script",
+                                   file.string(), "--shot", (shots / (name + "-end.png")).string()},
                                   device.outside() / (name + ".log"));
 }
 

@@ -83,7 +83,8 @@ protected:
         std::ofstream(file) << script;
         m_log = m_device->outside() / (name + ".log");
         return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                       m_device->root().string(), "--script", file.string(), "--shot",
+                                       m_device->root().string(), "--layout-strict", "--script",
+                                       file.string(), "--shot",
                                        (m_device->outside() / (name + "-last.png")).string()},
                                       m_log);
     }

@@ -66,11 +66,11 @@ std::filesystem::path ShotFolder() {
 pid_t Start(const testkit::TempDevice& device, const std::string& name, const std::string& script) {
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                   device.root().string(), "--world",
-                                   (device.outside() / "site.world").string(), "--script", file.string(),
-                                   "--shot", (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string()},
-                                  device.outside() / (name + ".log"));
+    return testkit::spawn_program(
+        {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
+         (device.outside() / "site.world").string(), "--layout-strict", "--script", file.string(), "--shot",
+         (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string()},
+        device.outside() / (name + ".log"));
 }
 
 void WriteSite(const testkit::TempDevice& device) {
@@ -180,6 +180,9 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "tap-id 1017\ntype 1\n"
                             "tap-id 1018\ntype 8\n"
                             "tap-id 1021\n"
+                            // The screen sizes the name column to its header "    名称    ",
+                            // narrower than a name of the coordinate list, which shows it whole.
+                            "allow-cut list 1025 column \"    名称    \"\n"
                             "shot stakerun_e2e_03_register.png\n"
                             "tap-ok\n"
                             "wait-for 次へ> 10000\n"

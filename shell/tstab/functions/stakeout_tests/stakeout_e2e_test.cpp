@@ -78,8 +78,8 @@ TEST(StationSurveyor, ResectionOrientsTheCircleWhoseZeroIsNotNorth) {
     std::ofstream(device.outside() / "station.txt") << kScript;
     const pid_t pid = testkit::spawn_program(
         {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
-         (device.outside() / "site.world").string(), "--script", (device.outside() / "station.txt").string(),
-         "--shot", (shots / "stakeout_e2e_end.png").string()},
+         (device.outside() / "site.world").string(), "--layout-strict", "--script",
+         (device.outside() / "station.txt").string(), "--shot", (shots / "stakeout_e2e_end.png").string()},
         device.outside() / "station.log");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(240)), 0)

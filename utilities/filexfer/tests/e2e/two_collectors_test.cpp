@@ -93,10 +93,11 @@ std::string PlayOlza(const testkit::TempDevice& device, const std::string& scrip
     const fs::path file = device.outside() / (prefix + ".txt");
     std::ofstream(file) << script;
     const fs::path log = device.outside() / (prefix + ".log");
-    const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                              device.root().string(), "--script", file.string(), "--shot",
-                                              (ShotFolder() / (prefix + "-last.png")).string()},
-                                             log);
+    const pid_t pid =
+        testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+                                device.root().string(), "--layout-strict", "--script", file.string(),
+                                "--shot", (ShotFolder() / (prefix + "-last.png")).string()},
+                               log);
     if (pid <= 0)
         return "olza did not start";
     return testkit::wait_program_end(pid, 600s) == 0 ? "" : ReadAll(log);

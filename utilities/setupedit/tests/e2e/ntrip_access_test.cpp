@@ -171,10 +171,10 @@ TEST_F(NtripAccess, SetInOlzaTheLinkLogsInWithThoseValuesAndRelaysTheCorrections
     const auto script = outside() / "ntrip.txt";
     std::ofstream(script) << kScript;
     const auto output = outside() / "olza.log";
-    const pid_t pid = olza::testkit::spawn_program({olza::testkit::bin_dir() + "/olza", "--headless",
-                                                    "--device-root", root().string(), "--script",
-                                                    script.string(), "--shot", (shots / "last.png").string()},
-                                                   output);
+    const pid_t pid = olza::testkit::spawn_program(
+        {olza::testkit::bin_dir() + "/olza", "--headless", "--device-root", root().string(),
+         "--layout-strict", "--script", script.string(), "--shot", (shots / "last.png").string()},
+        output);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(olza::testkit::wait_program_end(pid, std::chrono::seconds(300)), 0)
         << olza::testkit::read_output(output);
