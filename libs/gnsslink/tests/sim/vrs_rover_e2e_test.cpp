@@ -5,7 +5,6 @@
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "outside/castlink/castlink.h"
 #include "outside/castlink/tests/str2str_caster.h"
-#include "protocols/rtcmrelay/stream_cutter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +12,6 @@ namespace gnsssim::test {
 namespace {
 
 using namespace olza::castlink::test;
-
-// The rover's caster link, counting the relayable frames its correction link's set-up drops: the
-// caster's data from before the link was (re)established is stale.
-struct CountingCaster : NtripCasterLink {
-    void clear() override {
-        ++clears;
-        for (std::vector<uint8_t> bytes = take(); !bytes.empty(); bytes = take())
-            for (uint8_t byte : bytes)
-                if (cutter.cut_byte(byte)) {
-                    ++dropped;
-                    cutter.reset();
-                }
-        cutter.reset();
-        NtripCasterLink::clear();
-    }
-    olza::gnss::StreamCutter cutter;
-    int clears = 0;
-    int dropped = 0;
-};
 
 class VrsRoverTest : public ::testing::Test {
 protected:
@@ -90,7 +70,7 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
     settings.packets.correction_flags = kNetworkInput | kCasterInput;
     settings.packets.antenna_height = 1.5f;
     CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
-    CountingCaster caster;
+    NtripCasterLink caster;
     w.receiver.set_caster(&caster);
     w.start();
 
@@ -110,14 +90,10 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
     EXPECT_TRUE(w.host.errors.empty());
 
     // Every frame the receiver can take arrives intact; the recording holds 1143 frames, 514 of
-    // them too long for the receiver's packet. Those held when the correction link was set up are
-    // dropped, and each set-up may cut the frame it came in, and the one it ended in.
+    // them too long for the receiver's packet.
     ASSERT_TRUE(run_until(
-        w,
-        [&] { return w.sim.good_correction_frames() >= 1143 - 514 - 2 - caster.dropped - 2 * caster.clears; },
-        30s))
-        << w.sim.good_correction_frames() << " dropped " << caster.dropped << " in " << caster.clears;
-    EXPECT_GE(caster.clears, 2); // at the rover's set-up and when its monitoring began
+        w, [&] { return w.sim.good_correction_frames() >= 1143 - 514 - 2; }, 30s))
+        << w.sim.good_correction_frames();
     EXPECT_EQ(w.sim.bad_correction_frames(), 0);
 
     RegistrationConditions c;
