@@ -40,8 +40,6 @@ public:
     virtual ~CasterLink() = default;
     virtual void put(std::string_view text) = 0;
     virtual std::vector<uint8_t> take() = 0;
-    // Drops what came in before the correction link was (re)established.
-    virtual void clear() = 0;
 };
 
 // The job and the texts the steps send, from the link settings.
@@ -179,9 +177,6 @@ private:
     int modem_step(int step);
     int base_step(int step);
     int relay_step(int step);
-    // The correction link (re)established: the cutter starts afresh and a network rover drops
-    // what its caster sent before.
-    void reset_relay();
     void queue(int step) { host().step_message(kAppendMain, step); }
     void front(int step) { host().step_message(kFrontPriority, step); }
     void clear_queues() { host().step_message(kClearQueues, 0); }

@@ -21,8 +21,4 @@ std::vector<uint8_t> NtripCasterLink::take() {
     return bytes;
 }
 
-void NtripCasterLink::clear() {
-    Ntrip_Clear();
-}
-
 } // namespace olza::gnss

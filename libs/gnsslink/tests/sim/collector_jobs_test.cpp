@@ -3,11 +3,8 @@
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
-#include "protocols/rtcmrelay/testing/rtcm_words.h"
 
 #include <gtest/gtest.h>
-
-#include <utility>
 
 namespace gnsssim::test {
 namespace {
@@ -215,40 +212,6 @@ TEST_F(CollectorJobsTest, BaseStationShowsWhyItsPositionFallsShort) {
         EXPECT_EQ(w.events.line1, c.line) << int(c.dop_limit) << " " << int(c.min_satellites);
         EXPECT_EQ(w.events.line2, u"PDOP=1.5");
     }
-}
-
-// The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
-struct HeldCaster : CasterLink {
-    void put(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<uint8_t> take() override { return std::exchange(held, {}); }
-    void clear() override {
-        held.clear();
-        ++clears;
-    }
-    std::vector<uint8_t> held;
-    std::vector<std::string> texts;
-    int clears = 0;
-};
-
-TEST_F(CollectorJobsTest, NetworkRoverDropsCorrectionsHeldFromBeforeTheLinkCameUp) {
-    CollectorSettings settings = Settings(2);
-    settings.vrs_point_kind = 1;
-    settings.ntrip_form = 1; // RTCM 3.0 from the caster
-    settings.packets.correction_flags = kNetworkInput | kCasterInput;
-    CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, settings);
-    HeldCaster caster;
-    caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x01});
-    w.receiver.set_caster(&caster);
-    Connect(w);
-    w.run_for(3000);
-    EXPECT_GE(caster.clears, 1);
-    EXPECT_EQ(w.sim.good_correction_frames(), 0); // the stale frame never reached the receiver
-    EXPECT_FALSE(caster.texts.empty());           // the rover tells the caster where it is
-
-    caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x02});
-    ASSERT_TRUE(w.run_until([&] { return w.sim.good_correction_frames() == 1; }, 2000));
-    EXPECT_EQ(w.sim.bad_correction_frames(), 0);
-    EXPECT_TRUE(w.host.errors.empty());
 }
 
 class InternalAntennaTest : public olza::testkit::DeviceTest {};
