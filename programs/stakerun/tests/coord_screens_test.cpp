@@ -33,6 +33,15 @@ protected:
         SendMessage(s, WM_USER + 100, static_cast<WPARAM>(code), 0);
         pump();
     }
+    // A level sighting at 90 degrees on the circle, measured to `distance` (event 22).
+    void MeasureLevelAt90Degrees(HWND s, double distance) {
+        instrument->Set("angle1", 324000);
+        instrument->Set("angle3", 324000);
+        instrument->Set("dist4", distance);
+        instrument->Set("dist5", distance);
+        instrument->Set("dist6", 0.0);
+        Event(s, 22);
+    }
     // A value typed into a field of a child screen, which is then left (its value taken).
     static void Enter(HWND screen, int id, std::u16string_view text) {
         formkit::screen_test::type_into(item(screen, id), text);
@@ -223,12 +232,7 @@ TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
     WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
-    instrument->Set("angle1", 324000);
-    instrument->Set("angle3", 324000);
-    instrument->Set("dist4", 20.0);
-    instrument->Set("dist5", 20.0);
-    instrument->Set("dist6", 0.0);
-    Event(s, 22);
+    MeasureLevelAt90Degrees(s, 20.0);
 
     StakeSaveNextPoint(4, u"");
     Box box;
@@ -295,12 +299,7 @@ TEST_F(CoordScreensTest, RegistrationUnderATypedStoredNumberKeepsItsOneRecord) {
     WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
-    instrument->Set("angle1", 324000);
-    instrument->Set("angle3", 324000);
-    instrument->Set("dist4", 20.0);
-    instrument->Set("dist5", 20.0);
-    instrument->Set("dist6", 0.0);
-    Event(s, 22);
+    MeasureLevelAt90Degrees(s, 20.0);
     StakeSaveNextPoint(30, u"N30");
     Box asked;
     next_screen([&](HWND reg) {
