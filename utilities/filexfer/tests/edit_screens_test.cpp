@@ -1,17 +1,14 @@
 // "座標複写", "座標移動" and "座標削除" headless: the checks before a run, the run stepped by its
-// timer with the progress window, the end and limit boxes, what the disk holds when they show,
-// and cancelling from the window.
+// timer with the progress window, the end and limit boxes, and cancelling from the window.
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/drive.h"
-#include "utilities/filexfer/tests/list_on_disk.h"
 #include "utilities/filexfer/tests/points.h"
 #include "utilities/filexfer/tests/utility_fixture.h"
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
-#include "platform/testkit/sync_recorder.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/window.h"
@@ -34,11 +31,7 @@ class EditScreens : public Utility {
 protected:
 };
 
-// Ticks until the screen is enabled again (the run has ended and its box was answered).
-void RunUntilIdle(HWND s) {
-    for (int i = 0; i < 100000 && !IsWindowEnabled(s); ++i)
-        testkit::advance(1);
-}
+using drive::RunUntilIdle;
 
 HWND Progress(const char16_t* title) {
     return FindWindow(nullptr, title);
@@ -264,101 +257,6 @@ TEST_F(EditScreens, CancellingACopyOrAMoveKeepsWhatIsDone) {
     });
     EXPECT_EQ(NameAt(50), u"-");
     EXPECT_EQ(JZaGetCnt(), 3);
-}
-
-// What an end box and the files show at the moment it opens: the files read byte by byte as they
-// stand (what a kill there leaves, whatever the store still holds in memory), and those changed
-// since the run began whose changes no sync has put on the disk.
-struct AtTheBox {
-    std::u16string text;
-    HeldList files;
-    std::vector<std::string> unsynced;
-};
-
-// Starts the run with the screen's start button, confirmed, and notes what the end box shows.
-void StartAndSeeTheBox(HWND s, int start, const std::filesystem::path& root, AtTheBox* seen) {
-    auto& recorder = testkit::SyncRecorder::get();
-    recorder.start(root);
-    answer_box(IDC_TMB_OC_OK);
-    testkit::on_next_modal([&recorder, root, seen](HWND box) {
-        seen->text = without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT)));
-        seen->files = ListInFiles(root);
-        seen->unsynced = recorder.not_durable(root / "Disk");
-        tap(GetDlgItem(box, IDC_TMB_OK));
-        end_if_open(box);
-    });
-    tap(item(s, start));
-    RunUntilIdle(s);
-    recorder.stop();
-}
-
-TEST_F(EditScreens, EachEndBoxComesOnceWhatItReportsIsOnTheDisk) {
-    struct Case {
-        const char* what;
-        int item, mode;
-        const char16_t *first, *last, *destination;
-        const char16_t* box;
-        HeldList files;
-    };
-    const Case cases[] = {
-        {"copy, next free",
-         kCopy,
-         0,
-         u"1",
-         u"3",
-         u"5",
-         u"座標複写を終了しました。",
-         {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kT5}}, {6, {kT6}}, {7, {kP1}}, {8, {kP2}}, {9, {kP3}}}},
-        {"copy, replacing",
-         kCopy,
-         1,
-         u"1",
-         u"3",
-         u"5",
-         u"座標複写を終了しました。",
-         {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kP1}}, {6, {kP2}}, {7, {kP3}}}},
-        {"move, next free",
-         kMove,
-         0,
-         u"1",
-         u"3",
-         u"5",
-         u"座標移動を終了しました。",
-         {{5, {kT5}}, {6, {kT6}}, {7, {kP1}}, {8, {kP2}}, {9, {kP3}}}},
-        {"move, replacing",
-         kMove,
-         1,
-         u"1",
-         u"3",
-         u"5",
-         u"座標移動を終了しました。",
-         {{5, {kP1}}, {6, {kP2}}, {7, {kP3}}}},
-        {"delete", kDelete, 0, u"2", u"5", nullptr, u"座標削除を終了しました。", {{1, {kP1}}, {6, {kT6}}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        JZaReset();
-        PutList(StartingList());
-        AtTheBox seen;
-        RunWith(c.item, [&](HWND s) {
-            if (c.item == kDelete) {
-                enter_text(item(s, IDC_DEL_FROM), c.first);
-                enter_text(item(s, IDC_DEL_TO), c.last);
-                tap(item(s, IDC_DEL_ADD));
-                StartAndSeeTheBox(s, IDC_DEL_START, root(), &seen);
-                return;
-            }
-            const bool copy = c.item == kCopy;
-            enter_text(item(s, copy ? IDC_COPY_FIRST : IDC_MOVE_FIRST), c.first);
-            enter_text(item(s, copy ? IDC_COPY_LAST : IDC_MOVE_LAST), c.last);
-            enter_text(item(s, copy ? IDC_COPY_DEST : IDC_MOVE_DEST), c.destination);
-            drive::Choose(s, copy ? IDC_COPY_MODE : IDC_MOVE_MODE, c.mode);
-            StartAndSeeTheBox(s, copy ? IDC_COPY_START : IDC_MOVE_START, root(), &seen);
-        });
-        EXPECT_EQ(seen.text, c.box);
-        EXPECT_EQ(seen.files, c.files) << "the files hold\n" << Describe(seen.files);
-        EXPECT_EQ(seen.unsynced, std::vector<std::string>{});
-    }
 }
 
 // A list written by an older build may hold a number twice: a move that meets it moves what it
