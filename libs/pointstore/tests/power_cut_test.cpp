@@ -402,6 +402,7 @@ TEST_F(PowerCutTest, ARunTakesWhatItGaveUpOnlyOnceTheDiskHasIt) {
             ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept << "): " << why;
     });
     EXPECT_EQ(bad, 0u) << "of " << states << " states";
+    EXPECT_GT(states, 20u);
 }
 
 // A long run makes its points' flags durable every so many points, so a kill or a cut within it
