@@ -23,14 +23,14 @@ namespace {
 
 using testkit::PowerCut;
 
-struct Case {
+struct CutCase {
     const char* what;
     bool copy;
     int first, last, destination, mode;
     std::map<int, std::u16string> after; // number → name once the run is done
 };
 
-const Case kCases[] = {
+const CutCase kCutCases[] = {
     {"copy onto held numbers, next free",
      true,
      1,
@@ -76,14 +76,14 @@ const Case kCases[] = {
      {{1, u"P2"}, {2, u"P3"}, {3, u"T5"}, {4, u"T6"}}},
 };
 
-const std::vector<HeldPoint> kNone;
+const std::vector<HeldPoint> kNoRecords;
 
-const std::vector<HeldPoint>& At(const HeldList& list, int no) {
+const std::vector<HeldPoint>& RecordsAt(const HeldList& list, int no) {
     auto it = list.find(no);
-    return it == list.end() ? kNone : it->second;
+    return it == list.end() ? kNoRecords : it->second;
 }
 
-std::set<int> Numbers(std::initializer_list<const HeldList*> lists) {
+std::set<int> NumbersIn(std::initializer_list<const HeldList*> lists) {
     std::set<int> out;
     for (const HeldList* l : lists)
         for (const auto& [no, records] : *l)
@@ -92,7 +92,7 @@ std::set<int> Numbers(std::initializer_list<const HeldList*> lists) {
 }
 
 // Where each point (by its name, unique in these lists) lies, with its values.
-std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> Places(const HeldList& list) {
+std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> PlacesIn(const HeldList& list) {
     std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> out;
     for (const auto& [no, records] : list)
         for (const HeldPoint& p : records)
@@ -101,18 +101,18 @@ std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> Places(const He
 }
 
 // What is wrong with a state of the files, read as `now`; empty when nothing is.
-std::string Fault(bool copy, const HeldList& before, const HeldList& after, const HeldList& now) {
+std::string CutFault(bool copy, const HeldList& before, const HeldList& after, const HeldList& now) {
     std::string why;
-    for (int no : Numbers({&before, &after, &now})) {
-        const auto& is = At(now, no);
-        if (copy && is != At(before, no) && is != At(after, no))
+    for (int no : NumbersIn({&before, &after, &now})) {
+        const auto& is = RecordsAt(now, no);
+        if (copy && is != RecordsAt(before, no) && is != RecordsAt(after, no))
             why += "number " + std::to_string(no) + " is neither as before nor as after; ";
-        if (is.size() > std::max(At(before, no).size(), At(after, no).size()))
+        if (is.size() > std::max(RecordsAt(before, no).size(), RecordsAt(after, no).size()))
             why += "number " + std::to_string(no) + " is held twice; ";
     }
     if (copy)
         return why;
-    const auto was = Places(before), will = Places(after), is = Places(now);
+    const auto was = PlacesIn(before), will = PlacesIn(after), is = PlacesIn(now);
     std::set<std::u16string> names;
     for (const auto* places : {&was, &will, &is})
         for (const auto& [name, where] : *places)
@@ -145,7 +145,7 @@ protected:
 };
 
 template <typename Run>
-EditStep Drive(Run& run) {
+EditStep StepToEnd(Run& run) {
     EditLines shown;
     EditStep s = EditStep::kMore;
     for (int i = 0; i < 1000 && (s == EditStep::kMore || s == EditStep::kRead); ++i)
@@ -157,7 +157,7 @@ EditStep Drive(Run& run) {
 constexpr size_t kEveryState = 1u << 16;
 
 TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
-    for (const Case& c : kCases) {
+    for (const CutCase& c : kCutCases) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(RestoreBaseline());
         const HeldList before = ListAfresh();
@@ -166,10 +166,10 @@ TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
             // The run ends with its object, which ends its bulk run too.
             if (c.copy) {
                 CopyRun run(c.first, c.last, c.destination, c.mode);
-                EXPECT_EQ(Drive(run), EditStep::kDone);
+                EXPECT_EQ(StepToEnd(run), EditStep::kDone);
             } else {
                 MoveRun run(c.first, c.last, c.destination, c.mode);
-                EXPECT_EQ(Drive(run), EditStep::kDone);
+                EXPECT_EQ(StepToEnd(run), EditStep::kDone);
             }
         });
         const HeldList after = ListAfresh();
@@ -191,7 +191,7 @@ TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
             [&](const PowerCut::Cut& at) {
                 sampled += at.sampled ? 1 : 0;
                 const HeldList now = ListAfresh();
-                std::string why = Fault(c.copy, before, after, now);
+                std::string why = CutFault(c.copy, before, after, now);
                 if (at.returned == 1 && now != after)
                     why += "the run has ended but the list is not as it left it; ";
                 if (why.empty())

@@ -29,10 +29,10 @@ using drive::RunUntilIdle;
 using testkit::tap;
 using testkit::text_of;
 
-constexpr int kReceive = 2;
-constexpr int kDelete = 3;
-constexpr int kMove = 4;
-constexpr int kCopy = 5;
+constexpr int kReceiveItem = 2;
+constexpr int kDeleteItem = 3;
+constexpr int kMoveItem = 4;
+constexpr int kCopyItem = 5;
 
 // What an end box and the files show at the moment it opens: the files read byte by byte as they
 // stand (what a kill there leaves, whatever the store still holds in memory), and those changed
@@ -74,39 +74,22 @@ TEST_F(Utility, EachEditRunsEndBoxComesOnceWhatItReportsIsOnTheDisk) {
         HeldList files;
     };
     const Case cases[] = {
-        {"copy, next free",
-         kCopy,
+        {"copy, next free", kCopyItem, 0, u"1", u"3", u"5", u"座標複写を終了しました。",
+         ShiftedOntoFive(true, false)},
+        {"copy, replacing", kCopyItem, 1, u"1", u"3", u"5", u"座標複写を終了しました。",
+         ShiftedOntoFive(true, true)},
+        {"move, next free", kMoveItem, 0, u"1", u"3", u"5", u"座標移動を終了しました。",
+         ShiftedOntoFive(false, false)},
+        {"move, replacing", kMoveItem, 1, u"1", u"3", u"5", u"座標移動を終了しました。",
+         ShiftedOntoFive(false, true)},
+        {"delete",
+         kDeleteItem,
          0,
-         u"1",
-         u"3",
+         u"2",
          u"5",
-         u"座標複写を終了しました。",
-         {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kT5}}, {6, {kT6}}, {7, {kP1}}, {8, {kP2}}, {9, {kP3}}}},
-        {"copy, replacing",
-         kCopy,
-         1,
-         u"1",
-         u"3",
-         u"5",
-         u"座標複写を終了しました。",
-         {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kP1}}, {6, {kP2}}, {7, {kP3}}}},
-        {"move, next free",
-         kMove,
-         0,
-         u"1",
-         u"3",
-         u"5",
-         u"座標移動を終了しました。",
-         {{5, {kT5}}, {6, {kT6}}, {7, {kP1}}, {8, {kP2}}, {9, {kP3}}}},
-        {"move, replacing",
-         kMove,
-         1,
-         u"1",
-         u"3",
-         u"5",
-         u"座標移動を終了しました。",
-         {{5, {kP1}}, {6, {kP2}}, {7, {kP3}}}},
-        {"delete", kDelete, 0, u"2", u"5", nullptr, u"座標削除を終了しました。", {{1, {kP1}}, {6, {kT6}}}},
+         nullptr,
+         u"座標削除を終了しました。",
+         {{1, {kHeldP1}}, {6, {kHeldT6}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,14 +97,14 @@ TEST_F(Utility, EachEditRunsEndBoxComesOnceWhatItReportsIsOnTheDisk) {
         PutList(StartingList());
         AtTheBox seen;
         RunWith(c.item, [&](HWND s) {
-            if (c.item == kDelete) {
+            if (c.item == kDeleteItem) {
                 enter_text(item(s, IDC_DEL_FROM), c.first);
                 enter_text(item(s, IDC_DEL_TO), c.last);
                 tap(item(s, IDC_DEL_ADD));
                 StartAndSeeTheBox(s, IDC_DEL_START, root(), &seen);
                 return;
             }
-            const bool copy = c.item == kCopy;
+            const bool copy = c.item == kCopyItem;
             enter_text(item(s, copy ? IDC_COPY_FIRST : IDC_MOVE_FIRST), c.first);
             enter_text(item(s, copy ? IDC_COPY_LAST : IDC_MOVE_LAST), c.last);
             enter_text(item(s, copy ? IDC_COPY_DEST : IDC_MOVE_DEST), c.destination);
@@ -140,7 +123,7 @@ TEST_F(Utility, AnImportsBoxComesOnceThePointsItKeptAreOnTheDisk) {
     write_host(Host(u"in.ZHY"),
                "\"Z\",7,\"SEVEN\",7.5,8.5\r\n\"Z\",8,\"EIGHT\",8.5,9.5\r\n\"Z\",9,\"NINE\",x,9\r\n");
     AtTheBox seen;
-    RunWith(kReceive, [&](HWND s) {
+    RunWith(kReceiveItem, [&](HWND s) {
         drive::Choose(s, IDC_RECV_DEVICE, kFile);
         enter_text(item(s, IDC_RECV_PATH), u"\\in.ZHY");
         answer_box(IDC_TMB_OC_OK);

@@ -127,11 +127,11 @@ inline std::string Describe(const HeldList& list) {
 
 // The points the copy and move tests start from: three to copy or move (one without a height, one
 // with a height alone) and two on numbers the runs land on.
-inline const HeldPoint kP1{u"P1", std::pair(-12345.6789, 23456.7891), 31.5};
-inline const HeldPoint kP2{u"P2", std::pair(-12346.125, 23457.25), std::nullopt};
-inline const HeldPoint kP3{u"P3", std::nullopt, 33.25};
-inline const HeldPoint kT5{u"T5", std::pair(-15005.125, 26005.5), 55.5};
-inline const HeldPoint kT6{u"T6", std::pair(-15006.125, 26006.5), std::nullopt};
+inline const HeldPoint kHeldP1{u"P1", std::pair(-12345.6789, 23456.7891), 31.5};
+inline const HeldPoint kHeldP2{u"P2", std::pair(-12346.125, 23457.25), std::nullopt};
+inline const HeldPoint kHeldP3{u"P3", std::nullopt, 33.25};
+inline const HeldPoint kHeldT5{u"T5", std::pair(-15005.125, 26005.5), 55.5};
+inline const HeldPoint kHeldT6{u"T6", std::pair(-15006.125, 26006.5), std::nullopt};
 
 // Puts the list's points in by the store's calls (onto an empty list: one record a number).
 inline void PutList(const HeldList& list) {
@@ -141,7 +141,20 @@ inline void PutList(const HeldList& list) {
 }
 
 inline HeldList StartingList() {
-    return {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kT5}}, {6, {kT6}}};
+    return {{1, {kHeldP1}}, {2, {kHeldP2}}, {3, {kHeldP3}}, {5, {kHeldT5}}, {6, {kHeldT6}}};
+}
+
+// The starting list once 1 to 3 went onto 5: copied or moved, onto the next free numbers (7 to 9)
+// or in place of what is there (5 to 7).
+inline HeldList ShiftedOntoFive(bool copy, bool replacing) {
+    HeldList out = StartingList();
+    if (!copy)
+        out.erase(out.begin(), out.find(5));
+    const int to = replacing ? 5 : 7;
+    out[to] = {kHeldP1};
+    out[to + 1] = {kHeldP2};
+    out[to + 2] = {kHeldP3};
+    return out;
 }
 
 } // namespace olza::filexfer

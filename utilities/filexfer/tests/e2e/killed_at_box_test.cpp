@@ -44,30 +44,39 @@ struct Shift {
     HeldList after; // the whole list once the run's box shows
 };
 
+// The list once the copies went onto 5, and 8 and 9 still hold the first copy's last two.
+HeldList CopiedTwice() {
+    HeldList out = ShiftedOntoFive(true, true);
+    out[8] = {kHeldP2};
+    out[9] = {kHeldP3};
+    return out;
+}
+
 // Each run onto numbers the list holds at its start.
 const Shift kRuns[] = {
-    {"1-copy-next-free",
-     true,
-     1,
-     3,
-     5,
-     0,
-     {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kT5}}, {6, {kT6}}, {7, {kP1}}, {8, {kP2}}, {9, {kP3}}}},
-    {"2-copy-replacing",
-     true,
-     1,
-     3,
-     5,
-     1,
-     {{1, {kP1}}, {2, {kP2}}, {3, {kP3}}, {5, {kP1}}, {6, {kP2}}, {7, {kP3}}, {8, {kP2}}, {9, {kP3}}}},
+    {"1-copy-next-free", true, 1, 3, 5, 0, ShiftedOntoFive(true, false)},
+    {"2-copy-replacing", true, 1, 3, 5, 1, CopiedTwice()},
     {"3-move-next-free",
      false,
      1,
      3,
      8,
      0,
-     {{5, {kP1}}, {6, {kP2}}, {7, {kP3}}, {8, {kP2}}, {9, {kP3}}, {10, {kP1}}, {11, {kP2}}, {12, {kP3}}}},
-    {"4-move-replacing", false, 10, 12, 5, 1, {{5, {kP1}}, {6, {kP2}}, {7, {kP3}}, {8, {kP2}}, {9, {kP3}}}},
+     {{5, {kHeldP1}},
+      {6, {kHeldP2}},
+      {7, {kHeldP3}},
+      {8, {kHeldP2}},
+      {9, {kHeldP3}},
+      {10, {kHeldP1}},
+      {11, {kHeldP2}},
+      {12, {kHeldP3}}}},
+    {"4-move-replacing",
+     false,
+     10,
+     12,
+     5,
+     1,
+     {{5, {kHeldP1}}, {6, {kHeldP2}}, {7, {kHeldP3}}, {8, {kHeldP2}}, {9, {kHeldP3}}}},
 };
 
 std::string Field(int id, int number) {
