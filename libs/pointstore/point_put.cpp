@@ -6,11 +6,11 @@
 namespace olza::pointstore {
 namespace {
 
-constexpr int kFirstNumber = 1;
-constexpr int kLastNumber = 99999;
+constexpr int kPutFirstNumber = 1;
+constexpr int kPutLastNumber = 99999;
 
-int failed(int result) {
-    return result == JZA_REFUSED_OVERWRITE ? result : kPointWriteFailed;
+int put_failure(int result) {
+    return result == JZA_REFUSED_OVERWRITE ? result : kPutWriteFailed;
 }
 
 } // namespace
@@ -21,9 +21,10 @@ int put_point(int number, const char16_t* name, const PointValues& values) {
     if (record < 0 && values.xy) {
         // What the list refuses (with its box) is known before the call; a failed write left
         // no point behind.
-        const bool refused = JZaGetCnt() >= JZaGetLimit() || number < kFirstNumber || number > kLastNumber;
+        const bool refused =
+            JZaGetCnt() >= JZaGetLimit() || number < kPutFirstNumber || number > kPutLastNumber;
         record = append_point_with_coordinates(number, given, {(*values.xy)[0], (*values.xy)[1], values.z});
-        return record >= 0 ? record : refused ? -1 : kPointWriteFailed;
+        return record >= 0 ? record : refused ? -1 : kPutWriteFailed;
     }
     const bool appended = record < 0;
     if (appended && (record = JZaAppendNoName(number, given)) < 0)
@@ -37,7 +38,7 @@ int put_point(int number, const char16_t* name, const PointValues& values) {
         return record;
     if (appended)
         JZaDelete(record);
-    return failed(written);
+    return put_failure(written);
 }
 
 } // namespace olza::pointstore

@@ -9,7 +9,7 @@
 namespace olza::pointstore {
 
 // A write the store could not make (a full disk, a read-only site).
-inline constexpr int kPointWriteFailed = -3;
+inline constexpr int kPutWriteFailed = -3;
 
 struct PointValues {
     std::optional<std::array<double, 2>> xy; // X, Y; none: left as they are
@@ -18,7 +18,7 @@ struct PointValues {
 
 // The point's record; -1 when the list gives no record (full, or the number out of range: the
 // list said why); JZA_REFUSED_OVERWRITE when the surveyor declined to overwrite its coordinates
-// (nothing of it written); kPointWriteFailed when a write failed (a new point is taken back).
+// (nothing of it written); kPutWriteFailed when a write failed (a new point is taken back).
 // A null name keeps a listed point's name.
 int put_point(int number, const char16_t* name, const PointValues& values);
 

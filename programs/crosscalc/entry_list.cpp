@@ -126,7 +126,7 @@ int RegisterPoint(int number, const char16_t* name, double x, double y) {
     const int record = pointstore::put_point(number, name, {std::array{x, y}, std::nullopt});
     if (record >= 0)
         return 0;
-    return record == pointstore::kPointWriteFailed ? kRegisterWriteFailed : record;
+    return record == pointstore::kPutWriteFailed ? kRegisterWriteFailed : record;
 }
 
 } // namespace olza::crosscalc

@@ -45,7 +45,7 @@ int FixPointXYZ(int number, double* x, double* y, double* z);
 int FixHasXY(int number);
 int FixHasXYZ(int number);
 // 0; -1 when the list gives no record (it said why); JZA_REFUSED_OVERWRITE when the surveyor
-// declined to overwrite the point; pointstore::kPointWriteFailed when a write failed.
+// declined to overwrite the point; pointstore::kPutWriteFailed when a write failed.
 int FixStorePoint(int number, const std::u16string& name, double x, double y, double z);
 
 // Vertical zero of the instrument: 0 zenith, 1 horizon (TSLINKGetCnfMode 10).

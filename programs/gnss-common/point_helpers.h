@@ -20,7 +20,7 @@ int PointHasXY(int32_t number);
 int GetPointXY(int32_t number, std::u16string* name, double* x, double* y);
 // Adds or renames the point and stores its X, Y and Z (the name after them). 0; -1 when the list
 // gives no record (it said why); JZA_REFUSED_OVERWRITE when the surveyor declined to overwrite
-// the point; pointstore::kPointWriteFailed when a write failed.
+// the point; pointstore::kPutWriteFailed when a write failed.
 int PutPointXYZ(int32_t number, const std::u16string& name, double x, double y, double z);
 // Adds or renames the point; the result of the store.
 int PutPointName(int32_t number, const std::u16string& name);

@@ -13,7 +13,7 @@
 namespace pointstore_test {
 namespace {
 
-using olza::pointstore::kPointWriteFailed;
+using olza::pointstore::kPutWriteFailed;
 using olza::pointstore::put_point;
 
 using PointPutTest = StoreTest;
@@ -111,7 +111,7 @@ TEST_F(PointPutTest, AFailedWriteIsReported) {
                 EXPECT_EQ(s.z, 3.0);
                 continue;
             }
-            EXPECT_EQ(result, kPointWriteFailed);
+            EXPECT_EQ(result, kPutWriteFailed);
             if (!listed) {
                 EXPECT_LT(JZaSearchNo(30), 0) << "no point left behind";
             }
