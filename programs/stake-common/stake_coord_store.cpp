@@ -7,6 +7,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/core/constants.h"
@@ -70,9 +71,12 @@ int StakeStorePair(TEditPno& no) {
 
 int StakeStoreCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no,
                           TEditPnm& name) {
-    if (JZaPutXY(record, x, y) != 0 || (z != nullptr && JZaPutZ(record, *z) != 0)) {
+    int written = JZaPutXY(record, x, y);
+    if (written == 0 && z != nullptr)
+        written = JZaPutZ(record, *z);
+    if (written != 0) {
         StakeForgetPoints();
-        StakeShowWriteError(owner);
+        pointstore::tell_point_not_stored(owner, no.GetPno(), written);
         return -1;
     }
     StakeForgetPoints();

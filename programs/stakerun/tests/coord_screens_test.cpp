@@ -225,6 +225,34 @@ TEST_F(CoordScreensTest, RegisteredPointFollowsTheBacksightAzimuthInWholeSeconds
     EXPECT_DOUBLE_EQ(y, 2.697);
 }
 
+// With the store's overwrite check on too, its question follows the screen's own: いいえ there
+// keeps the point and the screen says it was not stored (not that the memory is full).
+TEST_F(CoordScreensTest, TheStoresOverwriteQuestionDeclinedSaysThePointWasNotStored) {
+    WriteSetup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    MeasureLevelAt90Degrees(s, 20.0);
+    StakeSaveNextPoint(4, u"");
+    SetIntJkn(u"ZhyChk", 1);
+    Box told;
+    std::u16string question;
+    next_screen([&](HWND reg) {
+        answer_box(IDC_TMB_OC_OK);
+        answer_screen(IDCANCEL, &question);
+        answer_box(IDC_TMB_OK, &told);
+        tap(item(reg, IDOK));
+        EXPECT_TRUE(IsWindowVisible(reg)) << "the screen stays";
+    });
+    Menu(s, u"座標登録");
+    SetIntJkn(u"ZhyChk", 0);
+    EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+    EXPECT_EQ(told.text, u"点番号 4 は登録しませんでした。登録済みの座標はそのままです。");
+    double x = 0, y = 0;
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_EQ(x, 30.0) << "the point as it was";
+    EXPECT_EQ(y, 40.0);
+}
+
 // A number that already holds coordinates is not overwritten without a question, neither on 141
 // nor on 143; and once the numbers have run out at 99999 the next registration does not offer
 // 99999 again.
