@@ -107,7 +107,14 @@ TEST_F(RelaySoak, TheRelayAtTheBasesRateLosesNoFrameAndGrowsNoMemory) {
     EXPECT_EQ(good_to - good_from, sent) << "every frame the base sent reached the receiver";
     EXPECT_EQ(w.sim.bad_correction_frames(), 0);
     EXPECT_TRUE(w.host.errors.empty());
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed blocks aside for a while: the resident size says nothing here (its
+    // leak check at the end does).
+    (void)memory_from;
+    (void)memory_to;
+#else
     EXPECT_LE(memory_to - memory_from, 256) << "kB more resident after " << minutes << " min";
+#endif
 }
 
 } // namespace
