@@ -36,16 +36,25 @@ inline fs::path ShotFolder(const std::string& folder) {
     return fs::path(testkit::bin_dir()).parent_path() / "screenshots" / folder;
 }
 
-// The instrument's first screens, the program menu, then the utility tab with 座標管理 chosen.
-inline std::string UtilityTab() {
+// The instrument's first screens, then the program menu.
+inline std::string StartUp() {
     return "wait-for コンペンセータ：範囲内 60000\n"
            "tap-id 1\n"
            "wait-for 距離補正設定 60000\n"
            "key ESC\n"
-           "wait-for-id 1003 30000\n"
-           "tap-tab 59648 3\n"
+           "wait-for-id 1003 30000\n";
+}
+
+// The utility tab with 座標管理 chosen.
+inline std::string UtilityPage() {
+    return "tap-tab 59648 3\n"
            "wait-for-id 1018 30000\n"
            "tap-row 1018 2\n";
+}
+
+// The instrument's first screens, the program menu, then the utility tab with 座標管理 chosen.
+inline std::string UtilityTab() {
+    return StartUp() + UtilityPage();
 }
 
 // The texts of the transfer screens' drop-down lists, in their order.
