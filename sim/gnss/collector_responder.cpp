@@ -274,8 +274,13 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             uint8_t flags1 = e.quality >= 2 ? 0x01 : 0x00;
             uint8_t flags2 = e.quality >= 1 ? 5 : 0;
             uint8_t flags4 = e.quality == 4 ? 0x48 : (e.quality == 5 ? 0x4C : 0x00);
-            uint32_t tow = s.time_of_week_ms + 1000u * static_cast<uint32_t>(m_positions - 1) +
-                           1000u * static_cast<uint32_t>(s.leap_seconds);
+            // GPS time, the leap seconds ahead of the scenario's: past a week's end it is the next week's.
+            constexpr uint64_t kWeekMs = 604800000;
+            const uint64_t gps_ms = uint64_t{s.week} * kWeekMs + s.time_of_week_ms +
+                                    1000u * static_cast<uint64_t>(m_positions - 1) +
+                                    1000u * static_cast<uint64_t>(s.leap_seconds);
+            const auto tow = static_cast<uint32_t>(gps_ms % kWeekMs);
+            const auto week = static_cast<uint16_t>(gps_ms / kWeekMs);
             w.u8(flags1).u8(flags2).u8(0).u8(flags4).u8(0);
             double lat = 0, lon = 0, height = 0;
             {
@@ -284,7 +289,7 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
                 lon = s.longitude;
                 height = s.height;
             }
-            w.f64(lat).f64(lon).f64(height).be(tow, 4).be(s.week, 2);
+            w.f64(lat).f64(lon).f64(height).be(tow, 4).be(week, 2);
             w.f32(s.pdop).f32(s.hdop).f32(s.vdop).f32(s.error_scale).f32(e.correction_age);
             if (m_averaging)
                 ++m_averaged;

@@ -64,6 +64,11 @@ std::u16string UnreadablePointText(int point) {
     return format(u"%d点目の座標を読めません。\n座標受信を中断しました。", point);
 }
 
+std::u16string WriteFailedText(const char16_t* run) {
+    return format(u"座標を書き込めませんでした。\nディスクの空きを確認してください。\n%sを中断しました。",
+                  run);
+}
+
 Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
     // What the store's rules refuse is known before the call; any other failure is its files.
     const bool full = JZaGetCnt() >= JZaGetLimit();

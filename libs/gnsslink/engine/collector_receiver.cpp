@@ -962,7 +962,7 @@ void CollectorReceiver::OnPacket(int step) {
         break;
     }
     case 21:
-        m_leap_seconds = FieldReader(f).decimal(15, 2);
+        m_leap_seconds = ReadLeapSeconds(f);
         break;
     case 23:
         ReadSatelliteAnswer(f, m_satellites);

@@ -16,6 +16,7 @@
 #include "platform/core/format.h"
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
+#include "platform/user/cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +263,17 @@ TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
     });
 }
 
-// 検索 finds a stored point up to 2 m from the receiver, off the axes, and nothing beyond.
+// Whether the wait cursor showed when the point field was given a text (the point found).
+bool g_wait_while_written = false;
+WNDPROC g_number_proc = nullptr;
+LRESULT CALLBACK number_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_SETTEXT)
+        g_wait_while_written = cursor_is_wait();
+    return CallWindowProc(g_number_proc, hwnd, message, wparam, lparam);
+}
+
+// 検索 finds a stored point up to 2 m from the receiver, off the axes, and nothing beyond; the
+// search and the point it puts in the field run under the wait cursor, which goes with them.
 TEST_F(ObsScreenTest, SearchFindsAPointWithinTwoMetres) {
     AddRtkBase(1, 120.0, 0.0);
     Run(kProgramRtk, [&](HWND frame) {
@@ -282,7 +293,14 @@ TEST_F(ObsScreenTest, SearchFindsAPointWithinTwoMetres) {
             SetWindowText(find_control(frame, IDC_OBS_NO), u"1002");
             boxes.clear();
             answers = {IDYES};
+            g_wait_while_written = false;
+            g_number_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+                find_control(frame, IDC_OBS_NO), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(number_proc)));
             tap(find_control(frame, IDC_OBS_SEARCH));
+            SetWindowLongPtr(find_control(frame, IDC_OBS_NO), GWLP_WNDPROC,
+                             reinterpret_cast<LONG_PTR>(g_number_proc));
+            EXPECT_EQ(g_wait_while_written, found) << metres << " m";
+            EXPECT_FALSE(cursor_is_wait());
             ASSERT_FALSE(boxes.empty());
             EXPECT_EQ(boxes[0], u"確認|現在の測位値より点を検索します。\n\nよろしいですか？");
             if (found) {

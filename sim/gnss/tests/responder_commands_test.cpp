@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace gnsssim {
 namespace {
@@ -241,6 +242,28 @@ TEST(ResponderCommands, ASilentReceiverAnswersNothingUntilItSpeaksAgain) {
     ASSERT_GE(position.size(), 4u);
     EXPECT_EQ(position[2], 49);
     EXPECT_EQ(sim.position_requests(), 1);
+}
+
+// The position answer's time is GPS time, the leap seconds ahead of the scenario's: 23:59:50 UTC on
+// the last day of week 2399 is sent as 8 s into week 2400.
+TEST(ResponderCommands, TheTimeRunsIntoTheNextWeekAsGpsTime) {
+    CollectorScenario scenario;
+    scenario.week = 2399;
+    scenario.time_of_week_ms = 604790000;
+    scenario.leap_seconds = 18;
+    CollectorResponder sim(scenario, Line{});
+    auto time_of = [&sim] {
+        const std::vector<uint8_t> position = sim.feed(Frame(48, {}));
+        EXPECT_GE(position.size(), 4u + 35u);
+        if (position.size() < 4u + 35u)
+            return std::pair<uint32_t, uint32_t>{};
+        uint32_t tow = 0;
+        for (size_t i = 0; i < 4; ++i)
+            tow = tow << 8 | position[4 + 29 + i];
+        return std::pair<uint32_t, uint32_t>{tow, uint32_t{position[4 + 33]} << 8 | position[4 + 34]};
+    };
+    EXPECT_EQ(time_of(), (std::pair<uint32_t, uint32_t>{8000, 2400}));
+    EXPECT_EQ(time_of(), (std::pair<uint32_t, uint32_t>{9000, 2400})) << "one second an epoch";
 }
 
 } // namespace gnsssim
