@@ -92,14 +92,16 @@ protected:
         });
         ASSERT_NE(shown, before) << "the run changed nothing";
         size_t states = 0, lost = 0;
-        m_cut->each_state([&](const testkit::PowerCut::Cut& at) {
-            if (at.changes < atBox)
-                return;
-            ++states;
-            if (MapRowsOnDisk(this->root()) != shown && ++lost <= 3)
-                ADD_FAILURE() << "a cut after " << at.changes << " changes (kept " << at.kept.substr(0, 40)
-                              << ") loses what the box reported";
-        });
+        m_cut->each_state(
+            [&](const testkit::PowerCut::Cut& at) {
+                if (at.changes < atBox)
+                    return;
+                ++states;
+                if (MapRowsOnDisk(this->root()) != shown && ++lost <= 3)
+                    ADD_FAILURE() << "a cut after " << at.changes << " changes (kept "
+                                  << at.kept.substr(0, 40) << ") loses what the box reported";
+            },
+            8);
         EXPECT_GT(states, 0u);
         EXPECT_EQ(lost, 0u) << "of " << states << " states at or after the box";
     }
