@@ -280,7 +280,7 @@ void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string&
                                           rec.longitude, rec.height, GetIntJkn(u"ZhyHoho"));
     if (GetDlgItem(IDC_OBS_SAVE_POINTS)->IsWindowVisible()) {
         if (IsDlgButtonChecked(IDC_OBS_SAVE_POINTS) == BST_CHECKED)
-            gnsscommon::PutPointXYZ(rec.point, name, p.x, p.y, p.elevation);
+            TellNotStored(rec.point, gnsscommon::PutPointXYZ(rec.point, name, p.x, p.y, p.elevation));
         else
             gnsscommon::PutPointName(rec.point, name);
     }

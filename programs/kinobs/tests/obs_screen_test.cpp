@@ -12,6 +12,7 @@
 #include "programs/gnss-common/formats.h"
 #include "programs/gnss-common/point_helpers.h"
 
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
 #include "platform/device/sound.h"
@@ -233,6 +234,36 @@ TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
         Select(frame, IDC_OBS_TYPE, 0);
         EXPECT_TRUE(Shown(frame, IDC_OBS_NO));
         EXPECT_TRUE(Shown(frame, IDC_OBS_SAVE_POINTS));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// With the overwrite check on, a point observed under a held number: いいえ keeps the point and
+// the screen says it was not stored; the observation itself is kept.
+TEST_F(ObsScreenTest, ADeclinedOverwriteOfTheObservedPointIsSaid) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_EQ(gnsscommon::PutPointXYZ(1005, u"KEEP", 11.0, 12.0, 13.0), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        SetIntJkn(u"ZhyChk", 1);
+        EXPECT_EQ(Request(frame, u"1005"), std::vector<std::u16string>{});
+        std::u16string question;
+        formkit::screen_test::answer_screen(IDCANCEL, &question);
+        boxes.clear();
+        Notify(frame, 321);
+        testkit::forget_pending_answers();
+        SetIntJkn(u"ZhyChk", 0);
+        EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+        EXPECT_EQ(boxes, std::vector<std::u16string>{
+                             u"確認|点番号 1005 は登録しませんでした。\n登録済みの座標はそのままです。"});
+        EXPECT_EQ(Work().ObservationCount(), 1) << "the observation is kept";
+        std::u16string name;
+        double x = 0, y = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(1005, &name, &x, &y), 0);
+        EXPECT_EQ(x, 11.0);
+        EXPECT_EQ(y, 12.0);
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
