@@ -348,7 +348,9 @@ void ObservationScreen::ShowPage() {
             Enable(IDC_BUTTON0 + i, true);
         Enable(IDC_BUTTON1, !m_inserted);
         Enable(IDC_BUTTON4, !m_inserted);
-        Enable(IDC_BUTTON3, !readOnly && Connected());
+        // An automatic run needs a first reading beside the backsight, and none while a set is
+        // measured again.
+        Enable(IDC_BUTTON3, m_work.ctx.entries.size() >= 2 && !m_work.remeasure);
     } else {
         SetCaption(IDC_BUTTON0, u"P1→");
         SetCaption(IDC_BUTTON1, u"終了");
@@ -356,7 +358,8 @@ void ObservationScreen::ShowPage() {
         SetCaption(IDC_BUTTON3, u"検索");
         SetCaption(IDC_BUTTON4, readOnly ? u"" : u"挿入");
         SetCaption(IDC_BUTTON5, readOnly ? u"" : m_inserted ? u"解除" : u"削除");
-        Enable(IDC_BUTTON3, true);
+        // An inserted reading is recorded or taken back before the surveyor goes elsewhere.
+        Enable(IDC_BUTTON3, !m_inserted);
         Enable(IDC_BUTTON4, !readOnly && m_viewing && !old && !fixedBacksight);
         Enable(IDC_BUTTON5, !readOnly && (m_viewing || m_inserted) && !old && !fixedBacksight);
     }

@@ -207,9 +207,13 @@ void StationScreen::OnEnd() {
 void StationScreen::OnSearch() {
     GateClosed gate(m_gate);
     int index = m_index;
-    StationSearchDialog dialog(Program::Get().work, &index);
-    if (dialog.DoModal() == 1)
-        ShowStation(std::clamp(index, 0, kMaxStations - 1));
+    WorkRecord& w = Program::Get().work;
+    StationSearchDialog dialog(w, &index);
+    if (dialog.DoModal() != 1)
+        return;
+    // The chosen station is the current one: the screen opens on it again after the work menu.
+    w.currentStation = std::clamp(index, 0, kMaxStations - 1);
+    ShowStation(w.currentStation);
 }
 
 void StationScreen::OnDelete() {

@@ -228,6 +228,70 @@ TEST_F(ProgramScreens, FaceButtonGoesToTheSamePointAtTheNextFace) {
     EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
 }
 
+TEST_F(ProgramScreens, ButtonsFollowTheEntryShown) {
+    StoreStation();
+    const auto enabled = [](int id) { return IsWindowEnabled(Item(id)) != FALSE; };
+    // 自動 asks for a reading beside the backsight, with or without the instrument.
+    EXPECT_FALSE(enabled(IDC_BUTTON3)) << "no reading yet";
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    EXPECT_FALSE(enabled(IDC_BUTTON3)) << "the backsight alone";
+    RecordTyped(u"3", u"60.0000", u"88.0000");
+    EXPECT_TRUE(enabled(IDC_BUTTON3)) << "the backsight and a target";
+    // An inserted reading is recorded or taken back: neither 検索 nor 対終 nor <前へ leads away.
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    TapExpectingNoBox(IDC_BUTTON0);
+    EXPECT_TRUE(enabled(IDC_BUTTON3)) << "検索 on a stored reading";
+    Box asked;
+    answer_box(IDC_TMB_OC_OK, &asked);
+    tap(Item(IDC_BUTTON4)); // 挿入
+    EXPECT_EQ(asked.text, u"現在の観測点の前にデータを挿入します。よろしいですか？");
+    EXPECT_FALSE(enabled(IDC_BUTTON1));
+    EXPECT_FALSE(enabled(IDC_BUTTON4));
+    TapExpectingNoBox(IDC_BUTTON0);
+    ASSERT_EQ(text_of(Item(IDC_BUTTON5)), u"解除");
+    EXPECT_FALSE(enabled(IDC_BUTTON3)) << "検索 on an inserted reading";
+    std::u16string title;
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"") << "the search opened over an inserted reading";
+    TapExpectingNoBox(IDC_BUTTON5); // 解除
+    EXPECT_TRUE(enabled(IDC_BUTTON3));
+}
+
+TEST_F(ProgramScreens, StationChosenBySearchIsTheCurrentOne) {
+    ToStationScreen();
+    for (const char16_t* no : {u"1", u"2", u"3"}) {
+        enter_text(Item(IDC_SCALE), u"1.0");
+        enter_text(Item(IDC_STATION_NO), no);
+        enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"1.5");
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_HA), nullptr);
+        TapExpectingNoBox(IDC_BUTTON0);
+        answer_box(IDC_TMB_OC_OK); // 終了 without the end time
+        tap(Item(IDC_BUTTON1));
+        ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    }
+    // The fourth, new station is shown; the search takes the second.
+    next_screen([](HWND d) {
+        tap_row(GetDlgItem(d, IDC_SEARCH_LIST), 1);
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_BUTTON1));
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"2");
+    // Through the work menu and back, the station screen stands on it still.
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_TO_OBSERVATION), nullptr);
+    tap(Item(IDC_TO_OBSERVATION));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"2");
+}
+
 // The program with the fake instrument behind the proxy (not connected unless a test says so).
 class InstrumentScreens : public ProgramScreens {
 protected:

@@ -315,6 +315,7 @@ TEST_F(SetsScreens, ChangedLimitsComputeAgainAndASetIsMeasuredAgain) {
         EXPECT_EQ(r.kind, r.pointNo == 2 ? kKindOldBacksight : kKindOldTarget) << r.pointNo;
     EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
     EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"2");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON3))) << "no automatic run while a set is measured again";
     save_screenshot("planeobs_remeasure_set1");
 }
 
