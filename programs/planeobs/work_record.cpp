@@ -230,19 +230,20 @@ int WorkRecord::ReadRouteRecord(RouteRecord* route) {
     return 0;
 }
 
-void WorkRecord::WriteRouteRecord(const RouteRecord& route) {
+bool WorkRecord::WriteRouteRecord(const RouteRecord& route) {
     if (number == 0 && FirstSave(name) != 0)
-        return;
+        return false;
     RouteRecord r = route;
     r.kind = kKindRoute;
     if (!WriteRootItem(kKindRoute, &r)) {
         ReportWriteError();
-        return;
+        return false;
     }
     if (stationCount == 0) {
         settings.nextKikai = r.startPoint;
         settings.nextKousi = r.backsightPoint;
     }
+    return true;
 }
 
 void WorkRecord::LoadStationCoordinates() {

@@ -50,7 +50,8 @@ public:
     int FirstSave(const std::u16string& name);
     void WriteConditionsRecord();
     int ReadRouteRecord(RouteRecord* route);
-    void WriteRouteRecord(const RouteRecord& route);
+    // False when the work record or the route could not be written (the error was shown).
+    bool WriteRouteRecord(const RouteRecord& route);
 
     int ReadStation(int index, StationRecord* record);
     // The station count, or -1 when the store refused the write (nothing else changes then).
