@@ -311,6 +311,26 @@ protected:
     std::unique_ptr<setobs::SetObsInstrument> instrument;
 };
 
+// Sorting the stations of the field-book calculation holds the instrument's reports meanwhile.
+TEST_F(InstrumentScreens, FieldBookStationSortHoldsTheInstrument) {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    ASSERT_EQ(w.FirstSave(u"W1"), 0);
+    WriteStations(w, 1, 7);
+    Start(31, w.number);
+    instrument->Set("noteHolds", 1);
+    std::vector<std::string> during;
+    next_screen([&](HWND select) {
+        instrument->Mark();
+        tap_header(GetDlgItem(select, IDC_CALC_STATION_LIST), 1);
+        for (const std::string& line : instrument->Since())
+            if (line.rfind("ProcessEnable", 0) == 0)
+                during.push_back(line);
+    });
+    tap(Item(IDC_FIELD_BOOK));
+    EXPECT_EQ(during, (std::vector<std::string>{"ProcessEnable 0", "ProcessEnable 1"}));
+}
+
 TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
     SetAppJkn(31, u"PjosuFlg", u"1");
     StoreStation();
