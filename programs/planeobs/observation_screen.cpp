@@ -1017,7 +1017,8 @@ void ObservationScreen::OnButton5() {
                            u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     const ObsEntry deleted = m_work.ctx.entries[static_cast<size_t>(m_entry)];
-    m_work.DeleteObservation(m_entry);
+    if (!m_work.DeleteObservation(m_entry))
+        return;
     if (m_figure && deleted.faceStep == 0 && IsMeasured(deleted))
         m_figure->RemovePoint(deleted.pointNo);
     m_newKind = kKindTarget;

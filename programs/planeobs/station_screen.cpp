@@ -223,7 +223,8 @@ void StationScreen::OnDelete() {
         Box(u"現在の器械点データを削除します。\n削除後はデータを戻す事はできません。\nよろしいですか？",
             u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    w.DeleteStation(m_index);
+    if (!w.DeleteStation(m_index))
+        return;
     ShowStation(std::min(m_index, std::max(0, w.stationCount)));
 }
 

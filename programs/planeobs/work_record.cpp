@@ -376,13 +376,17 @@ void WorkRecord::WriteEndTime(int index, bool clear) {
         ReportWriteError();
 }
 
-void WorkRecord::DeleteStation(int index) {
+bool WorkRecord::DeleteStation(int index) {
     StationEntry& e = stations[static_cast<size_t>(index)];
-    if (e.kind == kKindStation)
-        JDbNode0del(e.node.part, e.node.node, e.node.slot);
+    // A station the store keeps stays in the table too: it would come back on the next opening.
+    if (e.kind == kKindStation && JDbNode0del(e.node.part, e.node.node, e.node.slot) != 0) {
+        ReportWriteError();
+        return false;
+    }
     std::move(stations.begin() + index + 1, stations.begin() + stationCount, stations.begin() + index);
     stations[static_cast<size_t>(stationCount - 1)] = StationEntry{};
     --stationCount;
+    return true;
 }
 
 int WorkRecord::InsertStation(int index) {
@@ -704,14 +708,18 @@ int WorkRecord::WriteObservation(int stationIndex, int i, ObservationRecord r) {
     return static_cast<int>(ctx.entries.size());
 }
 
-void WorkRecord::DeleteObservation(int i) {
+bool WorkRecord::DeleteObservation(int i) {
     if (i < 0 || static_cast<size_t>(i) >= ctx.entries.size())
-        return;
+        return true;
     const ObsEntry& e = ctx.entries[static_cast<size_t>(i)];
-    if (e.kind != kEntryInserted && e.position >= 0)
-        JDbData0del(e.node.part, e.node.node, e.node.slot, e.position);
+    if (e.kind != kEntryInserted && e.position >= 0 &&
+        JDbData0del(e.node.part, e.node.node, e.node.slot, e.position) != 0) {
+        ReportWriteError();
+        return false;
+    }
     ctx.entries.erase(ctx.entries.begin() + i);
     ComputeReducedDirections(ctx);
+    return true;
 }
 
 void WorkRecord::InsertObservation(int i) {

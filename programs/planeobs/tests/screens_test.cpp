@@ -18,6 +18,7 @@
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
 #include "platform/core/utf.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
@@ -290,6 +291,53 @@ TEST_F(ProgramScreens, StationChosenBySearchIsTheCurrentOne) {
     tap(Item(IDC_TO_OBSERVATION));
     ASSERT_NE(Item(IDC_STATION_NO), nullptr);
     EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"2");
+}
+
+// A deletion the store refuses is said, and the station or the reading stays, on the screen and
+// in the store.
+TEST_F(ProgramScreens, RefusedDeletionsKeepTheStationAndTheReading) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    RecordTyped(u"3", u"60.0000", u"88.0000");
+    // The target's reading, deleted from the second page.
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    TapExpectingNoBox(IDC_BUTTON0);
+    Box refused;
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_BUTTON5));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
+    EXPECT_EQ(Stored().size(), 2u);
+    // The station, deleted from the station screen.
+    TapExpectingNoBox(IDC_BUTTON0);
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    ASSERT_EQ(text_of(Item(IDC_STATION_NO)), u"1");
+    refused = {};
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_BUTTON2));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"1");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"削除");
+    EXPECT_EQ(Stored().size(), 2u);
+    // Deleted again, with the store's consent, the station goes.
+    answer_box(IDC_TMB_OC_OK);
+    tap(Item(IDC_BUTTON2));
+    testkit::forget_pending_answers();
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON2))) << "a new station in its place";
 }
 
 // The program with the fake instrument behind the proxy (not connected unless a test says so).
