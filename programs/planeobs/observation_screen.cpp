@@ -303,8 +303,8 @@ void ObservationScreen::Layout() {
     ShowItem(IDC_FACE_BUTTON, m_viewing);
     ShowItem(IDC_FACE_LABEL, !m_viewing);
     const bool old = m_record.kind == kKindOldBacksight || m_record.kind == kKindOldTarget;
-    for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2, IDC_TARGET_HEIGHT, IDC_ATTRIBUTE, IDC_POINT_NO,
-                   IDC_POINT_NAME, IDC_FACE_BUTTON, IDC_MEASURE_DISTANCE})
+    for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2, IDC_TARGET_HEIGHT, IDC_ATTRIBUTE, IDC_ATTRIBUTE_CHOICE,
+                   IDC_POINT_TYPE, IDC_POINT_NO, IDC_POINT_NAME, IDC_FACE_BUTTON, IDC_MEASURE_DISTANCE})
         Enable(id, !old);
 }
 
