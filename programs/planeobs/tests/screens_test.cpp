@@ -20,6 +20,7 @@
 #include "platform/core/utf.h"
 #include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
@@ -253,6 +254,8 @@ TEST_F(ProgramScreens, ButtonsFollowTheEntryShown) {
     TapExpectingNoBox(IDC_BUTTON0);
     ASSERT_EQ(text_of(Item(IDC_BUTTON5)), u"解除");
     EXPECT_FALSE(enabled(IDC_BUTTON3)) << "検索 on an inserted reading";
+    save_screenshot("planeobs_observation_inserted_page2");
+    testkit::expect_reads_whole(Screen(IDC_HA));
     std::u16string title;
     next_screen([&](HWND d) {
         title = text_of(d);
@@ -263,6 +266,8 @@ TEST_F(ProgramScreens, ButtonsFollowTheEntryShown) {
     EXPECT_EQ(title, u"") << "the search opened over an inserted reading";
     TapExpectingNoBox(IDC_BUTTON5); // 解除
     EXPECT_TRUE(enabled(IDC_BUTTON3));
+    ASSERT_EQ(text_of(Item(IDC_BUTTON2)), u"確認図");
+    testkit::expect_reads_whole(Screen(IDC_HA));
 }
 
 TEST_F(ProgramScreens, StationChosenBySearchIsTheCurrentOne) {
@@ -332,6 +337,7 @@ TEST_F(ProgramScreens, RefusedDeletionsKeepTheStationAndTheReading) {
     EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"1");
     EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"削除");
     EXPECT_EQ(Stored().size(), 2u);
+    save_screenshot("planeobs_station_deletion_refused");
     // Deleted again, with the store's consent, the station goes.
     answer_box(IDC_TMB_OC_OK);
     tap(Item(IDC_BUTTON2));
