@@ -157,11 +157,16 @@ TEST_F(PhoneBookScreen, ARefusedSaveKeepsTheScreenOpenWithTheRows) {
         tap(item(screen, IDC_TEL_DEFAULT));
         tap(item(screen, IDC_TEL_ADD));
         file_ops::inject({FileOp::write, 1, ENOSPC, 0});
-        Box box;
-        answer_box(IDC_TMB_OK, &box);
+        std::u16string caption;
+        on_next_modal([&caption](HWND box) {
+            caption = text_of(box);
+            EXPECT_EQ(screen_layout_problems(box), std::vector<std::string>{});
+            testkit::save_screenshot("gnssprefs_phone_book_refused_save");
+            tap(GetDlgItem(box, IDC_TMB_OK));
+        });
         tap_caption_ok(screen);
         file_ops::reset();
-        EXPECT_EQ(box.caption, u"書き込みエラー");
+        EXPECT_EQ(caption, u"書き込みエラー");
         EXPECT_TRUE(IsWindowVisible(screen)) << "the refused book was taken as saved";
         EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"Old,9", u"*Base,0456"}));
         EXPECT_EQ(stored(), le(u"2,Old,9\n"));
