@@ -4,8 +4,8 @@
 // height is given) leave them, at a third of the writes: the ZXYZ record, then the point's
 // record once. A write that fails leaves no point behind.
 
+#include <array>
 #include <optional>
-#include <utility>
 
 namespace olza::pointstore {
 
@@ -21,7 +21,7 @@ int append_point_with_coordinates(int number, const char16_t* name, const NewCoo
 
 // What a whole point carries: X and Y, and Z, each when it has them.
 struct PointValues {
-    std::optional<std::pair<double, double>> xy;
+    std::optional<std::array<double, 2>> xy; // X, Y
     std::optional<double> z;
 };
 

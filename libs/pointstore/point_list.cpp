@@ -549,8 +549,8 @@ static int32_t value_bits(const PointValues& values) {
 
 static void fill_values(Triple& t, const PointValues& values) {
     if (values.xy) {
-        t.v[0] = values.xy->first;
-        t.v[1] = values.xy->second;
+        t.v[0] = (*values.xy)[0];
+        t.v[1] = (*values.xy)[1];
     }
     if (values.z)
         t.v[2] = *values.z;
@@ -897,7 +897,7 @@ int JZaAccess(const WCHAR* prefix) {
 namespace olza::pointstore {
 
 int append_point_with_coordinates(int number, const char16_t* name, const NewCoordinates& xyz) {
-    const PointValues values{std::pair(xyz.x, xyz.y), xyz.z};
+    const PointValues values{std::array{xyz.x, xyz.y}, xyz.z};
     return store_call([&] { return append_point(number, name, &values); });
 }
 

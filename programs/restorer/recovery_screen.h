@@ -24,15 +24,14 @@ public:
     // The work records the run listed, and those it found listed already and left.
     int Made() const { return m_run.made(); }
     int Already() const { return m_run.already(); }
+    // The points whose stored coordinates the surveyor kept at the list's overwrite question.
+    virtual int PointsKept() const { return 0; }
 
 protected:
     virtual RecoveryState RunStep() = 0;
     // After the timer is gone, while the screen is destroyed.
     virtual void Closing() {}
     void StartTimer(UINT periodMs = 60);
-    // The screen's texts around the work record ("：", "に", "器械点：", "を復旧中です。") are
-    // hidden until the first record names what is being recovered: alone they say nothing.
-    void ShowTexts(bool shown);
     void End(int result);
     void OnTimer(UINT_PTR id);
     void OnDestroy();

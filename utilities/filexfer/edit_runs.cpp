@@ -31,7 +31,7 @@ bool DeleteEveryRecord(int no) {
 pointstore::PointValues Values(const ZhyCopyItem& item) {
     pointstore::PointValues v;
     if (item.flags & 2)
-        v.xy = std::pair(item.x, item.y);
+        v.xy = std::array{item.x, item.y};
     if (item.flags & 4)
         v.z = item.z;
     return v;

@@ -257,7 +257,7 @@ TEST_F(PointListTest, AWholePointGoesInPlaceOfThePointUnderItsNumber) {
     ASSERT_EQ(olza::pointstore::append_point_with_coordinates(5, u"OLD", {1.0, 2.0, 3.0}), 0);
     ASSERT_EQ(olza::pointstore::append_point_with_coordinates(6, u"SIX", {4.0, 5.0, {}}), 1);
     ASSERT_EQ(JZaPutAVD(0, 7.0, 8.0, 9.0), 0);
-    ASSERT_EQ(put_whole_point(5, u"NEW", {std::pair(10.0, 20.0), std::nullopt}, true), 0);
+    ASSERT_EQ(put_whole_point(5, u"NEW", {std::array{10.0, 20.0}, std::nullopt}, true), 0);
     double x = 0, y = 0, z = 0;
     ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
     EXPECT_EQ(x + y, 30.0);
@@ -279,7 +279,7 @@ TEST_F(PointListTest, AWholePointGoesInPlaceOfThePointUnderItsNumber) {
     put_file(site_file(u"\\MAN\\ZDAT.DAT"), points);
     ASSERT_EQ(JZaInit(), 0);
     ASSERT_EQ(JZaGetCnt(), 2);
-    ASSERT_EQ(put_whole_point(5, u"ONE", {std::pair(1.5, 2.5), 3.5}, true), 0);
+    ASSERT_EQ(put_whole_point(5, u"ONE", {std::array{1.5, 2.5}, 3.5}, true), 0);
     EXPECT_EQ(JZaGetCnt(), 1);
     EXPECT_EQ(JZaSearchNo(5), 0);
     // A full table of coordinate records: the point under the number is freed, the new one put in.
@@ -290,7 +290,7 @@ TEST_F(PointListTest, AWholePointGoesInPlaceOfThePointUnderItsNumber) {
             ASSERT_EQ(olza::pointstore::append_point_with_coordinates(n, u"F", {1.0 * n, 2.0, {}}), n - 1);
         ASSERT_TRUE(bulk.finish());
     }
-    ASSERT_EQ(put_whole_point(77, u"LAST", {std::pair(7.5, 8.5), 9.5}, true), 76);
+    ASSERT_EQ(put_whole_point(77, u"LAST", {std::array{7.5, 8.5}, 9.5}, true), 76);
     ASSERT_EQ(JZaGetXY(76, &x, &y), 0);
     EXPECT_EQ(x + y, 16.0);
     ASSERT_EQ(JZaGetZ(76, &z), 0);

@@ -368,7 +368,7 @@ TEST_F(PowerCutTest, ARunTakesWhatItGaveUpOnlyOnceTheDiskHasIt) {
             [] { return JZaPutNoName(2, 9, u"R"); }, // R gives up 3
             [] { return JZaPutNoName(3, 3, u"S"); }, // and S takes it
             [] {
-                return olza::pointstore::put_whole_point(9, u"W", {std::pair(1.5, 2.5), 3.5}, true);
+                return olza::pointstore::put_whole_point(9, u"W", {std::array{1.5, 2.5}, 3.5}, true);
             },
             [] {
                 return olza::pointstore::put_whole_point(2, u"V", {std::nullopt, 4.5}, true);
