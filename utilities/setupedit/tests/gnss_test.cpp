@@ -312,5 +312,52 @@ TEST_F(Utility, NmeaPortScreenWritesAtOnceAndOutlivesACancel) {
     EXPECT_EQ(port, 3) << "the port values written back as they stood";
 }
 
+// 電話帳, モデム設定 and NMEA出力設定 open their screens from every screen that shows them: the
+// RTK link (the phone chosen; NMEA on the rover's page), the VRS link (the phone), and the DGPS
+// correction signal (the phone ticked).
+TEST_F(Utility, PhoneBookModemAndNmeaButtonsOpenTheirScreensWhereverTheyShow) {
+    const std::pair<int, const char16_t*> phone{IDC_GNSS_PHONE_BOOK, u"電話帳登録"};
+    const std::pair<int, const char16_t*> modem{IDC_GNSS_MODEM, u"モデムコマンド設定"};
+    const std::pair<int, const char16_t*> nmea{IDC_GNSS_NMEA, u"NMEA出力設定"};
+    const auto opens = [](HWND s, std::pair<int, const char16_t*> button) {
+        SCOPED_TRACE(button.first);
+        ASSERT_TRUE(Visible(s, button.first));
+        std::u16string seen;
+        next_screen([&seen](HWND sub) {
+            seen = text_of(sub);
+            tap(item(sub, IDCANCEL));
+        });
+        tap(item(s, button.first));
+        EXPECT_EQ(seen, button.second);
+        EXPECT_TRUE(IsWindowVisible(s)) << "the calling screen stays";
+    };
+    RunWith(104, [&](HWND s) {
+        Choose(s, IDC_GNSS_LINK, 1);
+        opens(s, phone);
+        opens(s, modem);
+        TapTab(s, IDC_RTK_TAB, 1);
+        opens(s, nmea);
+    });
+    RunWith(103, [&](HWND s) {
+        Choose(s, IDC_GNSS_LINK, 0);
+        opens(s, phone);
+        opens(s, modem);
+        opens(s, nmea);
+    });
+    RunWith(105, [&](HWND s) {
+        Choose(s, IDC_DGPS_PROTOCOL, 0);
+        opens(s, nmea);
+        next_screen([&](HWND correction) {
+            EXPECT_EQ(text_of(correction), u"補正信号設定");
+            if (!checked(correction, IDC_CORR_PHONE))
+                tap(item(correction, IDC_CORR_PHONE));
+            opens(correction, phone);
+            opens(correction, modem);
+            tap(item(correction, IDCANCEL));
+        });
+        tap(item(s, IDC_DGPS_CORRECTION));
+    });
+}
+
 } // namespace
 } // namespace olza::setupedit
