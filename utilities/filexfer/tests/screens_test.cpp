@@ -16,6 +16,7 @@
 #include "outside/charmap/charmap.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
@@ -68,6 +69,19 @@ TEST_F(Utility, AreaInitialisationAsksAndCancelKeepsTheList) {
     EXPECT_EQ(JZaGetCnt(), 0);
     EXPECT_EQ(done.text, u"初期化を終了しました。");
     EXPECT_EQ(done.caption, u"初期化終了");
+}
+
+// A reset the disk refuses is said, not reported as done.
+TEST_F(Utility, AreaInitialisationTheDiskRefusesIsNotReportedAsDone) {
+    Point(1, u"A", 1, 2);
+    Box done;
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &done);
+    file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+    EXPECT_EQ(Run(7), 0);
+    file_ops::reset();
+    EXPECT_EQ(done.text, u"座標領域の初期化に失敗しました。");
+    EXPECT_EQ(done.caption, u"初期化エラー");
 }
 
 // Esc leaves the send and the receive screen alike, whichever control has the focus.
