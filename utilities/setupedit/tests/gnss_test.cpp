@@ -6,6 +6,8 @@
 #include "utilities/setupedit/tests/utility_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/write_error_box.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/screen/screen.h"
 #include "platform/user/commctrl/listview.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace olza::setupedit {
 namespace {
@@ -103,6 +107,117 @@ TEST_F(Utility, ReceiverSignalsStoreTheChannelBitsAndFormats) {
     EXPECT_EQ(GetGpsTrack(1), 2); // GLONASS alone on the rover
     EXPECT_EQ(GetGpsFormat(0), 3);
     EXPECT_EQ(GetGpsFormat(1), 2);
+}
+
+// Opens the screens behind the buttons in turn, from the screen s, and runs the script on the
+// last; the screens on the way are cancelled.
+void Through(HWND s, std::vector<int> buttons, const std::function<void(HWND)>& script) {
+    if (buttons.empty())
+        return script(s);
+    const int button = buttons.front();
+    buttons.erase(buttons.begin());
+    next_screen([buttons, &script](HWND next) {
+        Through(next, buttons, script);
+        if (StillOpen(next))
+            tap(item(next, IDCANCEL));
+    });
+    tap(item(s, button));
+}
+
+// A settings file the disk does not take leaves every GNSS screen open with the write error,
+// and the next OK that the file takes closes it with the values stored.
+TEST_F(Utility, ASettingsFileTheDiskRefusesKeepsEveryGnssScreenOpen) {
+    const struct {
+        const char* what;
+        int item;
+        std::vector<int> buttons;
+        std::function<void(HWND)> edit;
+        std::function<bool()> stored;
+    } cases[] = {
+        {"receiver signals",
+         101,
+         {},
+         [](HWND s) { Choose(s, IDC_SIG_BASE_FORMAT, 2); },
+         [] { return GetGpsFormat(0) == 2; }},
+        {"RTK link",
+         104,
+         {},
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 2); },
+         [] { return GetGpsRadio(0) == 2; }},
+        {"modem commands",
+         104,
+         {IDC_GNSS_MODEM},
+         [](HWND s) { enter_text(item(s, IDC_MODEM_INIT), u"ATZ9"); },
+         [] {
+             WCHAR t[5][261] = {};
+             int timeout = 0, transfer = 0;
+             GetModemJkn(t[0], t[1], t[2], t[3], t[4], &timeout, &transfer);
+             return std::u16string(t[0]) == u"ATZ9";
+         }},
+        {"VRS link",
+         103,
+         {},
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 2); },
+         [] { return GetGpsRadio(1) == 2; }},
+        {"DGPS protocol",
+         105,
+         {},
+         [](HWND s) { Choose(s, IDC_DGPS_PROTOCOL, 1); },
+         [] { return GetDgpsProtcal() == 2; }},
+        {"correction signal",
+         105,
+         {IDC_DGPS_CORRECTION},
+         [](HWND s) { Choose(s, IDC_CORR_SIGNAL, 3); },
+         [] {
+             int port = 0, bps = 0, parity = 0, phone = 0, signal = 0;
+             GetDgpsRadioJkn(&port, &bps, &parity, &phone, &signal);
+             return signal == 3;
+         }},
+        {"NMEA output",
+         105,
+         {IDC_GNSS_NMEA},
+         [](HWND s) { tap(item(s, IDC_NMEA_ON)); },
+         [] {
+             int count = 0;
+             GetNMEACnt(&count);
+             return count == 1;
+         }},
+        {"NMEA port",
+         105,
+         {IDC_GNSS_NMEA, IDC_NMEA_PORT},
+         [](HWND s) { Choose(s, IDC_GNSS_STOP, 1); },
+         [] {
+             int output = 0, port = 0, bps = 0, length = 0, parity = 0, stop = 0, cts = 0;
+             GetNMEAJkn(&output, &port, &bps, &length, &parity, &stop, &cts);
+             return stop == 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetGpsRadio(0, 1);               // the phone: the RTK screen shows its modem button
+        SetNMEAJkn(1, 2, 5, 1, 2, 0, 0); // output on: the port button is enabled
+        SetDgpsProtcal(0);               // the DC format: the DGPS screen shows its buttons
+        bool reached = false;
+        RunWith(c.item, [&](HWND s) {
+            Through(s, c.buttons, [&](HWND screen) {
+                reached = true;
+                c.edit(screen);
+                Box box;
+                answer_box(IDC_TMB_OK, &box);
+                file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+                tap(item(screen, IDOK));
+                file_ops::reset();
+                EXPECT_EQ(box.caption, formkit::WriteErrorCaption());
+                ASSERT_TRUE(StillOpen(screen));
+                tap(item(screen, IDOK));
+                EXPECT_FALSE(StillOpen(screen));
+            });
+            if (StillOpen(s))
+                tap(item(s, IDCANCEL));
+        });
+        EXPECT_TRUE(reached);
+        EXPECT_TRUE(c.stored());
+    }
 }
 
 TEST_F(Utility, DgpsProtocolAndTheCorrectionSignalStoredOnTheirOwnOk) {
