@@ -27,23 +27,12 @@ namespace {
 
 using namespace formkit::screen_test;
 using drive::Choose;
+using drive::Lines;
 using testkit::tap;
 using testkit::text_of;
 
 constexpr COLORREF kBoundaryPoint = RGB(160, 0, 160);
 constexpr int kLegendRight = 20;
-
-std::vector<std::u16string> Lines(HWND view) {
-    HWND list = item(view, IDC_VIEW_LINES);
-    std::vector<std::u16string> out;
-    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        WCHAR text[128] = {};
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        out.emplace_back(text);
-    }
-    return out;
-}
 
 // The stylus on the figure: the point's values in a box, a tap beside every point shows nothing.
 TEST_F(Utility, APointTappedOnThePlotShowsItsValues) {

@@ -46,6 +46,7 @@ std::u16string ComboText(HWND screen, int id) {
 }
 
 using drive::Choose;
+using drive::Lines;
 using drive::RunToEnd;
 
 TEST_F(Utility, ItemsOutsideTheTableAndItemsStillToComeDoNothing) {
@@ -371,19 +372,6 @@ TEST_F(Utility, SerialSettingsGreyedForTheStandardFormatStoreOnlyThePort) {
     GetRsPara(&speed, &length, &parity, &stop);
     EXPECT_EQ(speed, 2);
     EXPECT_EQ(parity, 1);
-}
-
-// The display's list box lines.
-std::vector<std::u16string> Lines(HWND view) {
-    HWND list = item(view, IDC_VIEW_LINES);
-    std::vector<std::u16string> out;
-    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        WCHAR text[128] = {};
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        out.emplace_back(text);
-    }
-    return out;
 }
 
 // A sixteen-character name of full-width letters is cut by the list box's width on the number's
