@@ -343,6 +343,14 @@ void LinkEngine::SetAntennaHeight(float height) {
     refresh();
 }
 
+void LinkEngine::SetAntenna(int type, float height) {
+    CollectorSettings& s = settings();
+    s.packets.antenna_type = static_cast<uint16_t>(type);
+    if (engine_mode() == 2 && s.positioning_kind == 0 && s.option_word == 0)
+        SaveRoverAntennaType(type);
+    SetAntennaHeight(height);
+}
+
 void LinkEngine::SaveRoverAntennaType(int type) {
     settings().packets.antenna_type = static_cast<uint16_t>(type);
     SetIntJkn(u"RovAntenaType", type);

@@ -2,8 +2,10 @@
 // clock: connecting, the icons of a fixed rover, the loss of the fix, a lost receiver, and a
 // device suspend with its resume.
 #include "libs/formkit/formkit_resource.h"
+#include "libs/gnsslink/face/antenna_dialog.h"
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
+#include "libs/gnsslink/face/icon_rules.h"
 #include "libs/gnsslink/link/link_engine.h"
 #include "libs/gnsslink/link/link_settings.h"
 #include "libs/gnsslink/tests/sim/caller_window.h"
@@ -313,6 +315,38 @@ TEST_F(WindowOnEngine, MaskAndSatelliteChoicesReachTheReceiver) {
     EXPECT_EQ(list.GetItemCount(), 8);
     EXPECT_EQ(static_cast<int>(list.GetItemData(list.GetNextItem(-1, LVNI_SELECTED))), 1);
     olza::testkit::save_screenshot("gnsslink_engine_satellite_enabled");
+}
+
+// The antenna chosen in the window's antenna dialog is the engine's in every job: a DGPS rover
+// keeps no type in the settings, yet the icon, the link's answer and the packets carry it.
+TEST_F(WindowOnEngine, AnAntennaChosenInTheWindowIsTheEnginesInADgpsJob) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    LinkSettings dgps = Rover();
+    dgps.engine.positioning_kind = 1;
+    open(scenario, dgps);
+    SetIntJkn(u"RovAntenaType", 5);
+    ASSERT_TRUE(run_until([&] { return IsWindowEnabled(item(IDC_ANTENNA_ICON)) != FALSE; }, 60000));
+    olza::testkit::tap(item(IDC_ANTENNA_ICON));
+    HWND dialog = window->Antennas().GetSafeHwnd();
+    ASSERT_TRUE(IsWindowVisible(dialog));
+    HWND types = GetDlgItem(dialog, IDC_AN_TYPE);
+    int row = -1;
+    for (int i = 0, n = static_cast<int>(SendMessage(types, CB_GETCOUNT, 0, 0)); i < n && row < 0; ++i)
+        if (SendMessage(types, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == 85)
+            row = i;
+    ASSERT_GE(row, 0) << "type 85 in the list";
+    SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_AN_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+    olza::testkit::tap(GetDlgItem(dialog, IDOK));
+    EXPECT_EQ(count(31), 1);
+    EXPECT_EQ(engine->settings().packets.antenna_type, 85);
+    EXPECT_EQ(engine->data.antenna_type, 85);
+    EXPECT_EQ(window->Antenna().Picture(), AntennaPicture(85));
+    EXPECT_EQ(GetIntJkn(u"RovAntenaType"), 5) << "a DGPS job keeps no type in the settings";
+    olza::testkit::tap(item(IDC_ANTENNA_ICON));
+    EXPECT_EQ(window->Antennas().Type(), 85) << "the dialog opens on the type chosen";
+    olza::testkit::save_screenshot("gnsslink_engine_dgps_antenna");
 }
 
 TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
