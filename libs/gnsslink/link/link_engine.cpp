@@ -246,7 +246,7 @@ void LinkEngine::refresh() {
     case 1:
         d.version.clear();
         d.battery.clear();
-        d.elevation_mask = s.packets.elevation_mask;
+        d.elevation_mask = m_zbex->solution().elevation_mask;
         d.satellites = m_zbex->satellites();
         break;
     case 2:

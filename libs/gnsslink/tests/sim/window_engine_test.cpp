@@ -16,6 +16,7 @@
 #include "platform/kernel/time.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
+#include "sim/gnss/zbex_responder.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,46 @@ TEST_F(WindowOnEngine, AnAntennaChosenInTheWindowIsTheEnginesInADgpsJob) {
     olza::testkit::tap(item(IDC_ANTENNA_ICON));
     EXPECT_EQ(window->Antennas().Type(), 85) << "the dialog opens on the type chosen";
     olza::testkit::save_screenshot("gnsslink_engine_dgps_antenna");
+}
+
+// A ZBEX receiver's mask is the one its operating parameters report, in whole degrees, not the
+// one the settings asked for: a receiver that takes none below 10 degrees holds 10 for 5, and a
+// mask of 15 degrees, 14.99999 as it comes back, reads 15.
+TEST_F(WindowOnEngine, AZbexReceiversMaskIsTheOneItReports) {
+    const struct {
+        uint8_t asked;
+        float lowest;
+        const char16_t* shown;
+    } cases[] = {{5, 10.0f, u"10"}, {15, 0.0f, u"15"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ASSERT_EQ(JKJknInit(), 0);
+        ZbexScenario scenario;
+        scenario.lowest_mask_degrees = c.lowest;
+        ZbexResponder zbex(scenario, Line{9600, 0, 8, 1});
+        port = std::make_unique<SimPort>(zbex);
+        LinkSettings settings;
+        settings.port_number = 1;
+        settings.engine.requested_mode = 2;
+        settings.engine.positioning_kind = 1;
+        settings.engine.limits = FixLimits{3, 5, 0};
+        settings.engine.packets.protocol_kind = 1;
+        settings.engine.packets.elevation_mask = c.asked;
+        engine = std::make_unique<LinkEngine>(std::move(settings), port.get(), port.get());
+        caller = CreateCallerWindow();
+        window = std::make_unique<GnssWindow>(*engine);
+        ASSERT_TRUE(window->CreateWindowUnder(CWnd::FromHandle(caller), kNotify));
+        engine->Attach(window->GetSafeHwnd(), caller, kNotify);
+        ASSERT_TRUE(run_until([&] { return zbex.position_requests() >= 2; }, 60000));
+        olza::testkit::tap(item(IDC_SAT_COUNT_ICON));
+        olza::testkit::tap(GetDlgItem(window->SatInfo().GetSafeHwnd(), IDC_SI_MASK));
+        HWND elevation = GetDlgItem(window->Mask().GetSafeHwnd(), IDC_MK_ELEVATION);
+        ASSERT_TRUE(IsWindowVisible(elevation));
+        EXPECT_EQ(olza::testkit::text_of(elevation), c.shown);
+        if (c.lowest > 0)
+            olza::testkit::save_screenshot("gnsslink_engine_zbex_mask");
+        close();
+    }
 }
 
 TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {
