@@ -215,7 +215,9 @@ function(olza_device_folder)
     # --script, the scripts' usage, and every command block of the Markdown pages as written
     # (docs/testing.md, "The commands the pages show").
     add_test(NAME olza_commands_test COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-commands ${CMAKE_BINARY_DIR})
-    set_tests_properties(olza_commands_test PROPERTIES LABELS device TIMEOUT 1800)
+    # Minutes long (three configures, the first survey played four times): started among the
+    # first of a parallel run, so that it does not end it alone.
+    set_tests_properties(olza_commands_test PROPERTIES LABELS device TIMEOUT 1800 COST 1000)
 endfunction()
 
 # Whether a target is one the device runs: see olza_device_folder.
