@@ -5,9 +5,16 @@
 
 namespace olza::formkit {
 
+const char16_t* WriteErrorText() {
+    return u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。";
+}
+
+const char16_t* WriteErrorCaption() {
+    return u"書き込みエラー";
+}
+
 int WriteErrorBox(HWND owner) {
-    return TMessageBox(owner, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-                       u"書き込みエラー", MB_ICONHAND);
+    return TMessageBox(owner, WriteErrorText(), WriteErrorCaption(), MB_ICONHAND);
 }
 
 } // namespace olza::formkit

@@ -9,5 +9,8 @@
 namespace olza::formkit {
 
 FORMKIT_API int WriteErrorBox(HWND owner = nullptr);
+// Its text and caption, for screens that show their boxes their own way.
+FORMKIT_API const char16_t* WriteErrorText();
+FORMKIT_API const char16_t* WriteErrorCaption();
 
 } // namespace olza::formkit

@@ -249,7 +249,17 @@ void PhoneBookDialog::OnImport() {
     end_editing();
     for (const TelEntry& entry : read.entries)
         put_row(-1, entry, kUnticked);
-    TMessageBox(u"取り込みが終了しました。", kConfirm, MB_ICONASTERISK);
+    if (!read.last_entry_unended) {
+        TMessageBox(u"取り込みが終了しました。", kConfirm, MB_ICONASTERISK);
+        return;
+    }
+    // Whole as a PC's editor leaves it, or cut inside its number: only the surveyor can tell,
+    // before the number is dialled.
+    const TelEntry& last = read.entries.back();
+    const std::u16string text = u"取り込みが終了しました。\nﾌｧｲﾙの最後の行に改行がないため、\n"
+                                u"途中で切れている場合があります。\n電話番号を確認して下さい。\n名前：" +
+                                last.name + u"\n電話番号：" + last.number;
+    TMessageBox(text.c_str(), kConfirm, MB_ICONEXCLAMATION);
 }
 
 void PhoneBookDialog::OnColumnClick(NMHDR* header, LRESULT* result) {

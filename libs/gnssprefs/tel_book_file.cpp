@@ -35,11 +35,9 @@ bool cannot_create(DWORD error) {
     }
 }
 
-// A name, the comma and a number: what every entry line is written as. A last line short of that
-// stopped inside its entry.
-bool whole_entry(std::u16string_view line) {
-    const size_t comma = line.find(u',');
-    return comma != std::u16string_view::npos && comma + 1 < line.size();
+// The first half of a surrogate pair: a file that stops after it was cut inside a character.
+bool first_half(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
 TelEntry parse_line(std::u16string_view line) {
@@ -126,12 +124,12 @@ TelReadResult read_tel_book(std::u16string_view path) {
         return {TelReadStatus::empty, {}};
     if (!lines.front().starts_with(kTelBookHeader))
         return {TelReadStatus::not_a_tel_book, {}};
-    // A last line without its line feed counts (a file edited on a PC often ends so), but a file
-    // that stops inside an entry, or inside a code unit, was cut short: its last number may have
-    // lost digits.
-    if (odd || (!ended && lines.size() > 1 && !whole_entry(lines.back())))
+    // A file that stops inside a character cannot be read to its end.
+    if (odd || (!ended && first_half(lines.back().back())))
         return {TelReadStatus::cut_short, {}};
-    TelReadResult result{TelReadStatus::ok, {}};
+    // A last line without its line feed counts as it is (a file edited on a PC often ends so),
+    // but it may also have been cut inside its number.
+    TelReadResult result{TelReadStatus::ok, {}, !ended && lines.size() > 1};
     result.entries.reserve(lines.size() - 1);
     for (size_t i = 1; i < lines.size(); ++i)
         result.entries.push_back(parse_line(lines[i]));

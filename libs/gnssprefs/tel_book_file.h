@@ -27,13 +27,16 @@ enum class TelReadStatus { ok, open_failed, read_failed, empty, not_a_tel_book, 
 struct TelReadResult {
     TelReadStatus status = TelReadStatus::open_failed;
     std::vector<TelEntry> entries; // only with ok
+    // With ok: the last entry's line had no line feed. A file edited on a PC ends so, and so does
+    // one cut short inside its last number; the file cannot tell which, so the surveyor is told.
+    bool last_entry_unended = false;
 };
 
-// Reads lines as the phone book store does: a line feed, or the 201st code unit, ends a line.
-// The first line must begin with the header. A last line without a line feed counts when it is a
-// whole entry (a name, a comma and a number; else the file was cut short inside it, as it is when
-// it stops inside a code unit). Each further line is "name,number" split at the first comma; a
-// line without one is a number alone.
+// Reads lines as the phone book store does: a line feed, or the 201st code unit, ends a line, and
+// a last line without a line feed counts as it is. The first line must begin with the header. A
+// file that stops inside a character (an odd byte, or the first half of a surrogate pair) was cut
+// short. Each further line is "name,number" split at the first comma; a line without one is a
+// number alone.
 TelReadResult read_tel_book(std::u16string_view path);
 
 // "%s\%s" of the chooser's folder and file name; the root folder is empty.

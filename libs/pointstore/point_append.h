@@ -4,6 +4,7 @@
 // height is given) leave them, at a third of the writes: the ZXYZ record, then the point's
 // record once. A write that fails leaves no point behind.
 
+#include <array>
 #include <optional>
 
 namespace olza::pointstore {
@@ -17,5 +18,21 @@ struct NewCoordinates {
 // The point's record, or -1: a full list or a number out of range (with the store's box, as
 // JZaAppendNoName shows), a damaged list, or a write that failed (the last error set).
 int append_point_with_coordinates(int number, const char16_t* name, const NewCoordinates& xyz);
+
+// What a whole point carries: X and Y, and Z, each when it has them.
+struct PointValues {
+    std::optional<std::array<double, 2>> xy; // X, Y
+    std::optional<double> z;
+};
+
+// A whole point under a number in one store call, for runs that copy points: appended as above
+// when no record holds the number; else, with `replace`, put in place of the point that holds it
+// (the files end as JZaDelete of every record of the number, then JZaAppendNoName, JZaPutXY and
+// JZaPutZ would leave them), and without it refused with the store's box. In place means: its
+// values go to a ZXYZ record no record names and reach the disk first, then the point's record
+// is rewritten in one write, so that a power cut leaves the old point or the new one, whole.
+// Where the ZXYZ table has no such record left the old point is freed first, and a cut may then
+// leave neither. The point's record, or -1 (the last error set when a write failed).
+int put_whole_point(int number, const char16_t* name, const PointValues& values, bool replace);
 
 } // namespace olza::pointstore

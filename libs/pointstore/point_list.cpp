@@ -20,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,48 @@ struct PendingFlags {
 PendingFlags& pending() {
     static PendingFlags p;
     return p;
+}
+
+// Within a bulk run the writes since its last flush reach the disk in any order, so what a write
+// there gave up (a point's number, or its ZXYZ or ZAVD record, when the point was freed,
+// renumbered or given another record) may still read as before it after a cut. Such a number or
+// record is taken again only after a flush: a cut never leaves a number held twice, nor another
+// point's values under a point that still names the record on the disk.
+struct Released {
+    uint64_t flushes = 0; // BulkWrites::flushes() when these were given up
+    std::set<int> numbers;
+    std::set<int32_t> xyz;
+    std::set<int32_t> avd;
+};
+
+// What was given up since the bulk run's last flush; nothing outside a run, whose writes each
+// reach the disk before the call returns.
+Released& released() {
+    static Released r;
+    if (!BulkWrites::active() || r.flushes != BulkWrites::flushes())
+        r = Released{BulkWrites::flushes(), {}, {}, {}};
+    return r;
+}
+
+// Notes what a write of a point's record from old to now gives up.
+void note_released(const PointRec& old, const PointRec& now) {
+    if (!BulkWrites::active() || !(old.flags & kInUse))
+        return;
+    Released& r = released();
+    const bool freed = !(now.flags & kInUse);
+    if (freed || now.number != old.number)
+        r.numbers.insert(old.number);
+    if (secondary_index_valid(old.xyz) && (freed || now.xyz != old.xyz))
+        r.xyz.insert(old.xyz);
+    if (secondary_index_valid(old.avd) && (freed || now.avd != old.avd))
+        r.avd.insert(old.avd);
+}
+
+// Flushes the bulk run so far when `taken` was given up since its last flush (see Released);
+// false with the last error set when that flush failed.
+template <typename T>
+bool settle_before_taking(const std::set<T>& given_up, T taken) {
+    return !given_up.contains(taken) || BulkWrites::flush_so_far();
 }
 
 // The record as the store has it: with the flags that still wait for the disk.
@@ -199,6 +242,9 @@ bool write_pending_flags(bool flushed) {
 // Writes a point's record over old (as read, its waiting flags in): as it is, or within a bulk
 // run that gives it values with the bits it sets left to wait for them.
 bool write_point(StoreFile& file, int record, const PointRec& old, const PointRec& now) {
+    const bool takes_number = (now.flags & kInUse) && (!(old.flags & kInUse) || old.number != now.number);
+    if (takes_number && !settle_before_taking(released().numbers, static_cast<int>(now.number)))
+        return false;
     PendingFlags& p = pending();
     auto it = p.records.find(record);
     PointRec on_disk = old;
@@ -210,12 +256,14 @@ bool write_point(StoreFile& file, int record, const PointRec& old, const PointRe
             return false;
         if (it != p.records.end())
             p.records.erase(it);
+        note_released(old, now);
         return true;
     }
     PointRec first = now;
     first.flags = now.flags & on_disk.flags;
     if (!write_flagged_record(file, record, &on_disk, &first, sizeof first))
         return false;
+    note_released(old, now);
     p.records[record] = {first.flags, now};
     if (!p.at_end) {
         p.at_end = true;
@@ -260,9 +308,7 @@ int update_point(int record, Change change, const PointRec* known = nullptr) {
 // append after a torn last record makes that record whole, so a point naming it would read
 // values it was never given. Writing would change the other point too, so the write is refused
 // and the damage reported.
-bool refuse_shared(int record, bool xyz) {
-    const PointIndex& p = points();
-    int32_t mine = (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)];
+bool refuse_shared(int32_t mine, int record, bool xyz) {
     StoreFile own;
     SecondaryReach reach =
         secondary_reach(triple_file(xyz, StoreFile::Mode::read, own), mine, sizeof(Triple));
@@ -276,26 +322,28 @@ bool refuse_shared(int record, bool xyz) {
     return true;
 }
 
-// Writes the point's ZXYZ record with fill's changes (keeping the other values); returns the
-// index it went to, nullopt when it could not be written (or a damaged list refused it).
+// Writes the ZXYZ record at `index` (the point's own, or one for it; invalid: appended) with
+// fill's changes (keeping the other values); returns the index it went to, nullopt when it could
+// not be written (or a damaged list refused it).
 template <typename Fill>
-std::optional<int32_t> put_triple(const PointRec& rec, int record, Fill fill) {
+std::optional<int32_t> put_triple(int32_t index, int record, Fill fill) {
     PointIndex& p = points();
     Triple old{};
     {
         StoreFile own;
-        StoreFile& file =
-            secondary_index_valid(rec.xyz) ? triple_file(true, StoreFile::Mode::read, own) : own;
-        if (!read_secondary(file, p.xyz_file, rec.xyz, &old, sizeof old))
+        StoreFile& file = secondary_index_valid(index) ? triple_file(true, StoreFile::Mode::read, own) : own;
+        if (!read_secondary(file, p.xyz_file, index, &old, sizeof old))
             return std::nullopt;
     }
     // After the read, which tells a kept file's handle that the point's own record is there.
-    if (refuse_shared(record, true))
+    if (refuse_shared(index, record, true))
+        return std::nullopt;
+    if (!settle_before_taking(released().xyz, index))
         return std::nullopt;
     Triple now = old;
     fill(now);
     StoreFile own;
-    return write_secondary(triple_file(true, StoreFile::Mode::update_or_create, own), rec.xyz, &old, &now,
+    return write_secondary(triple_file(true, StoreFile::Mode::update_or_create, own), index, &old, &now,
                            sizeof now);
 }
 
@@ -303,7 +351,7 @@ std::optional<int32_t> put_triple(const PointRec& rec, int record, Fill fill) {
 // read by this call with nothing between (no question asked), so it is not read again.
 template <typename Fill>
 int put_coordinates(const PointRec& rec, int record, int32_t bit, bool fresh, Fill fill) {
-    auto at = put_triple(rec, record, fill);
+    auto at = put_triple(rec.xyz, record, fill);
     if (!at)
         return -1;
     return update_point(
@@ -495,9 +543,22 @@ static bool number_held(int number) {
     return true;
 }
 
-// A new point, and with it its coordinates when xyz is given: the ZXYZ record first, then the
-// point's record once, marked in use with the bits of the coordinates it has.
-static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz) {
+static int32_t value_bits(const PointValues& values) {
+    return (values.xy ? kXyBit : 0) | (values.z ? kZBit : 0);
+}
+
+static void fill_values(Triple& t, const PointValues& values) {
+    if (values.xy) {
+        t.v[0] = (*values.xy)[0];
+        t.v[1] = (*values.xy)[1];
+    }
+    if (values.z)
+        t.v[2] = *values.z;
+}
+
+// A new point, and with it its values when given: the ZXYZ record first, then the point's
+// record once, marked in use with the bits of the values it has.
+static int append_point(int number, const WCHAR* name, const PointValues* values) {
     PointIndex& p = points();
     if (!p.loaded || number_held(number))
         return -1;
@@ -523,17 +584,12 @@ static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz
     now.number = number;
     std::u16string padded = padded_name(name);
     set_name(now, padded);
-    if (xyz) {
-        auto at = put_triple(now, record, [&](Triple& t) {
-            t.v[0] = xyz->x;
-            t.v[1] = xyz->y;
-            if (xyz->z)
-                t.v[2] = *xyz->z;
-        });
+    if (values && value_bits(*values) != 0) {
+        auto at = put_triple(now.xyz, record, [&](Triple& t) { fill_values(t, *values); });
         if (!at)
             return -1;
         now.xyz = *at;
-        now.flags |= kXyBit | (xyz->z ? kZBit : 0);
+        now.flags |= value_bits(*values);
         p.z_write = 1;
     }
     if (!write_point(file, record, old, now))
@@ -548,6 +604,88 @@ static int append_point(int number, const WCHAR* name, const NewCoordinates* xyz
 
 int JZaAppendNoName(int number, const WCHAR* name) {
     return store_call([&] { return append_point(number, name, nullptr); });
+}
+
+static int delete_point(int record);
+
+// A ZXYZ record for new values that no record names, none gave up since a bulk run's last flush
+// (Released), and that lies whole in the file: its index, -1 to append one, or nullopt when the
+// table has room for no other.
+static std::optional<int32_t> spare_triple() {
+    const PointIndex& p = points();
+    StoreFile own;
+    StoreFile& file = triple_file(true, StoreFile::Mode::read, own);
+    uint64_t length = 0;
+    if (file) {
+        auto size = file.size();
+        if (!size)
+            return std::nullopt;
+        length = *size;
+    }
+    const uint64_t whole = std::min<uint64_t>(length / sizeof(Triple), kRecords);
+    const std::set<int32_t>& given_up = released().xyz;
+    for (int32_t i = 0; static_cast<uint64_t>(i) < whole; ++i)
+        if (!p.xyz_names.contains(i) && !given_up.contains(i))
+            return i;
+    // An append pads a torn last record whole and goes after it.
+    if ((length + sizeof(Triple) - 1) / sizeof(Triple) < static_cast<uint64_t>(kRecords))
+        return -1;
+    return std::nullopt;
+}
+
+// A point in use rewritten in place as a new one under its number (see put_whole_point).
+static int replace_point(int record, const WCHAR* name, const PointValues& values) {
+    PointIndex& p = points();
+    const auto spare = value_bits(values) != 0 ? spare_triple() : std::optional<int32_t>(-1);
+    if (!spare) {
+        // No ZXYZ record to spare: the old point goes first, and the new one is appended.
+        const int number = p.number[static_cast<size_t>(record)];
+        return delete_point(record) != 0 ? -1 : append_point(number, name, &values);
+    }
+    StoreFile own;
+    StoreFile& file = info_file(StoreFile::Mode::update, own);
+    PointRec old{};
+    if (!read_record(file, record, &old, sizeof old))
+        return -1;
+    PointRec on_disk = old;
+    PendingFlags& waiting = pending();
+    auto it = waiting.records.find(record);
+    if (it != waiting.records.end()) {
+        on_disk.flags = it->second.on_disk;
+        old.flags = it->second.now.flags;
+    }
+    if (!(old.flags & kInUse))
+        return -1;
+    // The copy has no angle and distance triple; the record keeps its index, as a reused one does.
+    PointRec now = old;
+    now.flags = kInUse | value_bits(values);
+    std::u16string padded = padded_name(name);
+    set_name(now, padded);
+    if (value_bits(values) != 0) {
+        // A record no reader takes for the old point's: a cut before the point's record is
+        // rewritten leaves the old point with its own values.
+        auto at = put_triple(*spare, record, [&](Triple& t) {
+            t = Triple{};
+            fill_values(t, values);
+        });
+        if (!at)
+            return -1;
+        now.xyz = *at;
+        p.z_write = 1;
+        // The values reach the disk before the record that names them.
+        if (!BulkWrites::flush_so_far())
+            return -1;
+    }
+    // One write of the whole record: a cut leaves it old or new.
+    if (!file.replace(static_cast<uint64_t>(record) * sizeof(PointRec), &on_disk, &now, sizeof now))
+        return -1;
+    if (it != waiting.records.end())
+        waiting.records.erase(it);
+    note_released(old, now);
+    own = StoreFile();
+    index_set(record, now);
+    record_branch_number(padded);
+    return record;
 }
 
 int JZaAppendName(const WCHAR* name) {
@@ -692,7 +830,7 @@ static int put_avd(int record, double a, double b, double c) {
     PointRec rec{};
     if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
         return -1;
-    if (refuse_shared(record, false))
+    if (refuse_shared(rec.avd, record, false) || !settle_before_taking(released().avd, rec.avd))
         return -1;
     Triple now{{a, b, c}};
     Triple old{};
@@ -759,7 +897,24 @@ int JZaAccess(const WCHAR* prefix) {
 namespace olza::pointstore {
 
 int append_point_with_coordinates(int number, const char16_t* name, const NewCoordinates& xyz) {
-    return store_call([&] { return append_point(number, name, &xyz); });
+    const PointValues values{std::array{xyz.x, xyz.y}, xyz.z};
+    return store_call([&] { return append_point(number, name, &values); });
+}
+
+int put_whole_point(int number, const char16_t* name, const PointValues& values, bool replace) {
+    return store_call([&] {
+        PointIndex& p = points();
+        const int held = JZaSearchNo(number);
+        if (!p.loaded || held < 0 || !replace)
+            return append_point(number, name, &values);
+        // A list written before the store kept one record per number may hold more: those after
+        // the first go, each record as it was or freed.
+        if (p.uses[static_cast<size_t>(number)] > 1)
+            for (int r = held + 1; r < kRecords; ++r)
+                if (point_in_use(r) && p.number[static_cast<size_t>(r)] == number && delete_point(r) != 0)
+                    return -1;
+        return replace_point(held, name, values);
+    });
 }
 
 } // namespace olza::pointstore

@@ -19,10 +19,11 @@ namespace {
 // The store is used from the GUI thread only.
 struct Bulk {
     int depth = 0;
-    uint64_t run = 0;                 // counts the outermost runs
-    std::set<std::u16string> files;   // written since the outermost run began
-    std::set<std::u16string> folders; // of files created meanwhile
+    uint64_t run = 0;                             // counts the outermost runs
+    std::set<std::u16string> files;               // written since the outermost run began
+    std::set<std::u16string> folders;             // of files created meanwhile
     std::vector<std::function<bool(bool)>> steps; // for the outermost run's end
+    uint64_t flushes = 0;                         // of the files, that succeeded
 };
 
 Bulk& bulk() {
@@ -232,6 +233,8 @@ bool flush_bulk_files(Bulk& b) {
     b.folders.clear();
     if (!ok)
         SetLastError(error);
+    else
+        ++b.flushes;
     return ok;
 }
 
@@ -268,6 +271,10 @@ bool BulkWrites::flush_so_far() {
     // Handles note their files afresh from here on.
     ++b.run;
     return flush_bulk_files(b);
+}
+
+uint64_t BulkWrites::flushes() {
+    return bulk().flushes;
 }
 
 void BulkWrites::at_end(std::function<bool(bool)> step) {

@@ -154,6 +154,9 @@ public:
     // Within a run: flushes every file it has written so far and their folders, as its end does;
     // false with the last error set when one could not be flushed.
     static bool flush_so_far();
+    // Counts the flushes of the runs' files (flush_so_far and the ends) that succeeded: what a run
+    // wrote before the count last changed is on the disk.
+    static uint64_t flushes();
     // A step for the outermost run's end, once every file the run wrote has been flushed: the
     // writes that make the run's data visible, which must not reach the disk before it. It is
     // told whether the flush succeeded, and answers false (the last error set) when it failed.

@@ -3,6 +3,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/screen_values.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
 
@@ -29,8 +30,10 @@ void ZaAppendDialog::OnOK() {
             return;
         }
         // The coordinates are not registered: a declined overwrite leaves the point as it was
-        // for another number to be chosen; a failed write is told.
-        if (put == -1)
+        // for another number to be chosen; both are told.
+        if (put == JZA_REFUSED_OVERWRITE)
+            tell_point_not_stored(GetSafeHwnd(), m_number.GetPno(), put);
+        else
             explain_failed_point_write(*this);
     }
     m_number.SetFocusPnonm();

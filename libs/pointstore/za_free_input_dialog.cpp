@@ -4,6 +4,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/screen_values.h"
+#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
@@ -145,8 +146,10 @@ void ZaZhyInputDialog::OnCommit() {
     int put = JZaPutXY(record, x, y);
     if (put == 0 && with_z)
         put = JZaPutZ(record, z);
-    // A declined overwrite goes on to the next point like a stored one; a failed write keeps
-    // the entry on the screen.
+    // A declined overwrite is said and goes on to the next point; a failed write keeps the
+    // entry on the screen.
+    if (put == JZA_REFUSED_OVERWRITE)
+        tell_point_not_stored(GetSafeHwnd(), number, put);
     if (put == -1) {
         explain_failed_point_write(*this);
         return;

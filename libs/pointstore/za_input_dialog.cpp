@@ -3,6 +3,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/screen_values.h"
+#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/position.h"
@@ -75,7 +76,10 @@ void ZaInputDialog::OnOK() {
     int put = JZaPutXY(record, x, y);
     if (put == 0 && m_with_z)
         put = JZaPutZ(record, z);
-    // A declined overwrite is the surveyor's answer; only a failed write keeps the screen open.
+    // A declined overwrite is the surveyor's answer, said before the screen closes; only a
+    // failed write keeps the screen open.
+    if (put == JZA_REFUSED_OVERWRITE)
+        tell_point_not_stored(GetSafeHwnd(), m_number, put);
     if (put == -1) {
         explain_failed_point_write(*this);
         return;

@@ -49,8 +49,8 @@ std::vector<RawLine> split_lines(std::string_view data) {
 }
 
 // Only whole lines of the format's length are entries or headers.
-bool is_readable(const RawLine& line) {
-    return line.ended && line.bytes.size() <= kMaxIniLine;
+bool is_readable(const RawLine& line, const IniLines& rules) {
+    return line.ended && line.bytes.size() <= rules.max_bytes;
 }
 
 std::u16string to_text(std::string_view bytes) {
@@ -87,7 +87,7 @@ bool holds_line_end(std::u16string_view text) {
 }
 
 int get_text(std::u16string_view section, std::u16string_view key, std::u16string_view default_text,
-             std::u16string& out, std::u16string_view path) {
+             std::u16string& out, std::u16string_view path, const IniLines& rules) {
     out.assign(default_text);
     std::optional<std::string> data = read_device_file(path);
     if (!data)
@@ -95,7 +95,7 @@ int get_text(std::u16string_view section, std::u16string_view key, std::u16strin
     CharmapSession charmap;
     bool inside = false;
     for (const RawLine& raw : split_lines(*data)) {
-        if (!is_readable(raw))
+        if (!is_readable(raw, rules))
             continue;
         std::u16string line = to_text(raw.bytes);
         if (!line.empty() && line[0] == u'[') {
@@ -117,7 +117,7 @@ int get_text(std::u16string_view section, std::u16string_view key, std::u16strin
 }
 
 IniPut put_text(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-                std::u16string_view path) {
+                std::u16string_view path, const IniLines& rules) {
     // A line end inside would break the file's structure.
     if (holds_line_end(section) || holds_line_end(key) || holds_line_end(text))
         return IniPut::failed;
@@ -136,12 +136,12 @@ IniPut put_text(std::u16string_view section, std::u16string_view key, std::u16st
     std::string entry = to_bytes(entry_text);
     std::string header = to_bytes(u"[" + std::u16string(section) + u"]\r\n");
     // An entry too long to be read back is not written at all.
-    if (entry.size() > kMaxIniLine || header.size() > kMaxIniLine)
+    if (entry.size() > rules.max_bytes || header.size() > rules.max_bytes)
         return IniPut::failed;
 
     // A last line without its line end is still the line it says (an entry to replace, a
     // header): end it first, so that a rewrite never leaves it beside a second copy of its key.
-    if (!data->empty() && data->back() != '\n' && data->size() - data->rfind('\n') <= kMaxIniLine - 1)
+    if (!data->empty() && data->back() != '\n' && data->size() - data->rfind('\n') <= rules.max_bytes - 1)
         *data += data->back() == '\r' ? "\n" : "\r\n";
 
     std::string out;
@@ -152,7 +152,7 @@ IniPut put_text(std::u16string_view section, std::u16string_view key, std::u16st
     bool last_unended = false;
     for (const RawLine& raw : split_lines(*data)) {
         last_unended = !raw.ended;
-        if (done || !is_readable(raw)) {
+        if (done || !is_readable(raw, rules)) {
             out += raw.bytes;
             continue;
         }
@@ -166,7 +166,7 @@ IniPut put_text(std::u16string_view section, std::u16string_view key, std::u16st
                 inside = section_name(line) == section;
             }
             out += raw.bytes;
-        } else if (inside && !line.empty() && line[0] == u'\n') {
+        } else if (inside && (line.empty() ? rules.empty_line_ends_section : line[0] == u'\n')) {
             out += entry;
             out += raw.bytes;
             done = true;
@@ -195,9 +195,9 @@ IniPut put_text(std::u16string_view section, std::u16string_view key, std::u16st
 } // namespace
 
 int IniGetText(std::u16string_view section, std::u16string_view key, std::u16string_view default_text,
-               std::u16string& out, std::u16string_view path) {
+               std::u16string& out, std::u16string_view path, const IniLines& lines) {
     try {
-        return get_text(section, key, default_text, out, path);
+        return get_text(section, key, default_text, out, path, lines);
     } catch (const std::bad_alloc&) {
         out.assign(default_text);
         return 0;
@@ -213,17 +213,17 @@ int IniGetNumber(std::u16string_view section, std::u16string_view key, int defau
 }
 
 IniPut IniPutEntry(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-                   std::u16string_view path) {
+                   std::u16string_view path, const IniLines& lines) {
     try {
-        return put_text(section, key, text, path);
+        return put_text(section, key, text, path, lines);
     } catch (const std::bad_alloc&) {
         return IniPut::failed;
     }
 }
 
 int IniPutText(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-               std::u16string_view path) {
-    IniPut where = IniPutEntry(section, key, text, path);
+               std::u16string_view path, const IniLines& lines) {
+    IniPut where = IniPutEntry(section, key, text, path, lines);
     return where == IniPut::replaced || where == IniPut::before_blank || where == IniPut::before_next_section
                ? 1
                : 0;

@@ -13,15 +13,23 @@ inline constexpr std::u16string_view kGpsSettingsFile = u"\\Disk\\olzadata\\gpjo
 // rewrite keeps them as they are.
 inline constexpr size_t kMaxIniLine = 259;
 
+// How a file's lines are read: the GNSS settings file's, or another file's of the same format
+// whose reader takes longer lines and ends a section at a line without any character (one that
+// begins with a zero byte) as at a blank one.
+struct IniLines {
+    size_t max_bytes = kMaxIniLine;
+    bool empty_line_ends_section = false;
+};
+
 // 1 found; 0 not found, with out = default.
 int IniGetText(std::u16string_view section, std::u16string_view key, std::u16string_view default_text,
-               std::u16string& out, std::u16string_view path = kGpsSettingsFile);
+               std::u16string& out, std::u16string_view path = kGpsSettingsFile, const IniLines& lines = {});
 int IniGetNumber(std::u16string_view section, std::u16string_view key, int default_number,
                  std::u16string_view path = kGpsSettingsFile);
 // 1 when the entry was written inside its existing section; 0 when it was appended at the end,
 // or when nothing could be written (the file then stays as it was).
 int IniPutText(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-               std::u16string_view path = kGpsSettingsFile);
+               std::u16string_view path = kGpsSettingsFile, const IniLines& lines = {});
 int IniPutNumber(std::u16string_view section, std::u16string_view key, int number,
                  std::u16string_view path = kGpsSettingsFile);
 
@@ -35,6 +43,6 @@ enum class IniPut {
     failed,
 };
 IniPut IniPutEntry(std::u16string_view section, std::u16string_view key, std::u16string_view text,
-                   std::u16string_view path);
+                   std::u16string_view path, const IniLines& lines = {});
 
 } // namespace olza::jkn

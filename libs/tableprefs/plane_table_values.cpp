@@ -29,11 +29,11 @@ int get_int(const char16_t* name, int default_value) {
     return text ? parse_int(*text) : default_value;
 }
 
-// Layer, colour, mark and snap are kept in 8 bits by their users. The stored text stays "%d" of
-// what was put; a stored number outside -128 to 127 reads as missing instead of wrapping.
+// Layer, colour, mark and snap are 8-bit values: the stored text stays "%d" of what was put, and
+// reads back as its low eight bits, signed (300 gives 44, 200 gives -56).
 int get_small_int(const char16_t* name, int default_value) {
-    int value = get_int(name, default_value);
-    return value >= INT8_MIN && value <= INT8_MAX ? value : default_value;
+    const auto low = static_cast<uint8_t>(static_cast<unsigned>(get_int(name, default_value)) & 0xFFu);
+    return static_cast<int8_t>(low);
 }
 
 double get_double(int program, const char16_t* name, double default_value) {

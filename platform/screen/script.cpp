@@ -1071,6 +1071,11 @@ void on_menu_idle(HMENU menu) {
     if (!r)
         return;
     r->went_on();
+    // The menu's loop dispatches what comes without any pretranslation, so that its keys reach
+    // the menu, not the screen it was opened from: the lines run here do the same.
+    ModalLoop plain;
+    plain.window = t_loops.empty() ? nullptr : t_loops.back()->window;
+    t_loops.push_back(&plain);
     while (!r->finished && menu_tracked() == menu) {
         if (r->wait) {
             pump();
@@ -1079,6 +1084,7 @@ void on_menu_idle(HMENU menu) {
             step(*r);
         }
     }
+    t_loops.pop_back();
     if (menu_tracked() == menu)
         EndMenu();
 }

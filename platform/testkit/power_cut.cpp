@@ -636,7 +636,8 @@ size_t PowerCut::each_state(const std::function<void(const Cut&)>& check, size_t
         for (uint8_t v : variants)
             count *= v;
         const size_t n = pending_data.size();
-        if (count <= static_cast<double>(per_cut)) {
+        where.sampled = count > static_cast<double>(per_cut);
+        if (!where.sampled) {
             Choice c;
             c.data.assign(n, 0);
             for (;;) {

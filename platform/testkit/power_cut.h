@@ -39,6 +39,8 @@ public:
         // The same for every cut that leaves the same files (a check that reads only the files
         // may keep its answer by it).
         size_t files = 0;
+        // The cut point left more states than asked for: this is one of the sample laid out.
+        bool sampled = false;
     };
 
     explicit PowerCut(std::filesystem::path folder);

@@ -398,10 +398,13 @@ void GpsObsDialog::MenuItem(int id) {
 }
 
 void GpsObsDialog::OnCancel() {
+    Gnss().recOff();
+    Gnss().pauseWin(1);
     Stop();
     plugin().observing = 0;
     ShowWindow(SW_HIDE);
     PostEvent(plugin().subCommand == 1 ? 10 : 13);
+    Gnss().pauseWin(0);
 }
 
 void GpsObsDialog::OnDestroy() {

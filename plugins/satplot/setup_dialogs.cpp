@@ -181,6 +181,7 @@ LRESULT SetupDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SetupDialog::OnCancel() {
+    Paused paused;
     if (plugin().callUp != 0 &&
         TMessageBox(u"通話を切断しましたか？\nプログラムを終了します。\n\nよろしいですか？", u"確認",
                     MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -6,10 +6,13 @@
 #include "programs/coordcheck/coordcheck_resource.h"
 
 #include "libs/formkit/vertical_zero.h"
-#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/point_put.h"
+#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
+
+#include <array>
 
 namespace olza::coordcheck {
 
@@ -50,7 +53,7 @@ int CalcDialog::PreCheck() {
                    ? 0
                    : IDOK;
     const CheckSetupRecord& s = w.setup();
-    const char16_t* station = PointXYMissing(s.stationNo) != 0  ? u"器械点座標が存在しません。"
+    const char16_t* station = PointXYMissing(s.stationNo) != 0 ? u"器械点座標が存在しません。"
                               : PointZMissing(s.stationNo) != 0 ? u"器械点にＺ座標が存在しません。"
                                                                 : u"";
     const char16_t* backsight = PointXYMissing(s.backsightNo) != 0 ? u"後視点座標が存在しません。" : u"";
@@ -93,21 +96,19 @@ void CalcDialog::Step() {
     std::u16string tx = u"*************", ty = tx, tz = tx;
     if (r.state == records::kCheckMeasured) {
         if (m_mode != kRegister) {
-            CheckGeometry::Get().ComputeCoords(r.horizontalAngle, r.verticalAngle, r.slopeDistance, r.targetHeight,
-                                               &r.x, &r.y, &r.z);
+            CheckGeometry::Get().ComputeCoords(r.horizontalAngle, r.verticalAngle, r.slopeDistance,
+                                               r.targetHeight, &r.x, &r.y, &r.z);
             w.PutPoint(m_next, r);
-            w.WritePoint(m_next);
-        } else {
-            int i = JZaSearchNo(r.pointNo);
-            if (i < 0)
-                i = JZaAppendNoName(r.pointNo, name.c_str());
-            if (i < 0) {
-                m_ended = true;
-                EndDialog(IDCANCEL);
+            if (w.WritePoint(m_next) != 0) { // its box shown
+                Stop();
                 return;
             }
-            JZaPutXY(i, r.x, r.y);
-            JZaPutZ(i, r.z);
+        } else if (!pointstore::store_run_goes_on(
+                       GetSafeHwnd(),
+                       pointstore::put_point(r.pointNo, name.c_str(), {std::array{r.x, r.y}, r.z}))) {
+            // A declined overwrite keeps that point and goes on; a failure ends the run.
+            Stop();
+            return;
         }
         tx = format(u"%.3f", r.x);
         ty = format(u"%.3f", r.y);
@@ -118,6 +119,11 @@ void CalcDialog::Step() {
     SetText(IDC_CHECK_CALC_Z, tz);
     ++m_next;
     m_busy = false;
+}
+
+void CalcDialog::Stop() {
+    m_ended = true;
+    EndDialog(IDCANCEL);
 }
 
 void CalcDialog::OnTimer(UINT_PTR id) {

@@ -18,6 +18,8 @@ public:
     void OnCancel() override { EndDialog(IDCANCEL); }
     // One tick: one check point, or the end (what the timer runs).
     void Step();
+    // Ends the run after a failure (its box shown) with IDCANCEL.
+    void Stop();
 
 protected:
     void OnTimer(UINT_PTR id);

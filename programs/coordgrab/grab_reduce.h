@@ -23,9 +23,11 @@ ReductionCalls& Calls();
 // Rounds the work's instrument height and station and backsight coordinates in place.
 Reduced ReduceObservation(GrabWork& work, double ha, double va, double sd, double th);
 
-// The point into the coordinate list (appended when new, else its name put) and, by the
-// recording mode, its XY and Z: mode 0 XY (and Z with 3-D), 1 XY, 2 Z only and only with 3-D.
-// -1 when the point could not be appended.
+// The point into the coordinate list (appended when new, else its name put after its values)
+// and, by the recording mode, its XY and Z: mode 0 XY (and Z with 3-D), 1 XY, 2 Z only and only
+// with 3-D. 0; -1 when the point could not be appended (the list said why);
+// JZA_REFUSED_OVERWRITE when the surveyor declined to overwrite it; pointstore::kPutWriteFailed
+// when a write failed.
 int RegisterPoint(int pointNo, const std::u16string& name, int recordMode, int measure3D, const Reduced& r);
 
 // The display digits of the rounding settings.

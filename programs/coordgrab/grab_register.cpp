@@ -1,22 +1,19 @@
 #include "programs/coordgrab/grab_reduce.h"
 
-#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/point_put.h"
+
+#include <array>
 
 namespace olza::coordgrab {
 
 int RegisterPoint(int pointNo, const std::u16string& name, int recordMode, int measure3D, const Reduced& r) {
-    int i = JZaSearchNo(pointNo);
-    if (i < 0)
-        i = JZaAppendNoName(pointNo, name.c_str());
-    else
-        JZaPutNoName(i, pointNo, name.c_str());
-    if (i < 0)
-        return -1;
+    pointstore::PointValues values;
     if (recordMode == records::kGrabModeXYZ || recordMode == records::kGrabModeXY)
-        JZaPutXY(i, r.x, r.y);
+        values.xy = std::array{r.x, r.y};
     if (measure3D != 0 && (recordMode == records::kGrabModeXYZ || recordMode == records::kGrabModeZ))
-        JZaPutZ(i, r.z);
-    return 0;
+        values.z = r.z;
+    const int record = pointstore::put_point(pointNo, name.c_str(), values);
+    return record >= 0 ? 0 : record;
 }
 
 } // namespace olza::coordgrab

@@ -9,6 +9,7 @@
 #include "common/records/grab_records.h"
 #include "common/shell_messages.h"
 #include "libs/formkit/height_history.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/mathkit/mathkit.h"
@@ -231,7 +232,11 @@ void ObserveScreen::Record() {
     const int result = w.WriteObservation(m_slot, m_obs, name);
     if (result == GrabWork::kWriteRefused)
         return;
-    RegisterPoint(m_obs.pointNo, name, m_obs.recordMode, w.measure3D(), r);
+    // The observation stays recorded; a point the list did not take is said (a refusal of the
+    // list's own is told by the list).
+    if (const int registered = RegisterPoint(m_obs.pointNo, name, m_obs.recordMode, w.measure3D(), r);
+        registered != 0 && registered != -1)
+        pointstore::tell_point_not_stored(GetSafeHwnd(), m_obs.pointNo, registered);
     m_figure->AddPoint(m_obs);
     TSLINKSetFrontPointAngle(WholeSeconds(m_obs.horizontalAngle),
                              TSLINKXchgV0Dir(WholeSeconds(m_obs.verticalAngle)));

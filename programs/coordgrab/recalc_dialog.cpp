@@ -4,6 +4,7 @@
 #include "programs/coordgrab/grab_reduce.h"
 
 #include "libs/formkit/vertical_zero.h"
+#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -79,7 +80,8 @@ void RecalcDialog::Step() {
         SetText(IDC_GRAB_CALC_Y, CoordText(r.y, xy));
         SetText(IDC_GRAB_CALC_Z,
                 CoordText(r.z, m_work.measure3D() != 0 && obs.recordMode != records::kGrabModeXY));
-        if (RegisterPoint(obs.pointNo, name, obs.recordMode, m_work.measure3D(), r) != 0) {
+        if (!pointstore::store_run_goes_on(
+                GetSafeHwnd(), RegisterPoint(obs.pointNo, name, obs.recordMode, m_work.measure3D(), r))) {
             m_ended = true;
             EndDialog(2);
             return;

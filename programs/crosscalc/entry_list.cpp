@@ -1,9 +1,11 @@
 #include "programs/crosscalc/entry_list.h"
 
+#include "libs/pointstore/point_put.h"
 #include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
 
 #include <algorithm>
+#include <array>
 
 namespace olza::crosscalc {
 
@@ -121,15 +123,10 @@ int LookupPoint(int number, std::u16string* name, double* x, double* y) {
 }
 
 int RegisterPoint(int number, const char16_t* name, double x, double y) {
-    int record = JZaSearchNo(number);
-    if (record < 0)
-        record = JZaAppendNoName(number, name);
-    else
-        JZaPutNoName(record, number, name);
-    if (record < 0)
-        return -1;
-    JZaPutXY(record, x, y);
-    return 0;
+    const int record = pointstore::put_point(number, name, {std::array{x, y}, std::nullopt});
+    if (record >= 0)
+        return 0;
+    return record == pointstore::kPutWriteFailed ? kRegisterWriteFailed : record;
 }
 
 } // namespace olza::crosscalc

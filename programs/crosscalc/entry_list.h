@@ -57,7 +57,10 @@ private:
 // listed or has no coordinates (a listed point's name is still filled).
 int LookupPoint(int number, std::u16string* name, double* x, double* y);
 // Gives point `number` the name and coordinates, creating it when it is not listed; no height.
-// 0, or -1 when the coordinate list gives no record.
+// 0; JZA_REFUSED_OVERWRITE when the surveyor declined to overwrite its coordinates (the point
+// keeps its name and coordinates); -1 when the coordinate list gives no record (it said why);
+// kRegisterWriteFailed when a write failed.
+inline constexpr int kRegisterWriteFailed = -3;
 int RegisterPoint(int number, const char16_t* name, double x, double y);
 
 } // namespace olza::crosscalc

@@ -3,6 +3,7 @@
 #include "programs/crosscalc/crosscalc_resource.h"
 #include "programs/crosscalc/recalc_entry.h"
 
+#include "libs/formkit/write_error_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -99,6 +100,9 @@ bool RecalcDialog::Step(int index) {
         return Fail(u"座標が存在しません。", u"座標エラー");
     case StepResult::NoResult:
         return Fail(u"計算ができません。", u"エラー");
+    case StepResult::WriteFailed:
+        formkit::WriteErrorBox(GetSafeHwnd());
+        return false;
     default:
         // An entry the store cannot give back stops the run as a failed registration does.
         return false;

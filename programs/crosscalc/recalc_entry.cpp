@@ -32,11 +32,14 @@ StepResult RecalcEntry(const EntryList& entries, int index, const Rounding& roun
     Outcome outcome;
     if (Recompute(rounding, record, points, &outcome) != 0)
         return StepResult::NoResult;
-    switch (RegisterResults(record, outcome, noMov, noCount)) {
+    switch (RegisterResults(record, outcome, noMov, noCount).result) {
     case RegisterResult::Done:
+    case RegisterResult::Refused: // the surveyor's answer: that point keeps what it had
         return StepResult::Done;
     case RegisterResult::PointFailed:
         return StepResult::RegisterFailed;
+    case RegisterResult::WriteFailed:
+        return StepResult::WriteFailed;
     default:
         return StepResult::NumberOutOfRange;
     }

@@ -19,6 +19,7 @@ enum class StepResult {
     MissingPoint,    // an input point is not listed or has no coordinates
     NoResult,        // the computation has none
     RegisterFailed,  // a result point could not be registered
+    WriteFailed,     // a result point's write to the coordinate list failed
     NumberOutOfRange // a division-point number left 1 to 99999
 };
 

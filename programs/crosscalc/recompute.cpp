@@ -57,42 +57,66 @@ struct Slot {
     const char16_t* name;
 };
 
-// Registers into the slot unless it is numbered 0; false when the point cannot be registered.
-bool Write(const Slot& slot, double x, double y) {
-    return slot.number == 0 || RegisterPoint(slot.number, slot.name, x, y) == 0;
-}
+// The registration of one record's results, slot after slot.
+class Registrar {
+public:
+    // Registers into the slot unless it is numbered 0; false when the registration must stop.
+    bool Write(const Slot& slot, double x, double y) {
+        return slot.number == 0 || Put(slot.number, slot.name, x, y);
+    }
+    bool Put(int number, const char16_t* name, double x, double y) {
+        const int result = RegisterPoint(number, name, x, y);
+        if (result == 0)
+            return true;
+        if (result == JZA_REFUSED_OVERWRITE) {
+            if (m_done.result == RegisterResult::Done)
+                m_done = {RegisterResult::Refused, number};
+            return true;
+        }
+        m_done = {result == kRegisterWriteFailed ? RegisterResult::WriteFailed : RegisterResult::PointFailed,
+                  number};
+        return false;
+    }
+    Registration Stop(RegisterResult result, int number) {
+        m_done = {result, number};
+        return m_done;
+    }
+    const Registration& done() const { return m_done; }
+
+private:
+    Registration m_done;
+};
 
 // The two-point results of methods 2 and 6: both in order, or the one point into the first
 // slot, into the second when the first is numbered 0.
-RegisterResult WritePair(const TwoPointResult& two, Slot first, Slot second) {
+Registration WritePair(const TwoPointResult& two, Slot first, Slot second) {
+    Registrar r;
     if (two.count >= 2) {
-        if (!Write(first, two.x1, two.y1))
-            return RegisterResult::PointFailed;
-        if (!Write(second, two.x2, two.y2))
-            return RegisterResult::PointFailed;
+        if (r.Write(first, two.x1, two.y1))
+            r.Write(second, two.x2, two.y2);
     } else if (two.count == 1) {
-        if (!Write(first.number != 0 ? first : second, two.x1, two.y1))
-            return RegisterResult::PointFailed;
+        r.Write(first.number != 0 ? first : second, two.x1, two.y1);
     }
-    return RegisterResult::Done;
+    return r.done();
 }
 
-RegisterResult WriteDivisions(const DivideLineRecord& m, const Outcome& o, int noMov, int noCount) {
+Registration WriteDivisions(const DivideLineRecord& m, const Outcome& o, int noMov, int noCount) {
+    Registrar r;
     if (m.firstNo == 0)
-        return RegisterResult::Done;
+        return r.done();
     int number = m.firstNo;
     WCHAR name[kNameUnits] = {};
     std::copy(std::begin(m.firstName), std::end(m.firstName), name);
     name[kNameUnits - 1] = u'\0';
     for (size_t i = 0; i < o.xs.size(); ++i) {
         if (number < kMinPointNo || number > kMaxPointNo)
-            return RegisterResult::NumberOutOfRange;
-        if (RegisterPoint(number, name, o.xs[i], o.ys[i]) != 0)
-            return RegisterResult::PointFailed;
+            return r.Stop(RegisterResult::NumberOutOfRange, number);
+        if (!r.Put(number, name, o.xs[i], o.ys[i]))
+            return r.done();
         number = NextDivisionNo(number, noMov, noCount);
         JZaMakeName(name);
     }
-    return RegisterResult::Done;
+    return r.done();
 }
 
 template <size_t N>
@@ -104,14 +128,14 @@ const char16_t* Terminated(const char16_t (&field)[N], char16_t (&copy)[N]) {
 
 } // namespace
 
-RegisterResult RegisterResults(const CalcRecord& record, const Outcome& o, int noMov, int noCount) {
+Registration RegisterResults(const CalcRecord& record, const Outcome& o, int noMov, int noCount) {
     char16_t n1[kNameUnits], n2[kNameUnits];
+    Registrar r;
     switch (record.method()) {
     case kFourPoint: {
         const auto m = record.as<FourPointRecord>();
-        return Write({m.resultNo, Terminated(m.resultName, n1)}, o.four.x, o.four.y)
-                   ? RegisterResult::Done
-                   : RegisterResult::PointFailed;
+        r.Write({m.resultNo, Terminated(m.resultName, n1)}, o.four.x, o.four.y);
+        return r.done();
     }
     case kTwoCircle: {
         const auto m = record.as<TwoCircleRecord>();
@@ -126,23 +150,21 @@ RegisterResult RegisterResults(const CalcRecord& record, const Outcome& o, int n
     case kOffsetPoint: {
         const auto m = record.as<OffsetPointRecord>();
         if (o.offset.distanceFlag == 1 &&
-            !Write({m.resultNo1, Terminated(m.resultName1, n1)}, o.offset.x1, o.offset.y1))
-            return RegisterResult::PointFailed;
-        if (o.offset.offsetFlag == 1 &&
-            !Write({m.resultNo2, Terminated(m.resultName2, n2)}, o.offset.x2, o.offset.y2))
-            return RegisterResult::PointFailed;
-        return RegisterResult::Done;
+            !r.Write({m.resultNo1, Terminated(m.resultName1, n1)}, o.offset.x1, o.offset.y1))
+            return r.done();
+        if (o.offset.offsetFlag == 1)
+            r.Write({m.resultNo2, Terminated(m.resultName2, n2)}, o.offset.x2, o.offset.y2);
+        return r.done();
     }
     case kTwoDirection: {
         const auto m = record.as<TwoDirectionRecord>();
-        return Write({m.resultNo, Terminated(m.resultName, n1)}, o.point.x, o.point.y)
-                   ? RegisterResult::Done
-                   : RegisterResult::PointFailed;
+        r.Write({m.resultNo, Terminated(m.resultName, n1)}, o.point.x, o.point.y);
+        return r.done();
     }
     case kDivideLine:
         return WriteDivisions(record.as<DivideLineRecord>(), o, noMov, noCount);
     default:
-        return RegisterResult::Done;
+        return r.done();
     }
 }
 

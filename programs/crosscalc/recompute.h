@@ -35,11 +35,23 @@ int Recompute(const Rounding& rounding, const CalcRecord& record, const XY point
 // `noCount` is nonzero; a step of 0 counts as 1, as the names' numbering does.
 int NextDivisionNo(int number, int noMov, int noCount);
 
-enum class RegisterResult { Done, PointFailed, NumberOutOfRange };
+enum class RegisterResult {
+    Done,
+    Refused,         // every point written but those whose overwrite the surveyor declined
+    PointFailed,     // the coordinate list gave no record (it said why)
+    WriteFailed,     // a write to the coordinate list failed
+    NumberOutOfRange // a division-point number left 1 to 99999
+};
+
+struct Registration {
+    RegisterResult result = RegisterResult::Done;
+    int number = 0; // the point that failed, or the first one declined
+};
 
 // Writes the results into the coordinate list, slot by slot (a slot numbered 0 is never
 // written), stopping at the first point that cannot be registered and, for a division series,
-// at a number outside 1 to 99999.
-RegisterResult RegisterResults(const CalcRecord& record, const Outcome& outcome, int noMov, int noCount);
+// at a number outside 1 to 99999. A declined overwrite stops nothing: that point keeps what it
+// had and the others are written.
+Registration RegisterResults(const CalcRecord& record, const Outcome& outcome, int noMov, int noCount);
 
 } // namespace olza::crosscalc

@@ -4,6 +4,8 @@
 #include "programs/crosscalc/marker_styles.h"
 #include "programs/crosscalc/result_figure.h"
 
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
@@ -173,11 +175,23 @@ void CalcResultDialog::OnOK() {
             return;
         WriteSlot(&m_record, line.slot, number, static_cast<const char16_t*>(m_name[p].GetPnm()));
     }
-    // A point that cannot be registered keeps the screen open; those registered before stay.
-    if (RegisterResults(m_record, m_outcome, GetIntJkn(u"NoMov"), GetIntJkn(u"NoCount")) !=
-        RegisterResult::Done)
+    // A point that is not registered keeps the screen open, so that the calculation is never
+    // stored with a number the point does not carry; those registered before stay.
+    const Registration done =
+        RegisterResults(m_record, m_outcome, GetIntJkn(u"NoMov"), GetIntJkn(u"NoCount"));
+    switch (done.result) {
+    case RegisterResult::Done:
+        EndDialog(IDOK);
         return;
-    EndDialog(IDOK);
+    case RegisterResult::Refused:
+        pointstore::tell_point_not_stored(GetSafeHwnd(), done.number, JZA_REFUSED_OVERWRITE);
+        return;
+    case RegisterResult::WriteFailed:
+        pointstore::tell_point_not_stored(GetSafeHwnd(), done.number, kRegisterWriteFailed);
+        return;
+    default: // the coordinate list said why
+        return;
+    }
 }
 
 void CalcResultDialog::OnDestroy() {

@@ -2,7 +2,8 @@
 // The result screen (137): the one or two results of a computed calculation as text and in a
 // figure, each with a point number and name to register it under. OK registers the named
 // results in the coordinate list, writes their numbers and names into the record's result
-// slots and ends with IDOK; a failed registration keeps the screen open. The figure's three
+// slots and ends with IDOK; a point that is not registered (a failure, or an overwrite the
+// surveyor declined, which the screen names) keeps the screen open. The figure's three
 // marker kinds are styled from the program's settings while the screen lives.
 
 #include "programs/crosscalc/calc_record.h"

@@ -6,11 +6,13 @@
 #include "outside/mathkit/mathkit.h"
 
 #include "libs/cogokit/cogokit.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace olza::fixobs {
@@ -204,15 +206,8 @@ int FixHasXYZ(int number) {
 }
 
 int FixStorePoint(int number, const std::u16string& name, double x, double y, double z) {
-    int i = JZaSearchNo(number);
-    if (i >= 0)
-        JZaPutNoName(i, number, name.c_str());
-    else
-        i = JZaAppendNoName(number, name.c_str());
-    if (i < 0)
-        return -1;
-    JZaPutXY(i, x, y);
-    return JZaPutZ(i, z);
+    const int record = pointstore::put_point(number, name.c_str(), {std::array{x, y}, z});
+    return record >= 0 ? 0 : record;
 }
 
 int FixVerticalZero() {

@@ -44,6 +44,8 @@ int FixPointXY(int number, double* x, double* y);
 int FixPointXYZ(int number, double* x, double* y, double* z);
 int FixHasXY(int number);
 int FixHasXYZ(int number);
+// 0; -1 when the list gives no record (it said why); JZA_REFUSED_OVERWRITE when the surveyor
+// declined to overwrite the point; pointstore::kPutWriteFailed when a write failed.
 int FixStorePoint(int number, const std::u16string& name, double x, double y, double z);
 
 // Vertical zero of the instrument: 0 zenith, 1 horizon (TSLINKGetCnfMode 10).

@@ -4,6 +4,8 @@
 #include "programs/fixobs/reductions.h"
 #include "programs/fixobs/work_record.h"
 
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -108,13 +110,19 @@ void RegisterDialog::Recompute() {
         FixCompareWithReference(s, &r);
         Show(r.pointNo, r.observed.x, r.observed.y, r.observed.z);
     }
-    FixWritePoint(s, index, r, 0);
+    // A record that cannot be written ends the run with the write error the store showed.
+    if (FixWritePoint(s, index, r, 0) != 0)
+        Stop();
 }
 
 void RegisterDialog::Register() {
     FixState& s = State();
     if (m_next >= FixPointCount(s)) {
-        Finish(u"登録が完了しました。");
+        if (m_declined == 0)
+            Finish(u"登録が完了しました。");
+        else
+            Finish(format(u"登録が完了しました。\n上書きしなかった %d 点は\n登録していません。", m_declined)
+                       .c_str());
         return;
     }
     const int index = m_next++;
@@ -128,7 +136,17 @@ void RegisterDialog::Register() {
     Show(r.pointNo, c.x, c.y, c.z);
     std::u16string name;
     FixPointName(r.pointNo, &name);
-    FixStorePoint(r.pointNo, name, c.x, c.y, c.z);
+    // A declined overwrite keeps that point and goes on; a failure ends the run.
+    const int stored = FixStorePoint(r.pointNo, name, c.x, c.y, c.z);
+    if (stored == JZA_REFUSED_OVERWRITE)
+        ++m_declined;
+    if (!pointstore::store_run_goes_on(GetSafeHwnd(), stored))
+        Stop();
+}
+
+void RegisterDialog::Stop() {
+    KillTimer(kStepTimer);
+    EndDialog(2);
 }
 
 void RegisterDialog::Show(int number, double x, double y, double z) {

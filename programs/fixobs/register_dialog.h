@@ -1,7 +1,8 @@
 #pragma once
 // The registration progress (150): one check point per timer tick, either recomputing the
 // observed coordinates from the stored observations (mode 4) or writing the coordinates into the
-// coordinate list (mode 5). Ends with 1 when finished, 2 when cancelled.
+// coordinate list (mode 5). Ends with 1 when finished, 2 when cancelled or when a write failed.
+// A point whose overwrite the surveyor declines keeps what it had; the end box counts them.
 
 #include "libs/formkit/tdialog.h"
 
@@ -27,10 +28,13 @@ private:
     void Register();
     void Show(int number, double x, double y, double z);
     void Finish(const char16_t* text);
+    // Ends the run without its end box: a write failed (its box shown).
+    void Stop();
 
     int m_mode = 0;
     int m_phase = 0;
     int m_next = 0;
+    int m_declined = 0;
     bool m_busy = false;
     bool m_paused = false;
 };

@@ -1,5 +1,6 @@
 #include "programs/gnss-common/point_helpers.h"
 
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/attrkit/attrkit.h"
@@ -64,11 +65,8 @@ int PutNumberAndName(int32_t number, const std::u16string& name) {
 } // namespace
 
 int PutPointXYZ(int32_t number, const std::u16string& name, double x, double y, double z) {
-    const int i = PutNumberAndName(number, name);
-    if (i < 0)
-        return -1;
-    JZaPutXY(i, x, y);
-    return JZaPutZ(i, z);
+    const int record = pointstore::put_point(number, name.c_str(), {std::array{x, y}, z});
+    return record >= 0 ? 0 : record;
 }
 
 int PutPointName(int32_t number, const std::u16string& name) {

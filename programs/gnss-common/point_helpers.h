@@ -18,7 +18,9 @@ int PointHasXY(int32_t number);
 // 0 with X and Y rounded to the millimetre; 1 (X = Y = 0, the name filled when listed) when the
 // number is 0, not listed or without X and Y.
 int GetPointXY(int32_t number, std::u16string* name, double* x, double* y);
-// Adds or renames the point and stores its X, Y and Z; the result of the Z store.
+// Adds or renames the point and stores its X, Y and Z (the name after them). 0; -1 when the list
+// gives no record (it said why); JZA_REFUSED_OVERWRITE when the surveyor declined to overwrite
+// the point; pointstore::kPutWriteFailed when a write failed.
 int PutPointXYZ(int32_t number, const std::u16string& name, double x, double y, double z);
 // Adds or renames the point; the result of the store.
 int PutPointName(int32_t number, const std::u16string& name);

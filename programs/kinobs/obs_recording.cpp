@@ -19,6 +19,7 @@
 
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/format.h"
+#include "platform/mfc/wait_cursor.h"
 #include "platform/user/controls/button.h"
 
 #include <cstdlib>
@@ -279,7 +280,7 @@ void ObsScreen::AfterStored(const records::RtkObsRec& rec, const std::u16string&
                                           rec.longitude, rec.height, GetIntJkn(u"ZhyHoho"));
     if (GetDlgItem(IDC_OBS_SAVE_POINTS)->IsWindowVisible()) {
         if (IsDlgButtonChecked(IDC_OBS_SAVE_POINTS) == BST_CHECKED)
-            gnsscommon::PutPointXYZ(rec.point, name, p.x, p.y, p.elevation);
+            TellNotStored(rec.point, gnsscommon::PutPointXYZ(rec.point, name, p.x, p.y, p.elevation));
         else
             gnsscommon::PutPointName(rec.point, name);
     }
@@ -499,20 +500,23 @@ void ObsScreen::SearchPoint() {
         return;
     int32_t found = 0;
     bool shown = false;
-    if (Work().Nearest(lat, lon, h, type == 0, &found) == 0) {
-        if (type == 0) {
-            std::u16string name;
-            gnsscommon::GetPointName(found, &name);
-            m_no.SetPnonm(found, name.c_str());
-            shown = true;
-        } else {
-            for (int row = 0; row < m_points.GetCount(); ++row)
-                if ((Quasi() ? StartOfBaselineItem(ListItem(m_points, row))
-                             : NumberOfItem(ListItem(m_points, row))) == found) {
-                    m_points.SetCurSel(row);
-                    shown = true;
-                    break;
-                }
+    {
+        CWaitCursor wait; // the search reads the stored observations
+        if (Work().Nearest(lat, lon, h, type == 0, &found) == 0) {
+            if (type == 0) {
+                std::u16string name;
+                gnsscommon::GetPointName(found, &name);
+                m_no.SetPnonm(found, name.c_str());
+                shown = true;
+            } else {
+                for (int row = 0; row < m_points.GetCount(); ++row)
+                    if ((Quasi() ? StartOfBaselineItem(ListItem(m_points, row))
+                                 : NumberOfItem(ListItem(m_points, row))) == found) {
+                        m_points.SetCurSel(row);
+                        shown = true;
+                        break;
+                    }
+            }
         }
     }
     if (!shown)

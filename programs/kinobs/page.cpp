@@ -5,6 +5,7 @@
 #include "programs/kinobs/program.h"
 
 #include "platform/mfc/message_map_macros.h"
+#include "programs/gnss-common/message_box.h"
 
 namespace olza::kinobs {
 
@@ -28,6 +29,14 @@ int RoverPage::Box(const std::u16string& text, const std::u16string& title, UINT
     const int answer = ShowBox(GetSafeHwnd(), text, title, flags);
     Link().pauseWin(0);
     return answer;
+}
+
+void RoverPage::TellNotStored(int number, int result) {
+    if (result >= -1)
+        return;
+    Link().pauseWin(1);
+    gnsscommon::TellPointNotStored(GetSafeHwnd(), number, result);
+    Link().pauseWin(0);
 }
 
 void RoverPage::SetTitleText() {

@@ -18,6 +18,9 @@ public:
     void OnCancel() override {}
     // A message box that pauses the GNSS window while it is open.
     int Box(const std::u16string& text, const std::u16string& title, UINT flags);
+    // After a point's store returned `result`: a declined overwrite or a failed write is said in
+    // such a box (the list says its own refusals).
+    void TellNotStored(int number, int result);
 
 protected:
     // Sends the navigation code to the frame; the page may be gone when it returns.

@@ -9,6 +9,7 @@
 #include "programs/kinobs/work_record.h"
 
 #include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/message_box.h"
 #include "programs/gnss-common/point_helpers.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -118,9 +119,11 @@ void VrpRegisterDialog::OnOK() {
     int part = 0;
     if (w.RegisterVirtualBase(base, name, &part) != 0)
         return;
-    if (IsDlgButtonChecked(IDC_VRP_SAVE_POINT) == BST_CHECKED)
-        gnsscommon::PutPointXYZ(number, name, m_x, m_y, m_elevation);
-    else
+    // The base stays registered; a point the list did not take is said.
+    if (IsDlgButtonChecked(IDC_VRP_SAVE_POINT) == BST_CHECKED) {
+        gnsscommon::TellPointNotStored(GetSafeHwnd(), number,
+                                       gnsscommon::PutPointXYZ(number, name, m_x, m_y, m_elevation));
+    } else
         gnsscommon::PutPointName(number, name);
     w.job.chosenBase = w.BaseListAppend(part, number);
     w.PutBaseUse(records::BaseUseOf(base));

@@ -528,7 +528,9 @@ bool ObservationScreen::Discriminate() {
     }
     int index = found.index;
     if (found.several) {
-        int selected = static_cast<int>(found.candidates.size()) - 1;
+        // The faces that close a set (1L, 2r, 3L) come back over their points in reverse: the
+        // list opens on the last candidate there, on the first on the other faces.
+        int selected = found.faceStep % 2 == 1 ? static_cast<int>(found.candidates.size()) - 1 : 0;
         GateClosed gate(m_gate);
         SamePointDialog dialog(found.candidates, &selected);
         if (dialog.DoModal() != IDOK)

@@ -128,7 +128,9 @@ bool ProfRouteFile::NextLine(std::string* line) {
 int ProfRouteFile::Percent() const {
     if (m_length < 0.1)
         return 100;
-    const double p = m_read / m_length * 100.0;
+    // The lines taken so far, not the chunk read ahead of them.
+    const double taken = m_read - static_cast<double>(m_buffer.size() - m_at);
+    const double p = taken / m_length * 100.0;
     return p >= 100.0 ? 100 : static_cast<int>(p);
 }
 

@@ -26,7 +26,8 @@ public:
     bool Open(const std::u16string& path);
     // The next line without its line feed; false at the end of the file.
     bool NextLine(std::string* line);
-    // Bytes read so far against the length, 0 to 100 (100 for an empty file).
+    // The bytes of the lines taken so far (line feeds included) against the length, 0 to 100
+    // (100 for an empty file).
     int Percent() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "programs/refstation/base_store.h"
 
+#include "programs/gnss-common/message_box.h"
 #include "programs/gnss-common/point_helpers.h"
 
 #include <cmath>
@@ -19,13 +20,15 @@ BaseSend DistanceToReceiver(const gnsscommon::GeoSetting& g, const gnsscommon::P
     return s;
 }
 
-int RegisterBase(const records::BaseStationRec& rec, const std::u16string& pointName,
+int RegisterBase(HWND owner, const records::BaseStationRec& rec, const std::u16string& pointName,
                  const gnsscommon::GeoSetting& g) {
     if (WriteNewBase(rec, pointName) == 0)
         return 0;
     double x = 0, y = 0, elev = 0;
     gnsscommon::ToPlaneCoord(g, gnsscommon::PositionOf(rec), &x, &y, &elev);
-    gnsscommon::PutPointXYZ(rec.number, pointName, x, y, elev);
+    // The base stays registered; a point the list did not take is said.
+    gnsscommon::TellPointNotStored(owner, rec.number,
+                                   gnsscommon::PutPointXYZ(rec.number, pointName, x, y, elev));
     return 1;
 }
 

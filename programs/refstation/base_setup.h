@@ -6,6 +6,7 @@
 #include "programs/gnss-common/pos_convert.h"
 
 #include "common/records/rtk_records.h"
+#include "platform/core/types.h"
 
 #include <cstddef>
 #include <string>
@@ -26,9 +27,10 @@ BaseSend DistanceToReceiver(const gnsscommon::GeoSetting& g, const gnsscommon::P
                             double rxLon, double rxH);
 
 // Stores the base under the point's number and name, then the point's coordinates from the
-// record (the point added again when it has left the coordinate list). 1 when stored; 0 after
-// the store's message, with nothing stored.
-int RegisterBase(const records::BaseStationRec& rec, const std::u16string& pointName,
+// record (the point added again when it has left the coordinate list; a point the list did not
+// take is said in a box owned by `owner`). 1 when the base is stored; 0 after the store's
+// message, with nothing stored.
+int RegisterBase(HWND owner, const records::BaseStationRec& rec, const std::u16string& pointName,
                  const gnsscommon::GeoSetting& g);
 
 // Copies a text into a zero-padded UTF-16 field of a record, cut to leave a terminating zero.

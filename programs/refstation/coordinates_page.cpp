@@ -189,7 +189,7 @@ void CoordinatesPage::OnFinish() {
 void CoordinatesPage::Register() {
     // Registered from the draft: the receiver already broadcasts this base, so a point that has
     // left the coordinate list since it was named is added again rather than the base being dropped.
-    if (RegisterBase(m_draft.rec, m_draft.name, Geo()) == 0)
+    if (RegisterBase(GetSafeHwnd(), m_draft.rec, m_draft.name, Geo()) == 0)
         return; // the store's message is shown; the page stays for another try
     if (!Program().Rtk())
         ShowBox(GetSafeHwnd(), u"登録を完了しました。\n[OK]ボタンを押して、移動局の観測に移って下さい。",

@@ -10,6 +10,7 @@
 #include "programs/refstation/result_list_dialog.h"
 
 #include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/message_box.h"
 #include "programs/gnss-common/point_helpers.h"
 
 #include "libs/pointstore/pointstore.h"
@@ -255,10 +256,14 @@ void RegisterPage::OnRegister() {
         double x = 0, y = 0, elev = 0;
         gnsscommon::ToPlaneCoord({Program().settings.datum, Program().settings.zone},
                                  gnsscommon::PositionOf(rec), &x, &y, &elev);
+        // The base stays registered; a point the list did not take is said.
         const int record = m_number.GetZADDR();
         if (record >= 0) {
-            JZaPutXY(record, x, y);
-            JZaPutZ(record, elev);
+            int written = JZaPutXY(record, x, y);
+            if (written == 0)
+                written = JZaPutZ(record, elev);
+            if (written != 0)
+                gnsscommon::TellPointNotStored(GetSafeHwnd(), number, written);
         }
     }
     Report(kButtonNext);

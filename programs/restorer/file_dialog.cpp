@@ -67,7 +67,6 @@ FileRecoveryDialog::FileRecoveryDialog(int kind, const std::u16string& path, CWn
 
 BOOL FileRecoveryDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    ShowTexts(false);
     ShowWindow(SW_SHOW);
     SetWindowText(caption_of(m_kind));
     m_reader = MakeFileRecovery(m_kind, *this);
@@ -85,7 +84,6 @@ BOOL FileRecoveryDialog::OnInitDialog() {
 void FileRecoveryDialog::ShowWork(int number, const std::u16string& name) {
     SetDlgItemText(IDC_REC_PART_NO, number == 0 ? u"" : NumberText(number).c_str());
     SetDlgItemText(IDC_REC_PART_NAME, name.c_str());
-    ShowTexts(true);
 }
 
 void FileRecoveryDialog::ShowExtra(const std::u16string& text) {

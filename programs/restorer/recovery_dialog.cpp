@@ -71,7 +71,6 @@ EmerRecoveryDialog::EmerRecoveryDialog(int kind, CWnd* parent)
 
 BOOL EmerRecoveryDialog::OnInitDialog() {
     TDialog::OnInitDialog();
-    ShowTexts(false);
     ShowWindow(SW_SHOW);
     if (const char16_t* caption = recovery_caption_of(m_kind))
         SetWindowText(caption);
@@ -85,7 +84,6 @@ void EmerRecoveryDialog::ShowWork(int number, const std::u16string& name) {
     const std::string n = std::to_string(number);
     SetDlgItemText(IDC_REC_PART_NO, std::u16string(n.begin(), n.end()).c_str());
     SetDlgItemText(IDC_REC_PART_NAME, name.c_str());
-    ShowTexts(true);
 }
 
 void EmerRecoveryDialog::ShowExtra(const std::u16string& text) {

@@ -22,12 +22,6 @@ RecoveryScreen::RecoveryScreen(UINT templateId, CWnd* parent)
                                MB_YESNO | MB_ICONQUESTION) == IDYES;
       }) {}
 
-void RecoveryScreen::ShowTexts(bool shown) {
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
-        if (child->GetDlgCtrlID() != IDCANCEL)
-            child->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-}
-
 void RecoveryScreen::StartTimer(UINT periodMs) {
     SetTimer(kTimer, periodMs, nullptr);
 }

@@ -30,9 +30,6 @@ protected:
     // After the timer is gone, while the screen is destroyed.
     virtual void Closing() {}
     void StartTimer(UINT periodMs = 60);
-    // The screen's texts around the work record ("：", "に", "器械点：", "を復旧中です。") are
-    // hidden until the first record names what is being recovered: alone they say nothing.
-    void ShowTexts(bool shown);
     void End(int result);
     void OnTimer(UINT_PTR id);
     void OnDestroy();

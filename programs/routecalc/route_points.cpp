@@ -2,10 +2,12 @@
 
 #include "programs/routecalc/route_state.h"
 
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace olza::routecalc {
@@ -22,15 +24,9 @@ std::u16string TrimRight(std::u16string s) {
 int Register(int pointNo, const std::u16string* name, double x, double y) {
     if (pointNo == 0)
         return -1;
-    int record = JZaSearchNo(pointNo);
-    if (record < 0) {
-        record = JZaAppendNoName(pointNo, name != nullptr ? name->c_str() : u"");
-        if (record < 0)
-            return -1;
-    } else if (name != nullptr && JZaPutNoName(record, pointNo, name->c_str()) != 0) {
-        return -1;
-    }
-    return JZaPutXY(record, x, y);
+    const int record = pointstore::put_point(pointNo, name != nullptr ? name->c_str() : nullptr,
+                                             {std::array{x, y}, std::nullopt});
+    return record >= 0 ? 0 : record;
 }
 
 } // namespace

@@ -13,8 +13,9 @@ int PointName(int pointNo, std::u16string* name);
 // -1 for number 0 or an unregistered number, else JZaGetXY's result.
 int PointXY(int pointNo, double* x, double* y);
 // Registers a calculated point with its name / keeping the name it has (an empty one for a new
-// point). -1 for number 0 or when the store refuses; else JZaPutXY's result (the store may ask
-// before it overwrites coordinates; a refusal is not 0).
+// point). 0; -1 for number 0 or when the list gives no record; JZA_REFUSED_OVERWRITE when the
+// surveyor declined to overwrite the point (name and coordinates stay);
+// pointstore::kPutWriteFailed when a write failed.
 int PutPoint(int pointNo, const std::u16string& name, double x, double y);
 int PutPointXY(int pointNo, double x, double y);
 // Advances a point number by "NoMov" (0 counts as 1; down with "NoCount") and the name to the

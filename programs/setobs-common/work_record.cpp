@@ -36,6 +36,27 @@ Found RootRecord(const JDbNodeLoc& root, int index) {
     return f;
 }
 
+// The definition into the root's second place; false after the write-error box (once: a refused
+// conditions write in front of it has shown its own).
+bool StoreRouteDefinition(RouteDefinitionRecord& r) {
+    JDbNodeLoc root{};
+    if (!RootNode(&root)) {
+        ShowWriteError();
+        return false;
+    }
+    // The definition is the second record: a root without conditions gets them first.
+    if (!RootRecord(root, 0).ok && !WriteRouteConditions(Ctx().conditions))
+        return false;
+    Found second = RootRecord(root, 1);
+    int at = second.at;
+    const bool written = second.ok && second.bytes.kind == records::kCtrlDefinition
+                             ? JDbData0put(root.part, root.node, root.slot, &at, kSetObsRecordSize, &r) == 0
+                             : JDbData0add(root.part, root.node, root.slot, &at, kSetObsRecordSize, &r) == 0;
+    if (!written)
+        ShowWriteError();
+    return written;
+}
+
 } // namespace
 
 bool RootNode(JDbNodeLoc* root) {
@@ -98,6 +119,8 @@ bool ReadRouteConditions(RouteConditionsRecord* out) {
 bool WriteRouteConditions(const RouteConditionsRecord& record) {
     RouteConditionsRecord r = record;
     r.kind = records::kCtrlConditions;
+    // The route goes on with what the surveyor chose, stored or not; the safety copy keeps it.
+    Ctx().conditions = r;
     JDbNodeLoc root{};
     bool written = false;
     if (RootNode(&root)) {
@@ -110,13 +133,10 @@ bool WriteRouteConditions(const RouteConditionsRecord& record) {
         else
             written = JDbData0add(root.part, root.node, root.slot, &at, kSetObsRecordSize, &r) == 0;
     }
-    if (!written) {
+    if (!written)
         ShowWriteError();
-        return false;
-    }
-    Ctx().conditions = r;
     SafetyCopy(&r);
-    return true;
+    return written;
 }
 
 bool ReadRouteDefinition(RouteDefinitionRecord* out) {
@@ -142,27 +162,12 @@ bool WriteRouteDefinition(const RouteDefinitionRecord& record) {
         return false;
     RouteDefinitionRecord r = record;
     r.kind = records::kCtrlDefinition;
-    JDbNodeLoc root{};
-    if (!RootNode(&root)) {
-        ShowWriteError();
-        return false;
-    }
-    // The definition is the second record: a root without conditions gets them first.
-    if (!RootRecord(root, 0).ok && !WriteRouteConditions(c.conditions))
-        return false;
-    Found second = RootRecord(root, 1);
-    int at = second.at;
-    bool written = second.ok && second.bytes.kind == records::kCtrlDefinition
-                       ? JDbData0put(root.part, root.node, root.slot, &at, kSetObsRecordSize, &r) == 0
-                       : JDbData0add(root.part, root.node, root.slot, &at, kSetObsRecordSize, &r) == 0;
-    if (!written) {
-        ShowWriteError();
-        return false;
-    }
+    // As with the conditions: the memory copy first, the safety copy whatever the store says.
     c.definition = r;
     c.hasDefinition = true;
+    const bool written = StoreRouteDefinition(r);
     SafetyCopy(&r);
-    return true;
+    return written;
 }
 
 void SafetyCopy(const void* record) {

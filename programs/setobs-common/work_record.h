@@ -19,14 +19,16 @@ int EnsureWorkRecord(const std::u16string& name);
 // The route conditions (first root record, kind 0): true when stored, else the defaults. The
 // memory copy follows.
 bool ReadRouteConditions(RouteConditionsRecord* out);
-// Rewrites the first root record in place or makes it the first. False after the write-error
-// box; then neither the memory copy nor the safety log changes.
+// The memory copy takes the record, the first root record is rewritten in place or made the
+// first, and the safety copy is written either way. False after the write-error box: the route
+// goes on with the new conditions, which the safety log holds.
 bool WriteRouteConditions(const RouteConditionsRecord& record);
 
 // The route definition (second root record, kind 1): true when stored, else the defaults.
 bool ReadRouteDefinition(RouteDefinitionRecord* out);
-// Creates the work record when there is none, then rewrites the second root record in place or
-// adds it. False after the write-error box, with nothing changed.
+// Creates the work record when there is none (false with nothing changed when that fails), then
+// as the conditions: the memory copy, the second root record rewritten in place or added, the
+// safety copy either way. False after the write-error box.
 bool WriteRouteDefinition(const RouteDefinitionRecord& record);
 
 // The safety copy of a 104-byte record: 350 wraps it with the work-record number and name.

@@ -8,6 +8,7 @@
 #include "libs/cogokit/cogokit.h"
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
 
@@ -64,8 +65,11 @@ int StakeCalcFindRecord(HWND owner, int number) {
 int StakeCalcPutXY(HWND owner, int record, double x, double y) {
     if (JZaHasXY(record) == 0 && !StakeConfirmOverwrite(owner))
         return -1;
-    if (JZaPutXY(record, x, y) != 0) {
-        StakeShowWriteError(owner);
+    if (const int written = JZaPutXY(record, x, y); written != 0) {
+        // The store's own question declined, or the write failed: the point stays as it was.
+        int number = 0;
+        JZaGetNo(record, &number);
+        pointstore::tell_point_not_stored(owner, number, written);
         return -1;
     }
     StakeForgetPoints();

@@ -187,7 +187,7 @@ void ZaKanskDialog::OnOK() {
 }
 
 int ZaKanskDialog::Register() {
-    if (!StakeMayStoreOver(GetSafeHwnd(), m_no) || StakeStorePair(m_no) < 0)
+    if (StakeStorePair(m_no) < 0)
         return -1;
     const struct {
         TEdit* field;
@@ -212,6 +212,14 @@ int ZaKanskDialog::Register() {
         m_sdField.SetFocus();
         return -1;
     }
+    // The coordinates before the observation record: kept stored coordinates (the store's
+    // overwrite question answered いいえ) leave no record of a registration that did not happen.
+    const int record = StakeStorePair(m_no);
+    if (record < 0)
+        return -1;
+    const double* z = StakeIs3D() ? &m_z : nullptr;
+    if (StakePutCoordinates(GetSafeHwnd(), record, m_x, m_y, z, m_no) != 0)
+        return -1;
     RefreshReflector();
     StakeRecord r;
     r.pointNo = m_no.GetPno();
@@ -225,11 +233,8 @@ int ZaKanskDialog::Register() {
         StakeShowWriteError(GetSafeHwnd());
         return -1;
     }
-    const int record = StakeStorePair(m_no);
-    if (record < 0)
-        return -1;
-    const double* z = StakeIs3D() ? &m_z : nullptr;
-    return StakeStoreCoordinates(GetSafeHwnd(), record, m_x, m_y, z, m_no, m_name);
+    StakeStepNextFrom(m_no, m_name);
+    return 0;
 }
 
 void ZaKanskDialog::OnCancel() {

@@ -50,14 +50,13 @@ BOOL StakeCoordRegDialog::OnInitDialog() {
 void StakeCoordRegDialog::OnOK() {
     if ((m_point.flags & 1) == 0)
         return;
-    if (!StakeMayStoreOver(GetSafeHwnd(), m_no))
-        return;
     const int record = StakeStorePair(m_no);
     if (record < 0)
         return;
     const double* z = (m_point.flags & 2) != 0 ? &m_point.z : nullptr;
-    if (StakeStoreCoordinates(GetSafeHwnd(), record, m_point.x, m_point.y, z, m_no, m_name) != 0)
+    if (StakePutCoordinates(GetSafeHwnd(), record, m_point.x, m_point.y, z, m_no) != 0)
         return;
+    StakeStepNextFrom(m_no, m_name);
     TSLINKPlaySound(1);
     EndDialog(IDOK);
 }

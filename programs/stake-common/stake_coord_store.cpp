@@ -7,6 +7,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/core/constants.h"
@@ -47,13 +48,6 @@ bool StakeConfirmOverwrite(HWND owner) {
                        MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-bool StakeMayStoreOver(HWND owner, TEditPno& no) {
-    if (no.HasXY() == 0 || StakeConfirmOverwrite(owner))
-        return true;
-    no.SetFocusPnonm();
-    return false;
-}
-
 void StakeShowZ(HWND screen, bool show, int field, int label) {
     for (int id : {field, label})
         ::ShowWindow(::GetDlgItem(screen, id), show ? SW_SHOW : SW_HIDE);
@@ -68,20 +62,30 @@ int StakeStorePair(TEditPno& no) {
     return no.GetZADDR();
 }
 
-int StakeStoreCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no,
-                          TEditPnm& name) {
-    if (JZaPutXY(record, x, y) != 0 || (z != nullptr && JZaPutZ(record, *z) != 0)) {
-        StakeForgetPoints();
+int StakePutCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no) {
+    // With the overwrite check on, the store asks before it replaces stored coordinates.
+    const int xy = JZaPutXY(record, x, y);
+    const bool written = xy == 0 && (z == nullptr || JZaPutZ(record, *z) == 0);
+    StakeForgetPoints();
+    if (xy == JZA_REFUSED_OVERWRITE) {
+        // The surveyor declined: the stored point stays, and the screen says it took nothing.
+        pointstore::tell_point_not_stored(owner, no.GetPno(), xy);
+        no.SetFocusPnonm();
+        return JZA_REFUSED_OVERWRITE;
+    }
+    if (!written) {
         StakeShowWriteError(owner);
         return -1;
     }
-    StakeForgetPoints();
+    return 0;
+}
+
+void StakeStepNextFrom(TEditPno& no, TEditPnm& name) {
     int number = no.GetPno();
     char16_t next[17] = {};
     const CString registered = name.GetPnm();
     std::copy_n(registered.GetString(), std::min<int>(registered.GetLength(), 16), next);
     StakeStepNextPoint(&number, next);
-    return 0;
 }
 
 } // namespace olza::stake

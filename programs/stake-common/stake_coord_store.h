@@ -21,17 +21,17 @@ std::u16string StakeCoordText(double v);
 void StakePresetNextPoint(TEditPno& no);
 // "登録点には既に座標が存在します。…" (OK/cancel); true on OK.
 bool StakeConfirmOverwrite(HWND owner);
-// True when the pair's number holds no coordinates yet or the surveyor agrees to overwrite them;
-// false with the focus on the number field.
-bool StakeMayStoreOver(HWND owner, TEditPno& no);
 // Shows or hides the Z field and its label.
 void StakeShowZ(HWND screen, bool show, int field = IDC_COORD_Z, int label = IDC_COORD_Z_LABEL);
 
 // Stores the pair; its coordinate record, or -1 with the focus on the number field.
 int StakeStorePair(TEditPno& no);
-// Writes X and Y (and Z when z is given) to the record, then advances the next point number and
-// name from the registered pair. 0, or -1 after the write-error box over owner.
-int StakeStoreCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no,
-                          TEditPnm& name);
+// Writes X and Y (and Z when z is given) to the record. 0; JZA_REFUSED_OVERWRITE after the box
+// that says the point was not stored, with the focus on the number field, when the surveyor kept
+// the stored coordinates at the store's overwrite question (asked when the overwrite check is
+// on); -1 after the write-error box over owner.
+int StakePutCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no);
+// Advances the next point number and name from the registered pair and stores them.
+void StakeStepNextFrom(TEditPno& no, TEditPnm& name);
 
 } // namespace olza::stake

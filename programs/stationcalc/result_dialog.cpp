@@ -4,8 +4,8 @@
 #include "programs/stationcalc/stationcalc_resource.h"
 
 #include "libs/formkit/survey_rounding.h"
-#include "libs/formkit/write_error_box.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/tslink/tslink.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
@@ -117,11 +117,12 @@ void StationResultDialog::OnRegister() {
     }
     const NCogoPoint& p = m_result.station.station;
     const int record = m_no.GetZADDR();
-    const int xy = JZaPutXY(record, p.X, p.Y);
-    if (xy == JZA_REFUSED_OVERWRITE)
-        return; // the surveyor kept the stored coordinates
-    if (xy != 0 || (WithZ() && JZaPutZ(record, formkit::RoundingSettings().Height(p.Z - ih)) != 0)) {
-        formkit::WriteErrorBox(GetSafeHwnd());
+    int written = JZaPutXY(record, p.X, p.Y);
+    if (written == 0 && WithZ())
+        written = JZaPutZ(record, formkit::RoundingSettings().Height(p.Z - ih));
+    if (written != 0) {
+        // Declined (the stored coordinates stay) or failed: said, and no station is registered.
+        pointstore::tell_point_not_stored(GetSafeHwnd(), m_no.GetPno(), written);
         return;
     }
     StationRegistration r;

@@ -4,11 +4,15 @@
 #include "programs/sweepobs/sweepobs_resource.h"
 
 #include "libs/formkit/vertical_zero.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
+
+#include <array>
 
 namespace olza::sweepobs {
 
@@ -101,18 +105,14 @@ void CalcDialog::CalcNextPoint() {
                 SetText(IDC_FACE_CALC_X, format(u"%13.*f", m_digits, p.x));
                 SetText(IDC_FACE_CALC_Y, format(u"%13.*f", m_digits, p.y));
                 SetText(IDC_FACE_CALC_Z, format(u"%13.*f", m_digits, p.z));
-                int i = JZaSearchNo(r.pointNo);
-                if (i >= 0)
-                    JZaPutNoName(i, r.pointNo, name.c_str());
-                else
-                    i = JZaAppendNoName(r.pointNo, name.c_str());
-                if (i < 0) {
+                // A declined overwrite keeps that point and goes on; a failure ends the run.
+                if (!pointstore::store_run_goes_on(
+                        GetSafeHwnd(),
+                        pointstore::put_point(r.pointNo, name.c_str(), {std::array{p.x, p.y}, p.z}))) {
                     m_ended = true;
                     EndDialog(2);
                     return;
                 }
-                JZaPutXY(i, p.x, p.y);
-                JZaPutZ(i, p.z);
             } else {
                 SetText(IDC_FACE_CALC_X, kNoCoord);
                 SetText(IDC_FACE_CALC_Y, kNoCoord);

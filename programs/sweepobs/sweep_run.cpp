@@ -8,7 +8,9 @@
 #include "programs/sweepobs/sweepobs_resource.h"
 
 #include "common/records/vertical_zero.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/tslink/tslink.h"
 #include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
@@ -18,6 +20,7 @@
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/queue.h"
 
+#include <array>
 #include <cstring>
 
 namespace olza::sweepobs {
@@ -144,13 +147,10 @@ void SweepScreen::RecordPoint(bool measured) {
     }
     TSLINKPlaySound(1);
     const Xyz p = ObsToXyz(w, r.horizontalAngle, r.verticalAngle, r.slopeDistance);
-    int at = JZaSearchNo(r.pointNo);
-    if (at < 0)
-        at = JZaAppendNoName(r.pointNo, u"");
-    if (at >= 0) {
-        JZaPutXY(at, p.x, p.y);
-        JZaPutZ(at, p.z);
-    }
+    // The observation stays recorded; a point the list did not take is said.
+    if (const int stored = pointstore::put_point(r.pointNo, nullptr, {std::array{p.x, p.y}, p.z});
+        stored < 0 && stored != -1)
+        pointstore::tell_point_not_stored(GetSafeHwnd(), r.pointNo, stored);
     KakWin_SelPntHan(m_symbols.ForStatus(records::kFacePointMeasured));
     KakWin_EntPnt3(k + 1, r.pointNo, name.c_str(), p.x, p.y, p.z);
 }

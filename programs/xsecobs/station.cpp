@@ -38,7 +38,9 @@ void XsecStoreNextAdded(double added) {
 }
 
 std::u16string XsecStationName(const section::Pitches& p, double added, int disKeta, int disHoho) {
-    const double d = Calc_marrtnS(static_cast<int16_t>(disKeta), disHoho, added);
+    // The distance rule itself: 0 digits rounds to whole metres (only the sine rule leaves 0 alone).
+    double d = added;
+    Calc_marrtn(static_cast<int16_t>(disKeta), disHoho, &d);
     const int pitch = p.station;
     const double n = StationOf(d, pitch);
     const double r = d >= 0 ? std::fmod(d, pitch) : d - pitch * n;

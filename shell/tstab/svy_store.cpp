@@ -49,8 +49,8 @@ int SvyDialog::StorePoint() {
     int number = 0;
     std::u16string name;
     GetNextPoint(&number, &name);
-    // Declined or failed: nothing beeps and the next number stays.
-    if (StoreUnderNumber(number, name, m_point.X, m_point.Y, m_point.Z) != 0)
+    // Declined or failed: the box says so, nothing beeps and the next number stays.
+    if (StoreUnderNumber(GetSafeHwnd(), number, name, m_point.X, m_point.Y, m_point.Z) != 0)
         return -1;
     TSLINKSetFrontPointAngle(TSLINKGetAngleData(1), TSLINKGetAngleData(3));
     TSLINKPlaySound(1);

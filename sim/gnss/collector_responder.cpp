@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,21 +94,40 @@ void CollectorResponder::reference_point_text(const std::string& text) {
               std::strtod(fields[9].c_str(), nullptr)};
 }
 
+uint64_t CollectorResponder::now() const {
+    if (m_scenario.clock)
+        return m_scenario.clock();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+bool CollectorResponder::corrections_fresh() const {
+    return m_good_frames > 0 && now() - m_last_good_ms <= m_scenario.correction_timeout_ms;
+}
+
 CollectorEpoch CollectorResponder::epoch() const {
     const auto& epochs = m_scenario.epochs;
     CollectorEpoch e = epochs.empty()
                            ? CollectorEpoch{}
                            : epochs[static_cast<size_t>(std::min<int>(std::max(m_positions - 1, 0),
                                                                       static_cast<int>(epochs.size()) - 1))];
-    if (m_scenario.fix_after_frames > 0)
-        e.quality = m_good_frames >= m_scenario.fix_after_frames ? 4 : (m_good_frames > 0 ? 5 : 1);
+    if (m_scenario.fix_after_frames > 0) {
+        // The age in tenths of a second, from the receiver's own clock: the corrections' own time
+        // stamps are not read (a recording looped keeps the times it was made with).
+        const bool fresh = corrections_fresh();
+        e.quality = !fresh ? 1 : (m_good_frames >= m_scenario.fix_after_frames ? 4 : 5);
+        e.correction_age = fresh ? static_cast<float>((now() - m_last_good_ms) / 100) / 10.0f : 0.0f;
+    }
     if (m_fix_lost && e.quality == 4)
         e.quality = 5;
     return e;
 }
 
 void CollectorResponder::frame(uint8_t type, std::span<const uint8_t> data, std::vector<uint8_t>& out) {
-    uint8_t status = m_good_frames > 0 ? 0x40 : 0x00; // bit 6: corrections arrive
+    // Bit 6: corrections arrive (for a rover fed them: fresh ones).
+    const bool corrections = m_scenario.fix_after_frames > 0 ? corrections_fresh() : m_good_frames > 0;
+    uint8_t status = corrections ? 0x40 : 0x00;
     unsigned sum = status + type + static_cast<unsigned>(data.size());
     for (uint8_t b : data)
         sum += b;
@@ -134,6 +154,8 @@ void CollectorResponder::check_correction(std::span<const uint8_t> data) {
             good = Crc24q(f.first(length + 3)) == crc;
         }
     }
+    if (good)
+        m_last_good_ms = now();
     ++(good ? m_good_frames : m_bad_frames);
 }
 
@@ -274,8 +296,13 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
             uint8_t flags1 = e.quality >= 2 ? 0x01 : 0x00;
             uint8_t flags2 = e.quality >= 1 ? 5 : 0;
             uint8_t flags4 = e.quality == 4 ? 0x48 : (e.quality == 5 ? 0x4C : 0x00);
-            uint32_t tow = s.time_of_week_ms + 1000u * static_cast<uint32_t>(m_positions - 1) +
-                           1000u * static_cast<uint32_t>(s.leap_seconds);
+            // GPS time, the leap seconds ahead of the scenario's: past a week's end it is the next week's.
+            constexpr uint64_t kWeekMs = 604800000;
+            const uint64_t gps_ms = uint64_t{s.week} * kWeekMs + s.time_of_week_ms +
+                                    1000u * static_cast<uint64_t>(m_positions - 1) +
+                                    1000u * static_cast<uint64_t>(s.leap_seconds);
+            const auto tow = static_cast<uint32_t>(gps_ms % kWeekMs);
+            const auto week = static_cast<uint16_t>(gps_ms / kWeekMs);
             w.u8(flags1).u8(flags2).u8(0).u8(flags4).u8(0);
             double lat = 0, lon = 0, height = 0;
             {
@@ -284,7 +311,7 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
                 lon = s.longitude;
                 height = s.height;
             }
-            w.f64(lat).f64(lon).f64(height).be(tow, 4).be(s.week, 2);
+            w.f64(lat).f64(lon).f64(height).be(tow, 4).be(week, 2);
             w.f32(s.pdop).f32(s.hdop).f32(s.vdop).f32(s.error_scale).f32(e.correction_age);
             if (m_averaging)
                 ++m_averaged;
@@ -305,7 +332,10 @@ std::vector<uint8_t> CollectorResponder::feed(std::span<const uint8_t> bytes) {
         }
         case 50: // RTK status on 3, 0; restarts on 1, x
             if (!data.empty() && data[0] == 3) {
-                w.u8(3).u8(0).zeros(52);
+                // Kind 3; sub-kind 1 with the link state 0 (byte 21) when a rover fed corrections
+                // has none, else sub-kind 0.
+                const bool link_down = s.fix_after_frames > 0 && !corrections_fresh();
+                w.u8(3).u8(link_down ? 1 : 0).zeros(52);
                 frame(51, w.bytes, out);
             } else {
                 out.push_back(kAck);

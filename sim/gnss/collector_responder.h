@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -49,6 +50,13 @@ struct CollectorScenario {
     // A rover fed corrections: float until this many good correction frames arrived, then fixed
     // (0: the epochs alone decide).
     int fix_after_frames = 0;
+    // Such a rover times its corrections by its own clock: their age is the time since the last
+    // good frame came. With none for this long (or none yet) it has none: an autonomous
+    // position, and an RTK status that says the link is down.
+    uint32_t correction_timeout_ms = 20000;
+    // The receiver's clock in milliseconds; a steady clock when empty (in process a test may give
+    // it the manual clock).
+    std::function<uint64_t()> clock;
     uint8_t model_byte = 31;     // a model with the newer command forms
     uint8_t options_byte = 0x88; // RTK-OTF, newer forms
     uint8_t options2 = 0x10;     // VRS
@@ -104,6 +112,7 @@ public:
     // type 2 stops it.
     bool averaging() const { return m_averaging; }
     int averaged_epochs() const { return m_averaged; }
+    // Safe to read from a thread other than the one answering the port.
     int good_correction_frames() const { return m_good_frames; }
     int bad_correction_frames() const { return m_bad_frames; }
     // Types of the frames received, in order (the relayed corrections left out).
@@ -132,6 +141,9 @@ private:
     void modem_byte(uint8_t byte, std::vector<uint8_t>& out);
     void reference_point_text(const std::string& text);
     CollectorEpoch epoch() const;
+    uint64_t now() const;
+    // A rover fed corrections that has had one within the correction time-out.
+    bool corrections_fresh() const;
 
     CollectorScenario m_scenario;
     mutable std::mutex m_walk; // guards the rover's position in m_scenario
@@ -144,8 +156,9 @@ private:
     int m_positions = 0;
     bool m_averaging = true;
     int m_averaged = 0;
-    int m_good_frames = 0;
-    int m_bad_frames = 0;
+    std::atomic<int> m_good_frames{0};
+    std::atomic<int> m_bad_frames{0};
+    uint64_t m_last_good_ms = 0; // when the last good correction frame came
     std::vector<uint8_t> m_commands;
     std::vector<std::string> m_modem_texts;
     bool m_modem_direct = false;

@@ -7,7 +7,10 @@
 //                                   "base LAT LON HEIGHT" for each base record it takes,
 //                                   then reports that base as the rover's.
 //     --model-byte N                the model byte its options answer reports.
-//     --fix-after-frames N          float until N good correction frames arrived.
+//     --fix-after-frames N          float until N good correction frames arrived; it then
+//                                   prints "corrections GOOD BAD", the frames counted so far,
+//                                   whenever they changed (at most twice a second).
+//     --correction-timeout S        without a good frame for S seconds it has lost them.
 //   olza-gnsssim --pty --zbex       the same with the packet protocol ZBEX (9600 8N1).
 //     --baud N, --parity P          the line it starts at instead of 9600 8N1.
 #include "sim/gnss/gnss_sim.h"
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", sim.device_path().c_str());
     std::fflush(stdout);
     size_t bases = 0;
+    int shown_good = 0, shown_bad = 0;
+    auto shown_at = std::chrono::steady_clock::now();
     while (!g_stop) {
         if (scenario.collector || scenario.zbex) {
             sim.serve(100);
@@ -60,6 +65,20 @@ int main(int argc, char** argv) {
                     std::printf("base %.10f %.10f %.4f\n", b[0], b[1], b[2]);
                     std::fflush(stdout);
                 }
+            // And how many corrections reached the receiver, whole and spoilt.
+            if (const auto* r = sim.responder();
+                r != nullptr && scenario.collector_scenario.fix_after_frames > 0) {
+                const auto now = std::chrono::steady_clock::now();
+                const int good = r->good_correction_frames(), bad = r->bad_correction_frames();
+                if ((good != shown_good || bad != shown_bad) &&
+                    now - shown_at >= std::chrono::milliseconds(500)) {
+                    std::printf("corrections %d %d\n", good, bad);
+                    std::fflush(stdout);
+                    shown_good = good;
+                    shown_bad = bad;
+                    shown_at = now;
+                }
+            }
             continue;
         }
         sim.emit_epoch();

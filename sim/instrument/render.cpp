@@ -186,14 +186,35 @@ int code_height(int code) {
     return code >= 1 && code <= 4 ? k_full_height >> (code - 1) : 0;
 }
 
-bool project(const World& world, const CameraView& view, double ha, double va, double& column, double& row) {
-    const Vec3 c = apply_transposed(pose(view.ha, view.va), spherical(ha, va));
+namespace {
+
+// A vector in the camera's frame to the pixel it shows; false behind the camera.
+bool to_pixel(const World& world, const CameraView& view, const Vec3& c, double& column, double& row) {
     if (c[2] >= -1e-9)
         return false;
     const double f = focal_pixels(world, view.size_code);
     column = code_width(view.size_code) / 2.0 + f * (c[0] / -c[2]);
     row = code_height(view.size_code) / 2.0 - f * (c[1] / -c[2]);
     return true;
+}
+
+// The lens: below the line of sight by the world's distance, in the telescope's vertical plane.
+Vec3 lens(const World& world, const CameraView& view) {
+    const Vec3 down = spherical(view.ha, view.va + kPi / 2);
+    return {down[0] * world.camera_below_m, down[1] * world.camera_below_m, down[2] * world.camera_below_m};
+}
+
+} // namespace
+
+bool project(const World& world, const CameraView& view, double ha, double va, double& column, double& row) {
+    return to_pixel(world, view, apply_transposed(pose(view.ha, view.va), spherical(ha, va)), column, row);
+}
+
+bool project_point(const World& world, const CameraView& view, double ha, double va, double distance,
+                   double& column, double& row) {
+    const Vec3 at = spherical(ha, va), from = lens(world, view);
+    const Vec3 v = {at[0] * distance - from[0], at[1] * distance - from[1], at[2] * distance - from[2]};
+    return to_pixel(world, view, apply_transposed(pose(view.ha, view.va), v), column, row);
 }
 
 std::vector<uint8_t> render_jpeg(const World& world, const CameraView& view, int quality) {
@@ -230,7 +251,7 @@ std::vector<uint8_t> render_jpeg(const World& world, const CameraView& view, int
     for (const auto& [d, t] : order) {
         double ha = 0, va = 0, col = 0, row = 0;
         readings(sight(eye, {t->x, t->y, t->z}), deg(world.zero_azimuth_deg), false, ha, va);
-        if (d <= 0 || !project(world, view, ha, va, col, row))
+        if (d <= 0 || !project_point(world, view, ha, va, d, col, row))
             continue;
         col -= view.x;
         row -= view.y;
@@ -258,6 +279,8 @@ std::vector<uint8_t> calibration_block(const World& world) {
     const double pixel = std::tan(deg(world.camera_fov_deg) / 2.0) * k_focal_mm / (k_full_width / 2.0);
     b[0] = 1; // word A: calibration format
     put_double(24, k_focal_mm);
+    put_double(56, world.camera_below_m);                     // the lens from the instrument centre ...
+    put_double(72, world.camera_below_m > 0 ? kPi / 2 : 0.0); // ... a right angle below the sight
     put_double(88, pixel);
     put_double(96, pixel);
     put_u16(118, k_full_width);

@@ -148,10 +148,12 @@ public:
             else
                 return "serial loopback|pty|none";
         } else if (key == "camera") {
-            if (n < 1 || n > 2 || (a[1] != "on" && a[1] != "off") ||
-                (n == 2 &&
-                 (!number(a[2], m_w.camera_fov_deg) || m_w.camera_fov_deg <= 0 || m_w.camera_fov_deg >= 120)))
-                return "camera on|off [FIELD_DEGREES]";
+            if (n < 1 || n > 3 || (a[1] != "on" && a[1] != "off") ||
+                (n >= 2 && (!number(a[2], m_w.camera_fov_deg) || m_w.camera_fov_deg <= 0 ||
+                            m_w.camera_fov_deg >= 120)) ||
+                (n == 3 &&
+                 (!number(a[3], m_w.camera_below_m) || m_w.camera_below_m < 0 || m_w.camera_below_m > 1)))
+                return "camera on|off [FIELD_DEGREES [BELOW_METRES]]";
             m_w.camera = a[1] == "on";
         } else if (key == "speed") {
             if (n != 1 || !number(a[1], m_w.turn_speed_deg_s) || m_w.turn_speed_deg_s <= 0)

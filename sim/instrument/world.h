@@ -49,6 +49,7 @@ struct World {
     SerialPeerKind serial = SerialPeerKind::Loopback;
     bool camera = true;
     double camera_fov_deg = 16.0; // horizontal field of the full picture
+    double camera_below_m = 0.0;  // the camera's lens below the line of sight (0: on it)
     double turn_speed_deg_s = 90.0;
     double prism_range_m = 3000.0;
     double reflectorless_range_m = 500.0;

@@ -24,6 +24,8 @@ public:
     int stored() const { return m_stored; }
     // The run ended because the store's files could not take a point (a full disk).
     bool writeFailed() const { return m_writeFailed; }
+    // Ends the run's writes, whatever ended it: on the disk after, or writeFailed().
+    void Finish() { m_writeFailed = !m_bulk.finish() || m_writeFailed; }
     // The point (counted from 1) whose 'G' line came whole but could not be read: a field
     // missing, or X, Y or a given Z no number within the coordinates a point may carry; 0 while
     // there is none.

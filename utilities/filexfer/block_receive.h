@@ -32,6 +32,8 @@ public:
     bool silent() const { return m_silent; }
     // The run ended because the store's files could not take a point (a full disk).
     bool writeFailed() const { return m_writeFailed; }
+    // Ends the run's writes, whatever ended it: on the disk after, or writeFailed().
+    void Finish() { m_writeFailed = !m_bulk.finish() || m_writeFailed; }
     // The point (counted from 1) whose record came whole but with X, Y or a carried Z no number
     // within the coordinates a point may carry; 0 while there is none.
     int unreadablePoint() const { return m_unreadablePoint; }

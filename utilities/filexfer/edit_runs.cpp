@@ -1,5 +1,6 @@
 #include "utilities/filexfer/edit_runs.h"
 
+#include "libs/pointstore/point_append.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/format.h"
 
@@ -18,24 +19,22 @@ bool Taken(int no) {
 }
 
 // Replacing the data under a number deletes every record of it: a list written before the store
-// kept one record per number may hold two, and the point then goes in under the number alone.
-void DeleteEveryRecord(int no) {
+// kept one record per number may hold two. False when a deletion could not be written.
+bool DeleteEveryRecord(int no) {
     for (int there = JZaSearchNo(no); there >= 0; there = JZaSearchNo(no))
         if (JZaDelete(there) != 0)
-            return;
+            return false;
+    return true;
 }
 
-// The buffered point written under a number: name, then XY, then Z when the XY write held.
-bool CopyPutPoint(const ZhyCopyItem& item, int number) {
-    const int record = JZaAppendNoName(number, reinterpret_cast<const WCHAR*>(item.name));
-    if (record < 0)
-        return false;
-    bool xy = true;
+// The values a buffered point carries.
+pointstore::PointValues Values(const ZhyCopyItem& item) {
+    pointstore::PointValues v;
     if (item.flags & 2)
-        xy = JZaPutXY(record, item.x, item.y) >= 0;
-    if ((item.flags & 4) && xy)
-        JZaPutZ(record, item.z);
-    return true;
+        v.xy = std::array{item.x, item.y};
+    if (item.flags & 4)
+        v.z = item.z;
+    return v;
 }
 
 } // namespace
@@ -69,7 +68,8 @@ EditStep DeleteRun::Step(EditLines* shown) {
         *shown = {format(u"%5d:", no), u"を検索しました.....", {}};
     } else {
         *shown = {Numbered(no, PointName(record)), u"を削除中です.....", {}};
-        JZaDelete(record);
+        if (JZaDelete(record) != 0)
+            return EditStep::kFailed;
     }
     return EditStep::kMore;
 }
@@ -113,19 +113,20 @@ EditStep CopyRun::WriteOne(EditLines* shown) {
         return EditStep::kDone;
     const ZhyCopyItem& item = m_items[m_written++];
     int to = m_destination;
-    if (m_mode == kReplace) {
-        DeleteEveryRecord(to);
-    } else {
+    if (m_mode != kReplace)
         while (to <= kLastNumber && Taken(to))
             ++to;
-    }
     const std::u16string name(item.name);
     *shown = {Numbered(item.number, name) + u"   を", Numbered(std::min(to, kLastNumber), name),
               u"に複写中です....."};
     if (to > kLastNumber)
         return EditStep::kLimit;
-    if (!CopyPutPoint(item, to))
-        return EditStep::kLimit;
+    // The point goes in whole (後優先: in place of the one there): a cut or a kill leaves the old
+    // point or the copy. What the store's rules refuse (a full list, with its box) is known before
+    // the call and stops the run as the limit does; any other failure is its files.
+    const bool full = JZaGetCnt() >= JZaGetLimit() && !(m_mode == kReplace && Taken(to));
+    if (pointstore::put_whole_point(to, item.name, Values(item), m_mode == kReplace) < 0)
+        return full ? EditStep::kLimit : EditStep::kFailed;
     m_destination = to + 1;
     // The last point may land on 99999: the copy is whole; only a point still to come is over.
     if (m_written >= m_items.size())
@@ -136,6 +137,12 @@ EditStep CopyRun::WriteOne(EditLines* shown) {
 MoveRun::MoveRun(int first, int last, int destination, int mode)
     : m_first(first), m_last(last), m_mode(mode) {
     auto inside = [&](int no) { return no >= first && no <= last; };
+    // A number of the range held twice moves one point: the other stays.
+    for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+        int no = 0;
+        if (JZaGetNo(r, &no) == 0 && inside(no) && JZaSearchNo(no) != r)
+            ++m_unmoved;
+    }
     std::vector<Planned> plan;
     int to = destination;
     bool anyInside = false;
@@ -181,12 +188,21 @@ EditStep MoveRun::Step(EditLines* shown) {
     }
     if (p.to > kLastNumber)
         return EditStep::kLimit;
-    if (m_mode == kReplace && (p.to < m_first || p.to > m_last))
-        DeleteEveryRecord(p.to);
-    const int moving = JZaSearchNo(p.from); // the deletion may have moved the record
+    // The store orders the deletion before the renumbering on the disk: a cut leaves the old
+    // point there, or nothing there and the moving one where it was, or the move done.
+    if (m_mode == kReplace && (p.to < m_first || p.to > m_last) && !DeleteEveryRecord(p.to))
+        return EditStep::kFailed;
+    const int moving = JZaSearchNo(p.from);
     const std::u16string name = PointName(moving);
     *shown = {Numbered(p.from, name) + u"   を", Numbered(p.to, name), u"に移動中です....."};
-    JZaPutNoName(moving, p.to, name.c_str());
+    // A destination still held here is a second record of a number (see unmoved()): the store
+    // refuses it with its box and the point stays. Any other refusal is its files.
+    const int there = JZaSearchNo(p.to);
+    if (JZaPutNoName(moving, p.to, name.c_str()) != 0) {
+        if (there < 0 || there == moving)
+            return EditStep::kFailed;
+        ++m_unmoved;
+    }
     return EditStep::kMore;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The runs behind the delete, copy and move screens, without windows: one point number (or one
-// buffered point) per step, the lines the progress window shows, and the limit of 99999.
+// buffered point) per step, the lines the progress window shows, and the limit of 99999. Each
+// run's writes are one bulk run of the store, which Finish() ends: what the run wrote is on the
+// disk once it returns true, and the screen says the run ended only after that.
 
 #include "utilities/filexfer/file_runs.h"
 
@@ -25,7 +27,8 @@ struct EditLines {
     std::u16string first, second, third;
 };
 
-enum class EditStep { kMore, kRead, kDone, kLimit };
+// kFailed: the store's files could not take a write (a full disk); what was done before stays.
+enum class EditStep { kMore, kRead, kDone, kLimit, kFailed };
 
 // Mode of the copy and move runs (the combo's entry order).
 enum ShiftMode { kNextFree = 0, kReplace = 1 };
@@ -36,6 +39,8 @@ public:
     explicit DeleteRun(Ranges rows);
     int total() const { return m_total; }
     EditStep Step(EditLines* shown);
+    // Ends the run's bulk run: false when what it wrote could not be flushed to the disk.
+    bool Finish() { return m_bulk.finish(); }
 
 private:
     Ranges m_rows;
@@ -66,6 +71,7 @@ public:
     int sources() const { return m_last - m_first + 1; }
     int read() const { return static_cast<int>(m_items.size()); }
     EditStep Step(EditLines* shown);
+    bool Finish() { return m_bulk.finish(); }
 
 private:
     EditStep ReadOne(EditLines* shown);
@@ -74,7 +80,7 @@ private:
     bool m_writing = false;
     size_t m_written = 0;
     std::vector<ZhyCopyItem> m_items;
-    pointstore::BulkWrites m_bulk; // flushed to the disk once, at the end
+    pointstore::BulkWrites m_bulk; // flushed to the disk at its end (and before a point replaced)
 };
 
 // Renumbering a range in place. The destinations are planned from the store as it is at the
@@ -85,6 +91,11 @@ public:
     MoveRun(int first, int last, int destination, int mode);
     int sources() const { return m_last - m_first + 1; }
     EditStep Step(EditLines* shown);
+    bool Finish() { return m_bulk.finish(); }
+    // Points the run left where they were because a number was held twice (a list written by an
+    // older build): the second record of a number it moved, and a point whose destination such a
+    // record still held (the store refused it with its box).
+    int unmoved() const { return m_unmoved; }
 
     struct Planned {
         int from;
@@ -96,7 +107,8 @@ private:
     std::vector<Planned> m_order;
     size_t m_at = 0;
     int m_first, m_last, m_mode;
-    pointstore::BulkWrites m_bulk; // flushed to the disk once, at the end
+    int m_unmoved = 0;
+    pointstore::BulkWrites m_bulk; // flushed to the disk at its end (and where an order needs it)
 };
 
 } // namespace olza::filexfer

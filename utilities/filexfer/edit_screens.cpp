@@ -4,6 +4,7 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/controls/button.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kNoNumber = 999999999;
 constexpr UINT_PTR kReadTimer = 1;
 constexpr UINT_PTR kWriteTimer = 2;
+constexpr const char16_t* kNotWrittenCaption = u"登録エラー";
 
 } // namespace
 
@@ -76,13 +78,22 @@ void EditScreen::OnTimer(UINT_PTR id) {
     m_busy = false;
 }
 
-void EditScreen::End(const char16_t* text, const char16_t* caption, UINT flags) {
+void EditScreen::End(const char16_t* run, const std::u16string& text, const char16_t* caption, UINT flags) {
     KillTimer(m_timer);
     m_timer = 0;
     m_progress.ShowWindow(SW_HIDE);
+    // The box says what became of the points: it comes once that is on the disk.
+    const bool written = FinishRun();
     EnableWindow(TRUE);
-    TMessageBox(text, caption, flags);
+    if (written)
+        TMessageBox(text.c_str(), caption, flags);
+    else
+        TMessageBox(WriteFailedText(run).c_str(), kNotWrittenCaption, MB_ICONSTOP);
     Finished();
+}
+
+void EditScreen::EndNotWritten(const char16_t* run) {
+    End(run, WriteFailedText(run), kNotWrittenCaption, MB_ICONSTOP);
 }
 
 void EditScreen::OnDestroy() {
@@ -128,14 +139,21 @@ void ZhyDeleteDialog::OnStart() {
 }
 
 void ZhyDeleteDialog::Tick() {
+    constexpr const char16_t* kRun = u"座標削除";
     if (m_progress.cancelled()) {
-        End(u"座標削除を中止しました。", u"確認", MB_ICONSTOP);
+        End(kRun, u"座標削除を中止しました。", u"確認", MB_ICONSTOP);
         EnableItem(this, IDC_DEL_START, true);
         return;
     }
     EditLines shown;
-    if (m_run->Step(&shown) == EditStep::kDone) {
-        End(u"座標削除を終了しました。", u"確認", MB_ICONINFORMATION);
+    const EditStep step = m_run->Step(&shown);
+    if (step == EditStep::kFailed) {
+        EndNotWritten(kRun);
+        EnableItem(this, IDC_DEL_START, true);
+        return;
+    }
+    if (step == EditStep::kDone) {
+        End(kRun, u"座標削除を終了しました。", u"確認", MB_ICONINFORMATION);
         m_ranges.Clear();
         GotoDlgCtrl(GetDlgItem(IDC_DEL_FROM));
         return;
@@ -226,8 +244,9 @@ void ZhyCopyDialog::Launch(int first, int last, int destination, int mode) {
 }
 
 void ZhyCopyDialog::Tick() {
+    constexpr const char16_t* kRun = u"座標複写";
     if (m_progress.cancelled()) {
-        End(u"座標複写を中止しました。", u"確認", MB_ICONSTOP);
+        End(kRun, u"座標複写を中止しました。", u"確認", MB_ICONSTOP);
         return;
     }
     EditLines shown;
@@ -245,13 +264,18 @@ void ZhyCopyDialog::Tick() {
         return;
     case EditStep::kLimit:
         m_progress.Show(shown);
-        End(u"複写先座標Ｎｏが制限を超える為、\n座標複写を中止しました。", u"制限オーバー", MB_ICONSTOP);
+        End(kRun, u"複写先座標Ｎｏが制限を超える為、\n座標複写を中止しました。", u"制限オーバー",
+            MB_ICONSTOP);
+        Focus();
+        return;
+    case EditStep::kFailed:
+        EndNotWritten(kRun);
         Focus();
         return;
     case EditStep::kDone:
         if (!shown.first.empty())
             m_progress.Show(shown);
-        End(u"座標複写を終了しました。", u"確認", MB_ICONINFORMATION);
+        End(kRun, u"座標複写を終了しました。", u"確認", MB_ICONINFORMATION);
         Focus();
         return;
     case EditStep::kMore:
@@ -288,18 +312,30 @@ void ZhyMoveDialog::Launch(int first, int last, int destination, int mode) {
 }
 
 void ZhyMoveDialog::Tick() {
+    constexpr const char16_t* kRun = u"座標移動";
     if (m_progress.cancelled()) {
-        End(u"座標移動を中止しました。", u"確認", MB_ICONSTOP);
+        End(kRun, u"座標移動を中止しました。", u"確認", MB_ICONSTOP);
         return;
     }
     EditLines shown;
     switch (m_run->Step(&shown)) {
     case EditStep::kLimit:
-        End(u"移動先座標Ｎｏが制限を超える為、\n座標移動を中止しました。", u"制限オーバー", MB_ICONSTOP);
+        End(kRun, u"移動先座標Ｎｏが制限を超える為、\n座標移動を中止しました。", u"制限オーバー",
+            MB_ICONSTOP);
+        Focus();
+        return;
+    case EditStep::kFailed:
+        EndNotWritten(kRun);
         Focus();
         return;
     case EditStep::kDone:
-        End(u"座標移動を終了しました。", u"確認", MB_ICONINFORMATION);
+        if (m_run->unmoved() > 0)
+            End(kRun,
+                format(u"座標移動を終了しました。\n同じ番号の点が重複している為、\n%d 点は移動していません。",
+                       m_run->unmoved()),
+                u"確認", MB_ICONEXCLAMATION);
+        else
+            End(kRun, u"座標移動を終了しました。", u"確認", MB_ICONINFORMATION);
         Focus();
         return;
     case EditStep::kRead:

@@ -41,10 +41,16 @@ public:
 protected:
     // One tick of the run; the end is reported through End.
     virtual void Tick() = 0;
+    // Ends the run's writes (its bulk run): false when they could not be flushed to the disk.
+    virtual bool FinishRun() = 0;
     virtual void Finished() = 0;
     void Begin(int count);
-    // Timer off, window hidden, the box, the screen enabled.
-    void End(const char16_t* text, const char16_t* caption, UINT flags);
+    // Timer off, window hidden, the run's writes ended and on the disk, then the box (the one
+    // saying the files could not be written, when they could not), the screen enabled. `run`:
+    // the run's name in that box ("座標複写").
+    void End(const char16_t* run, const std::u16string& text, const char16_t* caption, UINT flags);
+    // End with the box of a run whose write the store's files refused.
+    void EndNotWritten(const char16_t* run);
     void OnTimer(UINT_PTR id);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
@@ -69,6 +75,7 @@ protected:
     void OnRemove();
     void OnStart();
     void Tick() override;
+    bool FinishRun() override { return !m_run || m_run->Finish(); }
     void Finished() override {}
     DECLARE_MESSAGE_MAP()
 
@@ -117,6 +124,7 @@ protected:
     void StoreMode(int mode) override;
     void Launch(int first, int last, int destination, int mode) override;
     void Tick() override;
+    bool FinishRun() override { return !m_run || m_run->Finish(); }
     void Finished() override { m_run.reset(); }
     void OnModeChanged() { OnMode(); }
     void OnStartClicked() { OnStart(); }
@@ -135,6 +143,7 @@ protected:
     void StoreMode(int mode) override;
     void Launch(int first, int last, int destination, int mode) override;
     void Tick() override;
+    bool FinishRun() override { return !m_run || m_run->Finish(); }
     void Finished() override { m_run.reset(); }
     void OnModeChanged() { OnMode(); }
     void OnStartClicked() { OnStart(); }

@@ -4,7 +4,7 @@
 #include "utilities/filexfer/edit_runs.h"
 #include "utilities/filexfer/xfer_settings.h"
 
-#include "libs/pointstore/point_append.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/beeper/beeper.h"
@@ -16,6 +16,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/find.h"
 
+#include <array>
 #include <cmath>
 
 namespace olza::filexfer {
@@ -64,25 +65,19 @@ std::u16string UnreadablePointText(int point) {
     return format(u"%d点目の座標を読めません。\n座標受信を中断しました。", point);
 }
 
+std::u16string WriteFailedText(const char16_t* run) {
+    return format(u"座標を書き込めませんでした。\nディスクの空きを確認してください。\n%sを中断しました。",
+                  run);
+}
+
 Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p) {
-    // What the store's rules refuse is known before the call; any other failure is its files.
-    const bool full = JZaGetCnt() >= JZaGetLimit();
-    int record = format == kApa ? -1 : JZaSearchNo(p.number);
-    if (record < 0) {
-        // A new point goes in with its coordinates in one store call; a failed write stores none of it.
-        const int number = format == kApa ? JZaNewNo() : p.number;
-        pointstore::NewCoordinates xyz{p.x, p.y, threeD ? p.z : std::nullopt};
-        if (pointstore::append_point_with_coordinates(number, p.name.c_str(), xyz) >= 0)
-            return Stored::kYes;
-        return full || (format != kApa && (p.number < 1 || p.number > kLastNumber)) ? Stored::kRefused
-                                                                                    : Stored::kWriteFailed;
-    }
-    if (JZaPutNoName(record, p.number, p.name.c_str()) != 0)
-        return Stored::kWriteFailed;
-    // A refused overwrite (the store's question answered No) leaves the point and goes on.
-    if (JZaPutXY(record, p.x, p.y) == -1 || (threeD && p.z && JZaPutZ(record, *p.z) == -1))
-        return Stored::kWriteFailed;
-    return Stored::kYes;
+    const int number = format == kApa ? JZaNewNo() : p.number;
+    const int record =
+        pointstore::put_point(number, p.name.c_str(), {std::array{p.x, p.y}, threeD ? p.z : std::nullopt});
+    // A refused overwrite (the store's question answered No) leaves the point whole and goes on.
+    if (record >= 0 || record == JZA_REFUSED_OVERWRITE)
+        return Stored::kYes;
+    return record == -1 ? Stored::kRefused : Stored::kWriteFailed;
 }
 
 PointCursor::PointCursor(Ranges ranges) : m_ranges(std::move(ranges)) {

@@ -38,6 +38,9 @@ enum class Stored { kYes, kRefused, kWriteFailed };
 // before it stay.
 std::u16string UnreadableLineText(int line);
 std::u16string UnreadablePointText(int point);
+// The box's text for a run that ended because the store's files could not take a point (a full
+// disk), naming the run ("座標受信"); the points stored before it stay.
+std::u16string WriteFailedText(const char16_t* run);
 
 // Stores a point read from a file or received: APA points under the lowest free number, the others
 // under their number (an existing point gets name and XY replaced); Z only with threeD and a Z.
@@ -137,6 +140,8 @@ public:
     // does not double the list. How many were passed over so.
     int alreadyHeld() const { return m_alreadyHeld; }
     bool writeFailed() const { return m_writeFailed; }
+    // Ends the run's writes, whatever ended it: on the disk after, or writeFailed().
+    void Finish() { m_writeFailed = !m_bulk.finish() || m_writeFailed; }
     // The number (from 1) of a point line that could not be read whole, which ended the run; 0
     // when none did.
     int unreadableLine() const { return m_unreadableLine; }

@@ -4,13 +4,16 @@
 #include "utilities/filexfer/filexfer_resource.h"
 
 #include "libs/formkit/hold_menu.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 
+#include <array>
 #include <string>
 
 namespace olza::filexfer {
@@ -139,17 +142,16 @@ void ZhyInputDialog::OnStore() {
         (m_byName && typed.IsEmpty()))
         return;
     const std::u16string name(static_cast<LPCTSTR>(typed));
-    int record = JZaSearchNo(no);
-    if (record < 0) {
-        record = JZaAppendNoName(no, name.c_str());
-        if (record < 0)
-            return;
-    } else {
-        JZaPutNoName(record, no, name.c_str());
+    // The store asks itself before it overwrites XY; a point it did not take is said, and the
+    // screen stays on it.
+    pointstore::PointValues values{std::array{x, y}, std::nullopt};
+    if (withZ)
+        values.z = z;
+    if (const int stored = pointstore::put_point(no, name.c_str(), values); stored < 0) {
+        if (stored != -1) // the list tells its own refusals
+            pointstore::tell_point_not_stored(GetSafeHwnd(), no, stored);
+        return;
     }
-    // The store asks itself before it overwrites XY; its answer stands.
-    if (JZaPutXY(record, x, y) >= 0 && withZ)
-        JZaPutZ(record, z);
 
     const int step = GetIntJkn(u"NoMov");
     const int next = GetIntJkn(u"NoCount") != 0 ? no - step : no + step;

@@ -16,6 +16,7 @@ public:
 
 protected:
     StepResult StepRun(std::u16string* state) override { return m_run->Step(state); }
+    void FinishRun() override { m_run->Finish(); }
     bool WriteFailed() const override { return m_run->writeFailed(); }
     std::u16string UnreadableText() const override;
 
@@ -30,6 +31,7 @@ public:
 
 protected:
     StepResult StepRun(std::u16string* state) override { return m_run->Step(state); }
+    void FinishRun() override { m_run->Finish(); }
     bool WriteFailed() const override { return m_run->writeFailed(); }
     std::u16string UnreadableText() const override;
 

@@ -45,6 +45,7 @@ void RunScreen::OnTimer(UINT_PTR id) {
     SendDlgItemMessage(m_progressId, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
     if (r != StepResult::kMore) {
         KillTimer(kRunTimer);
+        FinishRun();
         Ended(r);
         return;
     }
@@ -177,7 +178,7 @@ void ZhyFileReadDialog::Ended(StepResult result) {
     else if (result == StepResult::kDone)
         Close(u"座標受信を終了しました。", u"終了", MB_ICONINFORMATION, IDOK);
     else if (m_run->writeFailed())
-        Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
+        Close(WriteFailedText(u"座標受信").c_str(), u"登録エラー", MB_ICONSTOP, IDCANCEL);
     else if (m_run->unreadableLine() > 0)
         Close(UnreadableLineText(m_run->unreadableLine()).c_str(), u"エラー", MB_ICONSTOP, IDCANCEL);
     else // the store's own box came first

@@ -13,11 +13,6 @@
 
 namespace olza::filexfer {
 
-// A run that ended because the store's files could not take a point (a full disk); the points
-// stored before it stay.
-inline constexpr char16_t kWriteFailedText[] =
-    u"座標を書き込めませんでした。\nディスクの空きを確認してください。\n座標受信を中断しました。";
-
 class RunScreen : public TDialog {
 public:
     RunScreen(UINT id, int progressId);
@@ -34,6 +29,9 @@ protected:
     // True when, after Abandon, the next tick ends the run (and shows its box) rather than the
     // screen closing at once.
     virtual bool EndsOnNextTick() const { return false; }
+    // Before the end's box: a run that stores into the list ends its writes there, so that
+    // they are on the disk when the box shows (a flush that fails counts as a failed write).
+    virtual void FinishRun() {}
     // The end of the run: done or failed.
     virtual void Ended(StepResult result) = 0;
 
@@ -83,6 +81,7 @@ public:
 protected:
     StepResult Step(ShownLines* shown, int* percent) override;
     void Abandon() override {}
+    void FinishRun() override { m_run->Finish(); }
     void Ended(StepResult result) override;
 
 private:

@@ -41,7 +41,7 @@ void ReceiveScreen::Ended(StepResult result) {
         return;
     }
     if (result != StepResult::kDone && WriteFailed()) {
-        Close(kWriteFailedText, u"登録エラー", MB_ICONSTOP, IDCANCEL);
+        Close(WriteFailedText(u"座標受信").c_str(), u"登録エラー", MB_ICONSTOP, IDCANCEL);
         return;
     }
     if (const std::u16string text = UnreadableText(); result != StepResult::kDone && !text.empty()) {

@@ -66,6 +66,10 @@ public:
 protected:
     StepResult StepRun(std::u16string* state) override;
     bool RunSilent() const override { return m_run && m_run->silent(); }
+    void FinishRun() override {
+        if (m_run)
+            m_run->Finish();
+    }
     bool WriteFailed() const override { return m_run && m_run->writeFailed(); }
     std::u16string UnreadableText() const override;
 

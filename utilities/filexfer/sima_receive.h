@@ -22,6 +22,8 @@ public:
     StepResult Step(std::u16string* state);
     int count() const { return m_count; }
     bool writeFailed() const { return m_writeFailed; }
+    // Ends the run's writes, whatever ended it: on the disk after, or writeFailed().
+    void Finish() { m_writeFailed = !m_bulk.finish() || m_writeFailed; }
     // The received line (counted from 1, as a file import counts) whose point could not be read:
     // cut, a field missing, or X, Y or a given Z no number within the coordinates a point may
     // carry; 0 while there is none.

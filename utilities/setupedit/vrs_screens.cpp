@@ -55,21 +55,22 @@ BOOL AccessScreen::OnInitDialog() {
     LinkEdit(m_password, IDC_ACCESS_PASSWORD, m_access.password.c_str(), kAccessTextLength);
     LinkEdit(m_mount, IDC_ACCESS_MOUNT, m_access.mount.c_str(), kAccessTextLength);
     CheckDlgButton(IDC_ACCESS_MOUNT_ON, m_access.mountCheck ? BST_CHECKED : BST_UNCHECKED);
-    ShowMount(false);
     ShowWindow(SW_SHOWNORMAL);
-    return TRUE;
+    ShowMount();
+    // With a mount point the focus is on its field, otherwise where the dialog puts it.
+    return m_access.mountCheck ? FALSE : TRUE;
 }
 
-void AccessScreen::ShowMount(bool focus) {
+void AccessScreen::ShowMount() {
     const bool on = IsDlgButtonChecked(IDC_ACCESS_MOUNT_ON) == BST_CHECKED;
     Show(*this, IDC_ACCESS_MOUNT, on);
     Show(*this, IDC_ACCESS_MOUNT_NOTE, !on);
-    if (on && focus)
+    if (on)
         GotoDlgCtrl(&m_mount);
 }
 
 void AccessScreen::OnMountCheck() {
-    ShowMount(true);
+    ShowMount();
 }
 
 void AccessScreen::Refuse(const char16_t* text, CWnd& field) {

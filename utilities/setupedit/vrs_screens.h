@@ -37,7 +37,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowMount(bool focus);
+    // Shows the mount-point field or its note by the check box; the field takes the focus when shown.
+    void ShowMount();
     void Refuse(const char16_t* text, CWnd& field);
 
     CasterAccess& m_access;

@@ -79,6 +79,17 @@ inline void answer_box(int button, Box* seen = nullptr) {
     });
 }
 
+// The next screen (a question such as the coordinate list's 上書き確認) is answered with the
+// button, after noting its caption.
+inline void answer_screen(int button, std::u16string* caption = nullptr) {
+    testkit::on_next_modal([button, caption](HWND screen) {
+        if (caption)
+            *caption = testkit::text_of(screen);
+        testkit::tap(GetDlgItem(screen, button));
+        end_if_open(screen);
+    });
+}
+
 inline HWND item(HWND dialog, int id) {
     return GetDlgItem(dialog, id);
 }

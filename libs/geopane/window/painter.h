@@ -96,7 +96,8 @@ public:
 
     // One temporary element (colour_override -1: its own colour), entered into L8/L9 when
     // register_pick and the mask lets temporaries in; and the CAD polylines of the pass.
-    void draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool register_pick);
+    void draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool register_pick,
+                        int32_t extra_width = 0);
     void draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int32_t extra_width);
     void draw_cad_polyline(HDC dc, const std::vector<geom::Vec>& v, const CadPlyAttr& a,
                            int32_t colour_override, int32_t extra_width);

@@ -246,7 +246,7 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         draw_cad_polyline(dc, id, colour_override, extra_width);
         return;
     case 10:
-        draw_temporary(dc, id, colour_override, false);
+        draw_temporary(dc, id, colour_override, false, extra_width);
         return;
     default:
         return;

@@ -8,11 +8,12 @@ namespace geopane {
 namespace {
 
 // Patterned lines of temporaries have no pattern of their own: these lengths in pixels.
-constexpr int32_t kTempDash = 8, kTempGap = 4, kTempDot = 2;
+constexpr int32_t kTempDash = 4, kTempGap = 4, kTempDot = 6;
 
 } // namespace
 
-void Painter::draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool register_pick) {
+void Painter::draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool register_pick,
+                             int32_t extra_width) {
     if (!temporaries)
         return;
     std::optional<int> slot = TempTable::slot_of(id);
@@ -25,13 +26,13 @@ void Painter::draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool r
         int32_t x, y;
         if (!m_view.is_on_screen(e->x, e->y, m_view.metres_from_pixels(e->size), x, y))
             return;
-        use_pen(dc, c, 1);
+        use_pen(dc, c, c > kColourBackground ? 2 : 1);
         draw_mark(dc, e->style, e->size, x, y);
         if (reg)
             m_picks.add_point(L8TempPoints, id, x, y, e->size);
         return;
     }
-    use_pen(dc, c, std::max(e->size, 1));
+    use_pen(dc, c, std::max(e->size, 1) + extra_width);
     const int32_t type = e->style >= 1 && e->style <= 5 ? e->style : 2;
     for (size_t i = 1; i < e->vertices.size(); ++i) {
         const geom::Vec a = e->vertices[i - 1], b = e->vertices[i];

@@ -275,6 +275,13 @@ int CollectorReceiver::relay_step(int step) {
     return result;
 }
 
+void CollectorReceiver::reset_relay() {
+    m_relay.reset(m_settings.packets.correction_format >= kRtcm23);
+    constexpr uint8_t both = kNetworkInput | kCasterInput;
+    if (m_engine_mode == 2 && (m_settings.packets.correction_flags & both) == both && m_caster)
+        m_caster->clear();
+}
+
 int CollectorReceiver::CollectorSequence(int step) {
     static constexpr uint8_t kEnq[1] = {0x05};
     static constexpr uint8_t kBel[1] = {0x07};
@@ -452,7 +459,7 @@ int CollectorReceiver::rover_setup(int step) {
         default:
             break;
         }
-        m_relay.reset(format >= kRtcm23);
+        reset_relay();
         return kStepDone;
     case 51:
         queue(55);
@@ -505,7 +512,7 @@ int CollectorReceiver::monitor_step(int step) {
         StopRegistration();
         return kStepDone;
     case 77:
-        m_relay.reset(m_settings.packets.correction_format >= kRtcm23);
+        reset_relay();
         if (m_engine_mode == 2 && relays) {
             host().step_message(kAppendPriority, 78);
             host().step_message(kAppendPriority, 79);
@@ -962,7 +969,7 @@ void CollectorReceiver::OnPacket(int step) {
         break;
     }
     case 21:
-        m_leap_seconds = FieldReader(f).decimal(15, 2);
+        m_leap_seconds = ReadLeapSeconds(f);
         break;
     case 23:
         ReadSatelliteAnswer(f, m_satellites);

@@ -40,6 +40,8 @@ public:
     virtual ~CasterLink() = default;
     virtual void put(std::string_view text) = 0;
     virtual std::vector<uint8_t> take() = 0;
+    // Drops what came and was not taken yet.
+    virtual void clear() = 0;
 };
 
 // The job and the texts the steps send, from the link settings.
@@ -177,6 +179,9 @@ private:
     int modem_step(int step);
     int base_step(int step);
     int relay_step(int step);
+    // The correction link (re)established: the cutter starts afresh, and a network rover drops
+    // what its caster sent before, so that only corrections from now on reach the receiver.
+    void reset_relay();
     void queue(int step) { host().step_message(kAppendMain, step); }
     void front(int step) { host().step_message(kFrontPriority, step); }
     void clear_queues() { host().step_message(kClearQueues, 0); }

@@ -21,4 +21,8 @@ std::vector<uint8_t> NtripCasterLink::take() {
     return bytes;
 }
 
+void NtripCasterLink::clear() {
+    Ntrip_Clear();
+}
+
 } // namespace olza::gnss

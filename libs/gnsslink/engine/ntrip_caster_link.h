@@ -11,6 +11,7 @@ public:
     void put(std::string_view text) override;
     // Everything received so far (bounded per call, the rest comes with the next step).
     std::vector<uint8_t> take() override;
+    void clear() override;
 };
 
 } // namespace olza::gnss

@@ -13,9 +13,21 @@ PositionFrame ReadPositionFrame(std::span<const uint8_t> frame, int leap_seconds
     p.latitude = f.float64(9);
     p.longitude = f.float64(17);
     p.height = f.float64(25);
-    int64_t tow = static_cast<int64_t>(f.number(33, 4)) - int64_t{leap_seconds} * 1000;
-    p.time_of_week_ms = static_cast<uint32_t>(tow < 0 ? tow + 604800000LL : tow);
+    const auto raw_tow = static_cast<uint32_t>(f.number(33, 4));
     p.week = static_cast<uint16_t>(f.number(37, 2));
+    if (raw_tow >= kWeekMs) {
+        // Not a time of week (a corrupt frame): kept out of range so that nothing takes it for a time.
+        p.time_of_week_ms = raw_tow;
+    } else {
+        int64_t tow = int64_t{raw_tow} - int64_t{leap_seconds} * 1000;
+        // Less the leap seconds, the first seconds of a week are the last of the week before.
+        if (tow < 0) {
+            tow += kWeekMs;
+            if (p.week > 0)
+                --p.week;
+        }
+        p.time_of_week_ms = static_cast<uint32_t>(tow);
+    }
     p.pdop = f.float32(39);
     p.hdop = f.float32(43);
     p.vdop = f.float32(47);
@@ -46,6 +58,10 @@ PositionFrame ReadPositionFrame(std::span<const uint8_t> frame, int leap_seconds
             ++p.gps_satellites;
     }
     return p;
+}
+
+int ReadLeapSeconds(std::span<const uint8_t> frame) {
+    return FieldReader(frame).decimal(15, 2);
 }
 
 RtkStatus ReadRtkStatus(std::span<const uint8_t> frame) {

@@ -8,12 +8,14 @@
 
 namespace olza::gnss {
 
+inline constexpr uint32_t kWeekMs = 604800000; // milliseconds in a GPS week
+
 struct PositionFrame {
     uint8_t status = 0;
     std::array<uint8_t, 5> flags{}; // first to fifth flag bytes
     double latitude = 0, longitude = 0, height = 0;
-    uint32_t time_of_week_ms = 0; // leap seconds removed
-    uint16_t week = 0;
+    uint32_t time_of_week_ms = 0; // leap seconds removed; a week or more for a corrupt time
+    uint16_t week = 0;            // the week of that time (the one before the frame's in its first seconds)
     float pdop = 0, hdop = 0, vdop = 0, error_scale = 0, correction_age = 0;
     uint8_t satellites = 0;
     uint8_t block_flags = 0;
@@ -27,6 +29,8 @@ struct PositionFrame {
 
 // Reads a whole STX frame of type 49; the leap seconds come from the time answer.
 PositionFrame ReadPositionFrame(std::span<const uint8_t> frame, int leap_seconds);
+// The leap seconds of a whole STX frame of type 21, the time answer (its third text, 0 to 99).
+int ReadLeapSeconds(std::span<const uint8_t> frame);
 
 // Horizontal or vertical precision: k × error scale × DOP, k 1 for receivers whose options byte is
 // 128 or more, else 3.

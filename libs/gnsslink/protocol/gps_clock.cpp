@@ -9,9 +9,6 @@ namespace olza::gnss {
 
 namespace {
 
-// Year 30827 is the last a SYSTEMTIME holds; far beyond any receiver.
-constexpr int64_t kLatestClockSeconds = 253402300799; // 9999-12-31 23:59:59
-
 bool set_system_time(const SYSTEMTIME& utc) {
     return SetSystemTime(&utc) != FALSE;
 }
@@ -26,7 +23,7 @@ std::optional<int64_t> GpsFixUnixSeconds(const GpsFixTime& fix, uint32_t now_tic
         return std::nullopt;
     int64_t elapsed = static_cast<uint32_t>(now_tick - fix.arrival_tick);
     int64_t seconds = GpsToUnixSeconds(fix.week, (fix.time_of_week_ms + elapsed) / 1000);
-    if (seconds < kEarliestClockSeconds || seconds > kLatestClockSeconds)
+    if (seconds < kEarliestClockSeconds || seconds >= kLatestClockSeconds)
         return std::nullopt;
     return seconds;
 }

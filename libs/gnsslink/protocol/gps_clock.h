@@ -17,12 +17,18 @@ struct GpsFixTime {
     uint32_t arrival_tick = 0;   // GetTickCount when the frame arrived
 };
 
-// Times before this (2026-01-01 00:00:00 UTC, this build's release) come from a receiver that does
-// not know the time yet, or a corrupt frame; they never reach the clock.
+// The clock takes a time from this (2026-01-01 00:00:00 UTC, this build's release): an earlier one
+// comes from a receiver that does not know the time yet (1980), one that counts its ten-bit week a
+// rollover (1024 weeks, 19.6 years) short, or a corrupt frame.
 inline constexpr int64_t kEarliestClockSeconds = 1767225600;
+// ... and before this (2038-11-21 00:00:00 UTC, the start of GPS week 3072, the next rollover of
+// the ten-bit week): a later time comes from a corrupt frame (2099, week 65535) or a receiver that
+// counts a rollover too many. The window is shorter than a rollover, so a time a rollover off
+// either way lies outside it, and longer than a collector's years of service.
+inline constexpr int64_t kLatestClockSeconds = 2173910400;
 
 // Unix seconds (UTC) of the fix, advanced by the time since it arrived; nullopt for a time
-// before the earliest clock time or beyond what a SYSTEMTIME holds.
+// outside the clock's window (a time of week outside the week included).
 std::optional<int64_t> GpsFixUnixSeconds(const GpsFixTime& fix, uint32_t now_tick);
 
 // Sets the clock to a UTC time; false when it was not set.

@@ -168,8 +168,8 @@ TEST(GpsClock, SixtyFourBitsCheckedAndInjected) {
     EXPECT_EQ(set[0].wMonth, 1);
     EXPECT_EQ(set[0].wDay, 4);
     EXPECT_EQ(set[0].wSecond, 4);
-    // After 2038 in 64 bits.
-    EXPECT_EQ(GpsFixUnixSeconds({3100, 0, 0}, 0), int64_t{3100} * 604800 + 315964800);
+    // Past 2038-01-19 (beyond 32 bits) in 64 bits: week 3050 is 2038-06-20.
+    EXPECT_EQ(GpsFixUnixSeconds({3050, 0, 0}, 0), int64_t{3050} * 604800 + 315964800);
     // A receiver without a time yet (week 0), a week roll-over (1024 weeks back) and nonsense.
     EXPECT_FALSE(SetClockFromGps({0, 0, 0}, 0));
     EXPECT_FALSE(SetClockFromGps({2400 - 1024, 0, 0}, 0));

@@ -1,7 +1,7 @@
 // libFuzzer harness for the phone book files' reader: the input is a "*.TEL" file. A file is taken
-// only whole (the header first, every line ended by a line feed but a last one that is a whole
-// entry), each entry comes from one line, and a book whose lines are all shorter than the reader's
-// cut exports and imports back the same.
+// only when it can be read to its end (the header first, whole characters; a last line without its
+// line feed counts, and the result says so when it is an entry), each entry comes from one line,
+// and a book whose lines are all shorter than the reader's cut exports and imports back the same.
 
 #include "libs/gnssprefs/tel_book_file.h"
 #include "libs/prefstore/fuzz/fuzz_device.h"
@@ -26,11 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz_check(read.entries.empty());
         return 0;
     }
-    // Taken whole: an even number of bytes ending with a line feed, or with a last entry that has
-    // its comma and a number.
+    // Read to its end: an even number of bytes, not ending in the first half of a surrogate pair.
+    // The last entry is said to be without its line feed exactly when the file does not end with one.
     fuzz_check(size >= 2 && size % 2 == 0);
-    if ((data[size - 2] != '\n' || data[size - 1] != 0) && !read.entries.empty())
-        fuzz_check(!read.entries.back().number.empty());
+    const auto last_unit = static_cast<char16_t>(data[size - 2] | data[size - 1] << 8);
+    fuzz_check(last_unit < 0xD800 || last_unit > 0xDBFF);
+    fuzz_check(read.last_entry_unended == (last_unit != u'\n' && !read.entries.empty()));
     bool all_short = true;
     for (const TelEntry& entry : read.entries) {
         fuzz_check(entry.name.find(u',') == std::u16string::npos);

@@ -197,12 +197,8 @@ TEST_F(PhoneBookScreen, ImportReplacesTheListUntickedOrRefusesOtherFiles) {
         {"other first line", le(u"1,A,1\n"), u"指示されたﾌｧｲﾙは、読み込むことができません。", {u"*Old,9"}},
         {"missing file", std::nullopt, u"ﾌｧｲﾙを開く事ができませんでした。", {u"*Old,9"}},
         {"empty file", std::string(), nullptr, {u"*Old,9"}},
-        {"a last entry without its line feed, as a PC's editor leaves it",
-         kHeaderBytes + le(u"A,1\nB,02"),
-         u"取り込みが終了しました。",
-         {u"A,1", u"B,02"}},
-        {"a file cut short inside its last entry",
-         kHeaderBytes + le(u"A,1\nB"),
+        {"a file that stops inside a character",
+         kHeaderBytes + le(u"A,1\nB,02") + "\x35",
          u"ﾌｧｲﾙが途中で切れているため、読み込むことができません。",
          {u"*Old,9"}},
         {"a name too long to store",
@@ -239,6 +235,67 @@ TEST_F(PhoneBookScreen, ImportReplacesTheListUntickedOrRefusesOtherFiles) {
         EXPECT_EQ(result, 1);
         EXPECT_EQ(stored(), le(u"2,Old,9\n")); // nothing is stored until OK
         EXPECT_FALSE(m_chooser_calls.back().save);
+    }
+}
+
+// A last line without its line feed is imported as it reads, a bare number too, and the surveyor
+// is told which entry it was: a PC's editor leaves a whole number so, a cut leaves a short one.
+TEST_F(PhoneBookScreen, ALastLineWithoutItsLineFeedIsImportedAndNamed) {
+    const std::u16string unended = u"取り込みが終了しました。ﾌｧｲﾙの最後の行に改行がないため、"
+                                   u"途中で切れている場合があります。電話番号を確認して下さい。";
+    const std::u16string longest_name(50, u'測');
+    const std::u16string longest_number(50, u'9');
+    struct Case {
+        const char* what;
+        std::u16string lines;
+        std::u16string message;
+        std::vector<std::u16string> rows;
+        const char* screenshot = nullptr;
+    } cases[] = {
+        {"a number perhaps cut short",
+         u"本部,0312345678\n測量班,0",
+         unended + u"名前：測量班電話番号：0",
+         {u"本部,0312345678", u"測量班,0"},
+         "gnssprefs_phone_book_unended_last_line"},
+        {"a whole entry, as a PC's editor leaves it",
+         u"A,1\nB,02",
+         unended + u"名前：B電話番号：02",
+         {u"A,1", u"B,02"}},
+        {"a bare number",
+         u"A,1\n0451234567",
+         unended + u"名前：電話番号：0451234567",
+         {u"A,1", u",0451234567"}},
+        {"the longest fields",
+         longest_name + u"," + longest_number,
+         unended + u"名前：" + longest_name + u"電話番号：" + longest_number,
+         {longest_name + u"," + longest_number},
+         "gnssprefs_phone_book_unended_longest"},
+        {"the last line ended", u"A,1\nB,02\n", u"取り込みが終了しました。", {u"A,1", u"B,02"}},
+    };
+    std::filesystem::create_directories(root() / "Disk" / "tel");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_host(root() / "Disk" / "tel" / "IN.TEL", kHeaderBytes + le(c.lines));
+        store(u"2,Old,9\n");
+        m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"IN.TEL"};
+        run([&](HWND screen, HWND list) {
+            Box box;
+            testkit::on_next_modal([&](HWND shown) {
+                box = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
+                       screen_layout_problems(shown)};
+                if (c.screenshot)
+                    testkit::save_screenshot(c.screenshot);
+                tap(GetDlgItem(shown, IDC_TMB_OK));
+                end_if_open(shown);
+            });
+            tap(item(screen, IDC_TEL_IMPORT));
+            EXPECT_EQ(box.text, c.message);
+            EXPECT_EQ(box.caption, u"確認");
+            EXPECT_TRUE(box.cut.empty()) << box.cut.front();
+            EXPECT_EQ(rows_of(list), c.rows);
+            press(VK_ESCAPE);
+        });
+        EXPECT_EQ(stored(), le(u"2,Old,9\n")); // nothing is stored until OK
     }
 }
 

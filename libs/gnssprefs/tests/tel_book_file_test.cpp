@@ -43,6 +43,7 @@ TEST_F(TelBookFile, ReadsWhatWasWrittenByHand) {
         std::string bytes;
         TelReadStatus status;
         std::vector<TelEntry> entries;
+        bool unended = false; // the last entry's line had no line feed
     } cases[] = {
         {"two entries",
          kHeaderBytes + hex("71 5C 30 75 2C 00 30 00 33 00 0A 00 42 00 2C 00 31 00 0A 00"),
@@ -63,22 +64,61 @@ TEST_F(TelBookFile, ReadsWhatWasWrittenByHand) {
          kHeaderBytes + le(u"N," + long_line + u"\n"),
          TelReadStatus::ok,
          {{u"N", long_line.substr(0, 199)}, {u"", long_line.substr(199)}}},
-        // A last line without its line feed counts while it is a whole entry; a file that stops
-        // inside an entry was cut short: its last number may miss digits.
+        // A last line without its line feed counts as it is, whole or cut: the file cannot tell
+        // which, and the result says so.
         {"last entry without a line feed",
          kHeaderBytes + le(u"A,1\nB,02"),
          TelReadStatus::ok,
-         {{u"A", u"1"}, {u"B", u"02"}}},
+         {{u"A", u"1"}, {u"B", u"02"}},
+         true},
+        {"a number perhaps cut short",
+         kHeaderBytes + hex("2C 6E CF 91 ED 73 2C 00 30 00"), // 測量班,0
+         TelReadStatus::ok,
+         {{u"測量班", u"0"}},
+         true},
+        {"a bare number without a line feed",
+         kHeaderBytes + le(u"A,1\n0451234567"),
+         TelReadStatus::ok,
+         {{u"A", u"1"}, {u"", u"0451234567"}},
+         true},
+        {"ends inside a name",
+         kHeaderBytes + le(u"A,1\nBa"),
+         TelReadStatus::ok,
+         {{u"A", u"1"}, {u"", u"Ba"}},
+         true},
+        {"ends at the comma",
+         kHeaderBytes + le(u"A,1\nB,"),
+         TelReadStatus::ok,
+         {{u"A", u"1"}, {u"B", u""}},
+         true},
         {"header without a line feed", le(u"//olza-Tel-Book"), TelReadStatus::ok, {}},
         {"ends at a cut after 201 code units",
          kHeaderBytes + le(u"N," + long_line.substr(0, 199)),
          TelReadStatus::ok,
-         {{u"N", long_line.substr(0, 199)}}},
-        {"ends inside a name", kHeaderBytes + le(u"A,1\nBa"), TelReadStatus::cut_short, {}},
-        {"ends at the comma", kHeaderBytes + le(u"A,1\nB,"), TelReadStatus::cut_short, {}},
-        {"a trailing odd byte", kHeaderBytes + le(u"A,1\n") + "\x32", TelReadStatus::cut_short, {}},
+         {{u"N", long_line.substr(0, 199)}},
+         true},
         {"ends inside a line cut after 201 code units",
          kHeaderBytes + le(u"N," + long_line.substr(0, 230)),
+         TelReadStatus::ok,
+         {{u"N", long_line.substr(0, 199)}, {u"", long_line.substr(199, 31)}},
+         true},
+        {"a whole surrogate pair at the end",
+         kHeaderBytes + le(u"A,1\n\U00020B9F,2"),
+         TelReadStatus::ok,
+         {{u"A", u"1"}, {u"\U00020B9F", u"2"}},
+         true},
+        {"ends with the pair's line feed",
+         kHeaderBytes + le(u"\U00020B9F,2\n"),
+         TelReadStatus::ok,
+         {{u"\U00020B9F", u"2"}}},
+        // A file that stops inside a character cannot be read to its end.
+        {"a trailing odd byte", kHeaderBytes + le(u"A,1\n") + "\x32", TelReadStatus::cut_short, {}},
+        {"a last line with a trailing odd byte",
+         kHeaderBytes + le(u"A,1\nB,02") + "\x33",
+         TelReadStatus::cut_short,
+         {}},
+        {"ends inside a surrogate pair",
+         kHeaderBytes + le(u"A,1\n2,") + hex("40 D8"),
          TelReadStatus::cut_short,
          {}},
         {"carriage returns are kept", kHeaderBytes + le(u"A,1\r\n"), TelReadStatus::ok, {{u"A", u"1\r"}}},
@@ -95,6 +135,7 @@ TEST_F(TelBookFile, ReadsWhatWasWrittenByHand) {
         TelReadResult result = read_tel_book(kPath);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.entries, c.entries);
+        EXPECT_EQ(result.last_entry_unended, c.unended);
     }
 }
 

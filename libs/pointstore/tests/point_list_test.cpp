@@ -3,6 +3,7 @@
 #include "libs/pointstore/field_book_hold.h"
 #include "libs/pointstore/point_append.h"
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/store_file.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "platform/core/constants.h"
 #include "platform/files/file_system.h"
@@ -246,6 +247,56 @@ TEST_F(PointListTest, FreedSlotReusesItsCoordinateRecord) {
     double x = 0, y = 0;
     ASSERT_EQ(JZaGetXY(5, &x, &y), 0);
     EXPECT_EQ(x, 3.0);
+}
+
+// A whole point put in place of the point under its number: the values in a coordinate record no
+// record names (the one the point before gave up, once there is one), the record rewritten in
+// place; the number's second record in an older list goes.
+TEST_F(PointListTest, AWholePointGoesInPlaceOfThePointUnderItsNumber) {
+    using olza::pointstore::put_whole_point;
+    ASSERT_EQ(olza::pointstore::append_point_with_coordinates(5, u"OLD", {1.0, 2.0, 3.0}), 0);
+    ASSERT_EQ(olza::pointstore::append_point_with_coordinates(6, u"SIX", {4.0, 5.0, {}}), 1);
+    ASSERT_EQ(JZaPutAVD(0, 7.0, 8.0, 9.0), 0);
+    ASSERT_EQ(put_whole_point(5, u"NEW", {std::array{10.0, 20.0}, std::nullopt}, true), 0);
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    EXPECT_EQ(x + y, 30.0);
+    EXPECT_EQ(JZaGetZ(0, &z), -1);
+    EXPECT_EQ(JZaHasAVD(0), -1) << "a copy has no triple";
+    EXPECT_EQ(file(site_file(u"\\MAN\\ZXYZ.DAT")).size(), 3 * 24u) << "appended: none to spare";
+    ASSERT_EQ(put_whole_point(5, u"AGAIN", {std::nullopt, 6.5}, true), 0);
+    ASSERT_EQ(JZaGetZ(0, &z), 0);
+    EXPECT_EQ(z, 6.5);
+    EXPECT_EQ(JZaHasXY(0), -1);
+    EXPECT_EQ(file(site_file(u"\\MAN\\ZXYZ.DAT")).size(), 3 * 24u) << "the record OLD gave up";
+    // Without leave to replace, a held number is refused with the store's box.
+    EXPECT_EQ(put_whole_point(6, u"X", {}, false), -1);
+    EXPECT_EQ(shown_boxes().back().text, u"指示された点番号は既に登録されています。");
+    // A number held twice: the first record takes the point, the second goes.
+    std::string points = file(site_file(u"\\MAN\\ZDAT.DAT"));
+    const int32_t five = 5;
+    points.replace(52 + 4, 4, reinterpret_cast<const char*>(&five), 4);
+    put_file(site_file(u"\\MAN\\ZDAT.DAT"), points);
+    ASSERT_EQ(JZaInit(), 0);
+    ASSERT_EQ(JZaGetCnt(), 2);
+    ASSERT_EQ(put_whole_point(5, u"ONE", {std::array{1.5, 2.5}, 3.5}, true), 0);
+    EXPECT_EQ(JZaGetCnt(), 1);
+    EXPECT_EQ(JZaSearchNo(5), 0);
+    // A full table of coordinate records: the point under the number is freed, the new one put in.
+    ASSERT_EQ(JZaReset(), 0);
+    {
+        olza::pointstore::BulkWrites bulk;
+        for (int n = 1; n <= 10000; ++n)
+            ASSERT_EQ(olza::pointstore::append_point_with_coordinates(n, u"F", {1.0 * n, 2.0, {}}), n - 1);
+        ASSERT_TRUE(bulk.finish());
+    }
+    ASSERT_EQ(put_whole_point(77, u"LAST", {std::array{7.5, 8.5}, 9.5}, true), 76);
+    ASSERT_EQ(JZaGetXY(76, &x, &y), 0);
+    EXPECT_EQ(x + y, 16.0);
+    ASSERT_EQ(JZaGetZ(76, &z), 0);
+    EXPECT_EQ(z, 9.5);
+    EXPECT_EQ(JZaGetCnt(), 10000);
+    EXPECT_EQ(file(site_file(u"\\MAN\\ZXYZ.DAT")).size(), 10000 * 24u);
 }
 
 // JZaPutXY used to return 0 when the user declined the overwrite.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iomanip>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace pointstore_test {
@@ -95,23 +96,30 @@ void read_tree(std::ostringstream& out, int part, int node, int depth) {
     }
 }
 
+// The points as the store holds them now, a line each.
+std::string view_points_as_held() {
+    std::ostringstream out;
+    out << std::setprecision(17);
+    for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+        int number = 0;
+        WCHAR name[17] = {};
+        double x = 0, y = 0, z = 0, a = 0, b = 0, c = 0;
+        JZaGetNo(r, &number);
+        out << "Z" << r << ":" << number << ":" << JZaGetName(r, name) << olza::to_utf8(name);
+        out << " xy" << JZaHasXY(r) << JZaGetXY(r, &x, &y) << " " << x << "," << y;
+        out << " z" << JZaHasZ(r) << JZaGetZ(r, &z) << " " << z;
+        out << " t" << JZaHasAVD(r) << JZaGetAVD(r, &a, &b, &c) << " " << a << "," << b << "," << c << "\n";
+    }
+    return out.str();
+}
+
 // What a reader of the store sees, loaded afresh from the files.
 std::string view(unsigned parts) {
     std::ostringstream out;
     out << std::setprecision(17);
     if (parts & kPoints) {
         out << "points " << JZaInit() << "\n";
-        for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
-            int number = 0;
-            WCHAR name[17] = {};
-            double x = 0, y = 0, z = 0, a = 0, b = 0, c = 0;
-            JZaGetNo(r, &number);
-            out << "Z" << r << ":" << number << ":" << JZaGetName(r, name) << olza::to_utf8(name);
-            out << " xy" << JZaHasXY(r) << JZaGetXY(r, &x, &y) << " " << x << "," << y;
-            out << " z" << JZaHasZ(r) << JZaGetZ(r, &z) << " " << z;
-            out << " t" << JZaHasAVD(r) << JZaGetAVD(r, &a, &b, &c) << " " << a << "," << b << "," << c
-                << "\n";
-        }
+        out << view_points_as_held();
     }
     if (parts & kBook) {
         out << "book " << JYaInit() << "\n";
@@ -331,6 +339,70 @@ TEST_F(PowerCutTest, ARunOfCallsLeavesEachPointWholeOrAsBefore) {
         },
         6);
     EXPECT_EQ(bad, 0u);
+}
+
+// What the list holds now, as the store answers (without loading it afresh): a line a point, its
+// number, name and values, without its record.
+std::set<std::string> point_contents() {
+    std::set<std::string> out;
+    std::istringstream in(view_points_as_held());
+    for (std::string line; std::getline(in, line);)
+        out.insert(line.substr(line.find(':') + 1));
+    return out;
+}
+
+// Within a run, what a call gave up (a point's number, its record and its ZXYZ record) is taken
+// again only once the disk has the call: a cut never leaves one number on two points, nor a point
+// with values it was never given; a point put in place of another is the one or the other.
+TEST_F(PowerCutTest, ARunTakesWhatItGaveUpOnlyOnceTheDiskHasIt) {
+    restore_baseline();
+    std::set<std::string> allowed = point_contents();
+    PowerCut cut(root());
+    cut.call([&] {
+        olza::pointstore::BulkWrites bulk;
+        const std::vector<std::function<int()>> calls = {
+            [] { return JZaDelete(0); }, // P, number 1, freed
+            [] {
+                return olza::pointstore::append_point_with_coordinates(1, u"N", {6.0, 7.0, 8.0});
+            },
+            [] { return JZaPutNoName(2, 9, u"R"); }, // R gives up 3
+            [] { return JZaPutNoName(3, 3, u"S"); }, // and S takes it
+            [] {
+                return olza::pointstore::put_whole_point(9, u"W", {std::array{1.5, 2.5}, 3.5}, true);
+            },
+            [] {
+                return olza::pointstore::put_whole_point(2, u"V", {std::nullopt, 4.5}, true);
+            },
+        };
+        for (const auto& call : calls) {
+            EXPECT_GE(call(), 0);
+            const auto now = point_contents();
+            allowed.insert(now.begin(), now.end());
+        }
+        EXPECT_TRUE(bulk.finish());
+    });
+    const std::string after = view(kPoints);
+    EXPECT_NE(after.find(":9:0W "), std::string::npos) << after;
+    EXPECT_NE(after.find(":2:0V "), std::string::npos) << after;
+    size_t bad = 0;
+    const size_t states = cut.each_state([&](const PowerCut::Cut& at) {
+        std::istringstream in(view(kPoints));
+        std::map<std::string, int> numbers;
+        std::string why;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.starts_with("Z"))
+                continue;
+            const std::string content = line.substr(line.find(':') + 1);
+            if (!allowed.contains(content))
+                why += "never held: " + content + "; ";
+            if (++numbers[content.substr(0, content.find(':'))] > 1)
+                why += "number held twice: " + content + "; ";
+        }
+        if (!why.empty() && ++bad <= 3)
+            ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept << "): " << why;
+    });
+    EXPECT_EQ(bad, 0u) << "of " << states << " states";
+    EXPECT_GT(states, 20u);
 }
 
 // A long run makes its points' flags durable every so many points, so a kill or a cut within it

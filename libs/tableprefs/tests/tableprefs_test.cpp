@@ -127,13 +127,14 @@ TEST_F(TablePrefs, SettersStoreTheDocumentedTexts) {
     EXPECT_EQ(number, 15);
 }
 
-// Layer, colour, mark and snap are 8-bit values to their users. The stored text keeps what
-// was put; a number that does not fit reads as missing rather than as a wrapped value.
-TEST_F(TablePrefs, EightBitValuesNeverComeBackWrapped) {
+// Layer, colour, mark and snap are 8-bit values: the stored text keeps what was put, and reads
+// back as its low eight bits taken as a signed byte.
+TEST_F(TablePrefs, EightBitValuesReadBackAsTheirLowEightBits) {
     struct Case {
         int put;
-        int layer; // what JknGetLayNo gives (default 1)
-    } cases[] = {{1, 1}, {16, 16}, {127, 127}, {-128, -128}, {128, 1}, {200, 1}, {300, 1}, {-129, 1}};
+        int layer; // what JknGetLayNo gives
+    } cases[] = {{1, 1},    {16, 16}, {127, 127}, {-128, -128}, {128, -128}, {200, -56},
+                 {255, -1}, {256, 0}, {300, 44},  {-129, 127},  {-300, -44}, {65536 + 7, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.put);
         JknPutLayNo(c.put);
@@ -141,13 +142,16 @@ TEST_F(TablePrefs, EightBitValuesNeverComeBackWrapped) {
         EXPECT_EQ(JknGetLayNo(), c.layer);
     }
     JknPutColorNo(200);
-    EXPECT_EQ(JknGetColorNo(), 0);
+    EXPECT_EQ(JknGetColorNo(), -56);
     JknPutMarkNo(300);
-    EXPECT_EQ(JknGetMarkNo(), 1);
+    EXPECT_EQ(JknGetMarkNo(), 44);
     JknPutSnap(256);
-    EXPECT_EQ(JknGetSnap(), 1);
+    EXPECT_EQ(JknGetSnap(), 0);
     JknPutKessen(300);
     EXPECT_EQ(JknGetKessen(), 300);
+    // A text stored by hand reads as its leading number, narrowed the same way.
+    SetAppJkn(310, u"MarkNo", u" 300 marks");
+    EXPECT_EQ(JknGetMarkNo(), 44);
 }
 
 // Texts restored from a backup file can be anything the store holds (up to 129 characters).

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::u16string_view k_section = u"File";
+// Read and written as the library's Shift-JIS text files are: lines of up to 512 bytes (a
+// folder chosen deep on a card fits), and a line without characters ends the section.
+constexpr olza::jkn::IniLines k_lines{512, true};
 
 bool is_folder(const std::u16string& path) {
     const DWORD a = GetFileAttributes(path.c_str());
@@ -48,24 +51,24 @@ int leading_int(const std::u16string& text) {
 SnapshotChoice ReadSnapshotChoice(std::u16string_view path) {
     SnapshotChoice c;
     std::u16string sel;
-    olza::jkn::IniGetText(k_section, u"Sel", u"0", sel, path);
+    olza::jkn::IniGetText(k_section, u"Sel", u"0", sel, path, k_lines);
     c.sel = leading_int(sel);
-    olza::jkn::IniGetText(k_section, u"Inp", u"", c.inp, path);
-    olza::jkn::IniGetText(k_section, u"Dir", u"", c.dir, path);
+    olza::jkn::IniGetText(k_section, u"Inp", u"", c.inp, path, k_lines);
+    olza::jkn::IniGetText(k_section, u"Dir", u"", c.dir, path, k_lines);
     return c;
 }
 
 void WriteSnapshotSel(int sel, std::u16string_view path) {
     const std::string text = std::to_string(sel);
-    olza::jkn::IniPutText(k_section, u"Sel", std::u16string(text.begin(), text.end()), path);
+    olza::jkn::IniPutText(k_section, u"Sel", std::u16string(text.begin(), text.end()), path, k_lines);
 }
 
 void WriteSnapshotInp(std::u16string_view inp, std::u16string_view path) {
-    olza::jkn::IniPutText(k_section, u"Inp", inp, path);
+    olza::jkn::IniPutText(k_section, u"Inp", inp, path, k_lines);
 }
 
 void WriteSnapshotDir(std::u16string_view dir, std::u16string_view path) {
-    olza::jkn::IniPutText(k_section, u"Dir", dir, path);
+    olza::jkn::IniPutText(k_section, u"Dir", dir, path, k_lines);
 }
 
 std::u16string ImageFolder(std::u16string_view site, bool* failed, std::u16string_view cfg) {

@@ -150,6 +150,14 @@ void VdspDialog::AnglesChanged(double ha, double va) {
         m_overlay.SetAngles(ha, va);
 }
 
+void VdspDialog::SetProjectionDistance(double metres) {
+    if (!(metres > 0) || metres == m_distance)
+        return;
+    m_distance = metres;
+    if (m_hWnd && ::IsWindowVisible(m_hWnd))
+        ::InvalidateRect(m_hWnd, &m_view, FALSE);
+}
+
 void VdspDialog::ReleaseKeys() {
     m_key = 0;
     m_stop_sent = 0;

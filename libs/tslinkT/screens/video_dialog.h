@@ -25,7 +25,9 @@ public:
     // A turn has ended: the pad and keys are free again.
     void ReleaseKeys();
     void UpdateZoomButtons();
-    void SetProjectionDistance(double metres) { m_distance = metres; }
+    // The last measured distance: the reticle and a touched direction are projected to it (a
+    // camera beside the line of sight sees a near target away from the picture's middle).
+    void SetProjectionDistance(double metres);
 
     VideoOverlay& Overlay() { return m_overlay; }
     bool HasSnapshotImage() const { return m_image.HasImage(); }

@@ -198,6 +198,9 @@ void TsStatusBar::OnCommand(int id) {
     case IDC_SB_ANGLE:
         PostMessage(m_hwnd, WM_INSTSCREEN, 6, 0);
         break;
+    case IDC_SB_INSTRUMENT:
+        PostMessage(m_hwnd, WM_INSTSCREEN, 2, 0); // the functions menu, as the function-menu key
+        break;
     case IDC_SB_MEASURE:
         if (m_measure.LongPressed()) {
             m_measure.SetLongPressed(false);

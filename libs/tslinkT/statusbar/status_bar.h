@@ -30,9 +30,7 @@ struct TsStatusScreens;
 class TsFace2Canvas;
 
 struct TsDistanceState {
-    int n = 0;
-    int shots = 0;
-    double sum = 0.0;
+    int n = 0; // the shots of a mean and their sum are the measured values' (TsMeasure)
     bool measuring = false;
     bool requested = false;
     bool accepting = false;

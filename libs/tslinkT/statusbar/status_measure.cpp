@@ -114,6 +114,9 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
         } else {
             SetLine(1012, u"ﾀｰｹﾞｯﾄID違い");
         }
+        // The live picture projects its reticle and the touched directions to what was measured.
+        if (m_video)
+            m_video->OnDistance(r.slope_distance);
     }
     // A result the instrument did not finish restarts the measurement.
     if (m_dist.accepting && ((r.distance_new && !r.distance_taken) || (r.distance_taken && !r.first_pair))) {
@@ -187,8 +190,6 @@ void TsStatusBar::StartDistance(int n) {
     if (!Gate(118) || m_dist.measuring)
         return;
     m_dist.n = n;
-    m_dist.shots = 0;
-    m_dist.sum = 0.0;
     if (m_dist.mode == 0 && m_tracking_kind == 1) {
         if (cnf::Int(cnf::kAimMethod) > 0) {
             StopTracking();
@@ -277,11 +278,12 @@ void TsStatusBar::SetDistanceMode(int v) {
     M().distance_mode = static_cast<uint16_t>(v);
     Emit(kEvDistanceMode);
     if (was) {
-        const int shots = m_dist.shots;
-        const double sum = m_dist.sum;
+        // Measured again in the new mode: the shots of a mean taken so far still count.
+        const int taken = M().mean_taken;
+        const double sum = M().mean_sum;
         StartDistance(m_dist.n);
-        m_dist.shots = shots;
-        m_dist.sum = sum;
+        M().mean_taken = taken;
+        M().mean_sum = sum;
     }
 }
 

@@ -53,8 +53,12 @@ void TsVideoRequests::ensure_screen() {
     if (m_screen)
         return;
     m_screen = std::make_unique<VdspDialog>();
-    if (!m_screen->CreateHidden(CWnd::FromHandle(m_bar.Hwnd())))
+    if (!m_screen->CreateHidden(CWnd::FromHandle(m_bar.Hwnd()))) {
         m_screen.reset();
+        return;
+    }
+    if (m_distance > 0)
+        m_screen->SetProjectionDistance(m_distance);
 }
 
 TsVideoRequests::~TsVideoRequests() {
@@ -74,6 +78,14 @@ void TsVideoRequests::OnReport(WPARAM kind) {
     const std::vector<uint8_t> frame = camera->TakeLiveFrame();
     if (Visible() && !frame.empty())
         m_screen->NewFrame(frame.data(), frame.size());
+}
+
+void TsVideoRequests::OnDistance(double metres) {
+    if (!(metres > 0))
+        return;
+    m_distance = metres;
+    if (m_screen)
+        m_screen->SetProjectionDistance(metres);
 }
 
 void TsVideoRequests::OnAngles(double ha, double va) {

@@ -35,6 +35,9 @@ public:
     // The telescope's angles changed (radians): the visible screen's overlay follows them, the
     // open control screen shows them.
     void OnAngles(double ha, double va);
+    // A distance came in a report (metres): the video screen projects its reticle and the
+    // touched directions to it, also when it is made or shown later.
+    void OnDistance(double metres);
     // Turn requests of the video and control screens the status bar leaves to them (48, the
     // touched direction; 31 and 32, the protractor's target); whether the code was one.
     bool OnTurn(WPARAM code);
@@ -70,5 +73,6 @@ private:
     bool m_control_open = false;
     std::shared_ptr<WaitDialog> m_capture_wait; // while a capture runs
     int m_confirm = 1;                          // the snapshot screen asks before a save
+    double m_distance = 0;                      // the last distance reported, 0 none
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

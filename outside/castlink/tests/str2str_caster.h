@@ -3,13 +3,14 @@
 // that run in their own network namespace (CTest starts them under `unshare -rn`).
 
 #include "platform/testkit/shared_data.h"
+#include "sim/rtcmfeed/paced_feed.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -27,17 +28,12 @@ using namespace std::chrono_literals;
 
 constexpr int kCasterPort = 2101;
 constexpr int kFeedPort = 2102;
+// The RTCM 3 frames a rover relays to its receiver are shorter than this, whole (they must fit in
+// one receiver packet); the recording's MSM7 of GPS and BeiDou are longer.
+constexpr size_t kRelayedFrameLimit = 254;
 
 inline int connect_local(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
+    return rtcmfeed::ConnectLoopback(port);
 }
 
 class Str2str {
@@ -93,7 +89,15 @@ inline std::string CasterSkipReason() {
     return {};
 }
 
-// The base station: the recording, paced (4 KB, then the pause), into the caster's feed port.
+// The base station streaming live into the caster's feed port: the recording at the pace it was
+// recorded (about 1 KB a second), looping until the feed is stopped; the caster passes on only
+// what comes while a client is logged in, as a real one does.
+inline std::unique_ptr<rtcmfeed::PacedFeed> LiveFeed(int feed_port = kFeedPort) {
+    return std::make_unique<rtcmfeed::PacedFeed>(rtcmfeed::CutRecording(recording()), feed_port);
+}
+
+// The base station as fast as the caster takes it: the recording, paced (4 KB, then the pause),
+// into the caster's feed port.
 // The feed ends once the caster has read all of it: it closes its end of the connection after
 // ours (at most 10 s).
 inline void FeedRecording(const std::vector<uint8_t>& data, std::chrono::milliseconds pause = 5ms) {

@@ -349,6 +349,25 @@ TEST_F(ScriptTest, LinesGoOnInsideAPopupMenu) {
     }
 }
 
+// A popup menu's loop dispatches the keys without any pretranslation: the menu gets a line's
+// ENTER even where the program loop's pretranslation would take it (a screen without a loop of
+// its own that moves on to its next field), and the program loop gets the keys again after it.
+TEST_F(ScriptTest, KeysInAPopupMenuGoToTheMenuNotThroughThePretranslation) {
+    ScriptOptions options;
+    int taken = 0;
+    options.pretranslate = [&](MSG* m) {
+        const bool enter = m->message == WM_KEYDOWN && m->wParam == VK_RETURN;
+        taken += enter ? 1 : 0;
+        return enter;
+    };
+    std::istringstream in("tap-id 106\nkey DOWN\nkey RIGHT\nkey ENTER\nexpect-text 106 chose 2\nkey ENTER\n");
+    const ScriptResult r = run_script(in, options);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(testkit::text_of(GetDlgItem(m_panel, kMenu)), u"chose 2");
+    EXPECT_EQ(taken, 1) << "the ENTER after the menu only";
+    EXPECT_EQ(menu_tracked(), nullptr);
+}
+
 TEST_F(ScriptTest, ShotWritesAPngOfTheScreen) {
     ScriptOptions options;
     options.folder = outside();

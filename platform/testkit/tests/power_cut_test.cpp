@@ -161,4 +161,19 @@ TEST_F(PowerCutTest, ManyUnflushedWritesAreSampledTheSameWayEachRun) {
     EXPECT_GT(first.size(), 100u);
 }
 
+// A state says when its cut point was laid out as a sample, so that a test that must see every
+// state can tell: here the cut points with more than 2^5 choices, the last seven of them.
+TEST_F(PowerCutTest, AStateSaysWhetherItsCutPointWasSampled) {
+    write_host(root() / "a", std::string(64, '.'));
+    PowerCut cut(root());
+    cut.call([] {
+        for (uint32_t i = 0; i < 12; ++i)
+            put(u"\\a", i * 4, "w", false);
+    });
+    std::set<size_t> sampled, whole;
+    cut.each_state([&](const PowerCut::Cut& at) { (at.sampled ? sampled : whole).insert(at.changes); }, 32);
+    EXPECT_EQ(whole, (std::set<size_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(sampled, (std::set<size_t>{6, 7, 8, 9, 10, 11, 12}));
+}
+
 } // namespace

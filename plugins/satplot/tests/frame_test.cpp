@@ -14,8 +14,13 @@
 #include "libs/tableprefs/tableprefs.h"
 #include "libs/tablestore/tablestore.h"
 #include "platform/device/sound.h"
+#include "platform/mfc/win_app.h"
+#include "platform/screen/script.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/user/menu.h"
+#include "platform/user/menu_testing.h"
+
+#include <sstream>
 
 namespace olza::satplot::testing {
 namespace {
@@ -450,6 +455,23 @@ TEST_F(FrameTest, AuxiliaryMenuFlipsConnectLinesAndTrackingSound) {
 
 namespace olza::satplot::testing {
 namespace {
+
+// A script chooses an item of the panel's 機能 menu with ENTER as a surveyor does, though the
+// panel is a screen without a loop of its own whose pretranslation, in the program's loop, takes
+// ENTER as a move to its next field: the menu's loop takes the key first.
+TEST_F(FrameTest, ScriptEnterChoosesAnItemOfTheFunctionMenu) {
+    Start(3);
+    Event(14);
+    ASSERT_TRUE(Shown(IDD_GS_OBSERVE));
+    link.pauses.clear();
+    ScriptOptions options;
+    options.pretranslate = [](MSG* m) { return AfxPreTranslateMessage(m) != FALSE; };
+    std::istringstream script("tap-id 1052\nkey ENTER\n");
+    const ScriptResult result = run_script(script, options);
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(link.recParams, 1) << "登録条件 was chosen and its screen closed";
+    EXPECT_EQ(menu_tracked(), nullptr);
+}
 
 TEST_F(FrameTest, RegistrationConditionsFromThePanelReloadTheLinkWhateverTheAnswer) {
     Start(3);

@@ -169,5 +169,61 @@ TEST_F(SetupTest, ACasterConnectionIsTheCallAndLeavingAsksFirst) {
     EXPECT_EQ(Host().closes, 1);
 }
 
+// Esc as the plane-table program's loop hands it on: through the screen's pretranslation.
+void Esc(HWND dialog) {
+    MSG m{GetFocus() != nullptr ? GetFocus() : dialog, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    if (!CWnd::WalkPreTranslateTree(dialog, &m)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    pump();
+}
+
+// Esc is a command of the screens like the others: the GNSS window is paused around it, the
+// question before leaving with a call up included; on the panel a registration under way stops.
+TEST_F(SetupTest, EscPausesTheGnssWindowAroundItsAction) {
+    SetGpsRadio(1, 3);
+    Start(1);
+    Phone(IDD_GS_VRS_SETUP, u"通話接続");
+    ASSERT_EQ(plugin().callUp, 1);
+    link.pauses.clear();
+    std::vector<int> pausesInBox;
+    testkit::on_next_modal([&](HWND box) {
+        pausesInBox = link.pauses;
+        SendMessage(box, WM_COMMAND, IDC_TMB_YN_NO, 0);
+    });
+    Esc(Dialog(IDD_GS_VRS_SETUP));
+    EXPECT_EQ(pausesInBox, std::vector<int>{1}) << "paused while the question is open";
+    EXPECT_EQ(link.pauses, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(Shown(IDD_GS_VRS_SETUP));
+    plugin().callUp = 0;
+    FrameClose();
+    testkit::forget_pending_answers();
+
+    struct Case {
+        int subCommand;
+        int setup;
+    } cases[] = {{1, IDD_GS_VRS_SETUP}, {3, IDD_GS_RTK_SETUP}, {4, IDD_GS_RTK_SETUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subCommand);
+        Start(c.subCommand);
+        Tap(c.setup, IDC_GS_START);
+        ASSERT_TRUE(Shown(IDD_GS_OBSERVE));
+        link.pauses.clear();
+        const int recOffs = link.recOffs;
+        Esc(Dialog(IDD_GS_OBSERVE)); // the panel: back to the set-up
+        EXPECT_EQ(link.pauses, (std::vector<int>{1, 0}));
+        EXPECT_EQ(link.recOffs, recOffs + 1);
+        EXPECT_FALSE(Shown(IDD_GS_OBSERVE));
+        ASSERT_TRUE(Shown(c.setup));
+        link.pauses.clear();
+        answer_box(IDC_TMB_OK);
+        Esc(Dialog(c.setup)); // the set-up: the command ends
+        EXPECT_EQ(link.pauses, (std::vector<int>{1, 0}));
+        EXPECT_EQ(Dialog(c.setup), nullptr);
+        testkit::forget_pending_answers();
+    }
+}
+
 } // namespace
 } // namespace olza::satplot::testing

@@ -7,13 +7,16 @@
 #include "common/program_contract.h"
 #include "common/records/vertical_zero.h"
 #include "libs/filepick/filepick_resource.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/controls/edit.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace olza::coordcheck {
 namespace {
@@ -85,8 +88,9 @@ TEST_F(Frame, SetUpChecksInOrderAndStampsOnce) {
     enter_text(Item(IDC_CHECK_BACKSIGHT_NO), u"2");
     // Neither listed: the default station, declined.
     Box b = TapFirst(Item(IDC_CHECK_BUTTON6), IDC_TMB_OC_CANCEL);
-    EXPECT_EQ(b.text, u"器械点もしくは後視点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
-                      u"X=10.000,Y=0.000として作業を進めますか？");
+    EXPECT_EQ(b.text,
+              u"器械点もしくは後視点の座標が未登録です。器械点座標を  X=0.000,Y=0.000,Z=0.000後視点座標を  "
+              u"X=10.000,Y=0.000として作業を進めますか？");
     // The station without Z: asked, accepted; the empty list opens the registration, left
     // without registering: the set-up stays.
     Point(1, u"ST", 0, 0);
@@ -104,7 +108,8 @@ TEST_F(Frame, SetUpChecksInOrderAndStampsOnce) {
     EXPECT_EQ(first.setup().instrumentHeight, 1.55);
     EXPECT_EQ(first.setup().stationNo, 1);
     EXPECT_EQ(first.setup().backsightNo, 2);
-    EXPECT_TRUE(first.setup().setupHour != 0 || first.setup().setupMinute != 0 || first.setup().setupSecond != 0);
+    EXPECT_TRUE(first.setup().setupHour != 0 || first.setup().setupMinute != 0 ||
+                first.setup().setupSecond != 0);
     // Again an hour later: the stamp stays.
     clock_advance(3600000 + 61000);
     Point(1, u"ST", 0, 0, 5);
@@ -168,9 +173,10 @@ TEST_F(Frame, ResultsCountAndWriteTheCsv) {
             written = e.path();
     ASSERT_FALSE(written.empty());
     const std::string csv = FileBytes(written);
-    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
-              " 0.013,    5,P5              , 1.500, 0.004, 0.003, 0.012,45.3015,89.5959,12.345,100.004,200.003,"
-              "10.012,\r\n,    7,P7              , 0.000,,,,,,,,,,\r\n");
+    EXPECT_EQ(
+        csv.substr(csv.find("\r\n") + 2),
+        " 0.013,    5,P5              , 1.500, 0.004, 0.003, 0.012,45.3015,89.5959,12.345,100.004,200.003,"
+        "10.012,\r\n,    7,P7              , 0.000,,,,,,,,,,\r\n");
 }
 
 TEST_F(Frame, BatchRecalculationReportsALostStationZ) {
@@ -272,6 +278,38 @@ TEST_F(Frame, RecalculationAndRegistrationOfMeasuredPoints) {
     EXPECT_NEAR(y, 20, 1e-9);
     EXPECT_NEAR(z, 10, 1e-9);
     EXPECT_LT(JZaSearchNo(6), 0);
+}
+
+// A point whose write fails stops the registration with the write error: neither it nor the one
+// after it is left in the coordinate list.
+TEST_F(Frame, AFailedWriteStopsTheRegistration) {
+    Point(1, u"ST", 0, 0, 10);
+    Point(2, u"BS", 100, 0);
+    std::vector<CheckPointRecord> points;
+    for (const int number : {5, 7}) {
+        CheckPointRecord m = Check(number, 1.5);
+        m.state = records::kCheckMeasured;
+        m.x = number;
+        m.y = 20;
+        points.push_back(m);
+    }
+    const int work = StoredWork(36, points);
+    ASSERT_NO_FATAL_FAILURE(Start(36, work));
+    Box failed;
+    answer_box(IDC_TMB_OC_OK);
+    next_screen([&](HWND d) {
+        answer_box(IDC_TMB_OK, &failed);
+        file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        for (int tick = 0; tick < 100 && dialog != nullptr && dialog->ContinueModal(); ++tick)
+            testkit::advance(5);
+        file_ops::reset();
+    });
+    tap(Item(IDC_CHECK_STORE));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(failed.caption, u"書き込みエラー");
+    EXPECT_LT(JZaSearchNo(5), 0);
+    EXPECT_LT(JZaSearchNo(7), 0) << "the run stopped at the failed point";
 }
 
 } // namespace

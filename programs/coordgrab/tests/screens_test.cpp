@@ -161,6 +161,35 @@ TEST_F(ProgramScreens, KeyedSightingsWithoutThreeDRecordXYOnly) {
     EXPECT_TRUE(Ended());
 }
 
+// With the overwrite check on, a sighting recorded to a held number: いいえ keeps the point,
+// the screen says it was not stored, and the sighting itself is recorded.
+TEST_F(ProgramScreens, ADeclinedOverwriteOfTheSightedPointIsSaid) {
+    Point(1, u"ST", 100, 200, 10);
+    Point(2, u"BS", 100, 300);
+    Point(5, u"KEEP", 7, 8);
+    SetIntJkn(u"ZhyChk", 1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetUpStation(u"1", u"2", false);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    enter_text(Item(IDC_GRAB_POINT_NO), u"5");
+    enter_text(Item(IDC_GRAB_HA), u"90.0000");
+    enter_text(Item(IDC_GRAB_VA), u"90.0000");
+    enter_text(Item(IDC_GRAB_SD), u"50");
+    std::u16string question;
+    answer_screen(IDCANCEL, &question);
+    Box told;
+    answer_box(IDC_TMB_OK, &told);
+    tap(Item(IDC_GRAB_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+    EXPECT_EQ(told.text, u"点番号 5 は登録しませんでした。登録済みの座標はそのままです。");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  2/  1]") << "the sighting is recorded";
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(5), &x, &y), 0);
+    EXPECT_EQ(x, 7.0);
+    EXPECT_EQ(y, 8.0);
+}
+
 // A full work record of 900 sightings reopened: the 900th chosen in the search and recorded again
 // has no next slot, so the maximum is reported and the program ends, as after the 900th itself.
 TEST_F(ProgramScreens, RecordingTheLastOfAFullRecordAgainEndsAtTheMaximum) {

@@ -257,5 +257,85 @@ TEST_F(CrossMethod, The500thAppendIsTheLastAndARefusedOverwriteKeepsTheEntry) {
     EXPECT_EQ(fourth.as<TwoCircleRecord>().radiusA, 5.0);
 }
 
+// A held number typed as the result and stored: with the overwrite check off, as delivered, the
+// point is replaced without a question; with it on the store asks, and いいえ keeps the point, the
+// screen says it was not stored and no calculation is stored naming it; another number then
+// stores the calculation.
+TEST_F(CrossMethod, AHeldResultNumberIsReplacedOrAskedByTheOverwriteCheck) {
+    for (const int check : {0, 1}) {
+        SCOPED_TRACE(check);
+        Point(20, u"KEEP", 100.5, -200.25);
+        SetIntJkn(u"ZhyChk", check);
+        const int part = WorkRecord(check ? u"ON" : u"OFF", {});
+        std::u16string question;
+        Box told;
+        bool openAfterNo = false;
+        EXPECT_EQ(Run(kFourPoint, part, -1,
+                      [&](HWND s) {
+                          type_into(item(s, IDC_M_NO_A), u"1");
+                          type_into(item(s, IDC_M_NO_B), u"2");
+                          type_into(item(s, IDC_M_NO_C), u"3");
+                          type_into(item(s, IDC_M_NO_D), u"4");
+                          next_screen([&](HWND result) {
+                              type_into(item(result, IDC_RESULT_NO1), u"20");
+                              if (check == 0) {
+                                  SendMessage(result, WM_COMMAND, IDOK, 0);
+                                  return;
+                              }
+                              testkit::on_next_modal([&](HWND asked) {
+                                  question = text_of(asked);
+                                  testkit::tap(GetDlgItem(asked, IDCANCEL));
+                              });
+                              testkit::on_next_modal([&](HWND box) {
+                                  told = {without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                                          text_of(box), 0, screen_layout_problems(box)};
+                                  testkit::save_screenshot("crosscalc_result_not_stored");
+                                  testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+                              });
+                              SendMessage(result, WM_COMMAND, IDOK, 0);
+                              testkit::pump();
+                              openAfterNo = IsWindowVisible(result) != FALSE;
+                              double x = 0, y = 0;
+                              EXPECT_TRUE(Coordinates(20, &x, &y));
+                              EXPECT_EQ(x, 100.5);
+                              EXPECT_EQ(y, -200.25);
+                              EXPECT_EQ(Name(20), u"KEEP");
+                              // Another number registers the result and closes the screen.
+                              type_into(item(result, IDC_RESULT_NO1), u"21");
+                              type_into(item(result, IDC_RESULT_NAME1), u"NEW");
+                              SendMessage(result, WM_COMMAND, IDOK, 0);
+                          });
+                          testkit::tap(item(s, IDC_M_CALC));
+                          EXPECT_EQ(text_of(item(s, IDC_M_COUNTER)), u"[  2/  1]");
+                      }),
+                  kLeftOpen);
+        list.LoadEntries(kProgramNo, kTitle, part);
+        ASSERT_EQ(list.GetEntryCount(), 1) << "one calculation stored";
+        CalcRecord stored;
+        ASSERT_EQ(list.ReadEntry(0, &stored), 0);
+        double x = 0, y = 0;
+        if (check == 0) {
+            EXPECT_EQ(stored.as<FourPointRecord>().resultNo, 20);
+            EXPECT_TRUE(Coordinates(20, &x, &y));
+            EXPECT_EQ(x, 4.0) << "replaced without a question";
+            EXPECT_EQ(y, 0.0);
+            EXPECT_EQ(Name(20), u"KEEP");
+            continue;
+        }
+        EXPECT_EQ(question, u"上書き確認(   20:KEEP            )");
+        EXPECT_EQ(told.text, u"点番号 20 は登録しませんでした。登録済みの座標はそのままです。");
+        EXPECT_EQ(told.caption, u"確認");
+        EXPECT_TRUE(told.cut.empty());
+        EXPECT_TRUE(openAfterNo) << "the result screen stays for another number";
+        EXPECT_EQ(stored.as<FourPointRecord>().resultNo, 21) << "the refused number is in no calculation";
+        EXPECT_TRUE(Coordinates(20, &x, &y));
+        EXPECT_EQ(x, 100.5);
+        EXPECT_TRUE(Coordinates(21, &x, &y));
+        EXPECT_EQ(x, 4.0);
+        EXPECT_EQ(Name(21), u"NEW");
+    }
+    SetIntJkn(u"ZhyChk", 0);
+}
+
 } // namespace
 } // namespace olza::crosscalc

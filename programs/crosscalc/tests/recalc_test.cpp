@@ -9,11 +9,13 @@
 #include "libs/formkit/formkit_resource.h"
 #include "libs/pointstore/site_paths.h"
 #include "platform/core/format.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/testkit/ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -249,6 +251,40 @@ TEST_F(CrossRecalc, AnEntryWithoutResultStopsWithItsMessage) {
     EXPECT_EQ(seen.text, u"計算ができません。");
     EXPECT_EQ(seen.caption, u"エラー");
     EXPECT_LT(JZaSearchNo(101), 0);
+}
+
+// With the overwrite check on, いいえ for one result keeps that point, name and all, and the
+// batch goes on; a result whose write fails stops the batch with the write error.
+TEST_F(CrossRecalc, ADeclinedOverwriteGoesOnAndAFailedWriteStops) {
+    Point(101, u"KEEP", 9, 9);
+    Point(102, u"OLD", 1, 1);
+    const int part = WorkRecord(u"ASK", {TwoCircles(1, 5, 2, 5, 101, u"K1", 102, u"K2")});
+    SetIntJkn(u"ZhyChk", 1);
+    std::vector<std::u16string> asked;
+    EXPECT_EQ(Calc(part, {},
+                   [&] {
+                       for (const int answer : {IDCANCEL, IDOK})
+                           testkit::on_next_modal([&asked, answer](HWND question) {
+                               asked.push_back(text_of(question));
+                               testkit::tap(GetDlgItem(question, answer));
+                           });
+                   }),
+              0);
+    SetIntJkn(u"ZhyChk", 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].substr(0, 5), u"上書き確認");
+    ExpectAt(101, 9, 9, u"KEEP");
+    ExpectAt(102, 4, -3, u"K2");
+
+    Box failed;
+    EXPECT_EQ(Calc(part, {},
+                   [&] {
+                       answer_box(IDC_TMB_OK, &failed);
+                       file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+                   }),
+              -1);
+    file_ops::reset();
+    EXPECT_EQ(failed.caption, u"書き込みエラー");
 }
 
 TEST_F(CrossRecalc, CancelBetweenEntriesAndAFailedReadStopTheBatch) {

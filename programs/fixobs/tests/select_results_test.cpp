@@ -290,5 +290,52 @@ TEST_F(RegistrationRunTest, RegisterWritesObservedCoordinatesOnly) {
     EXPECT_DOUBLE_EQ(y, 0);
 }
 
+// With the overwrite check on, いいえ for one point keeps it and the run goes on, and the end box
+// says how many points were not registered; a write that fails ends the run with the write
+// error instead of the end box.
+TEST_F(RegistrationRunTest, ADeclinedOrFailedPointIsNotReportedAsRegistered) {
+    ASSERT_NO_FATAL_FAILURE(Point(3, 0, 10, 10.2, u"P3"));
+    ASSERT_NO_FATAL_FAILURE(Point(4, 10, 0, 10.2, u"P4"));
+    Data(1, {}, 0, false);
+    records::FixPointRecord p3 = Observed(3, 0, 10, 10.2);
+    p3.observed = {1, {}, 0.005, 10.001, 10.199};
+    records::FixPointRecord p4 = Observed(4, 10, 0, 10.2);
+    p4.observed = {1, {}, 10.002, 0.003, 10.201};
+    ASSERT_EQ(Data(2, {p3, p4}, 1), 2);
+    SetIntJkn(u"ZhyChk", 1);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Run(1012, [](HWND) {
+        advance(500); // load
+        formkit::screen_test::answer_screen(IDCANCEL);
+        advance(500); // point 3: declined
+        formkit::screen_test::answer_screen(IDOK);
+        advance(500); // point 4
+        Box finished;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &finished);
+        advance(500);
+        EXPECT_EQ(finished.text, u"登録が完了しました。上書きしなかった 1 点は登録していません。");
+    });
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(3), &x, &y), 0);
+    EXPECT_DOUBLE_EQ(x, 0) << "kept";
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(4), &x, &y), 0);
+    EXPECT_DOUBLE_EQ(x, 10.002);
+
+    SetIntJkn(u"ZhyChk", 0);
+    bool ended = false;
+    Run(1012, [&](HWND d) {
+        advance(500); // load
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        Box failed;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &failed);
+        advance(500); // point 3: its write fails
+        file_ops::reset();
+        EXPECT_EQ(failed.caption, u"書き込みエラー");
+        auto* run = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        ended = run == nullptr || !run->ContinueModal();
+    });
+    EXPECT_TRUE(ended) << "no end box after a failed write";
+}
+
 } // namespace
 } // namespace olza::fixobs

@@ -1,7 +1,8 @@
 #pragma once
 // The receiver simulator as a process of its own (olza-gnsssim, the data-collector protocol behind
-// a pseudo-terminal), for runs of the real olza by script: its device path, and the base points it
-// took. It outlives an olza that is killed, as a receiver does; ended (SIGTERM) with the test.
+// a pseudo-terminal), for runs of the real olza by script: its device path, the base points it
+// took and the correction frames that reached it. It outlives an olza that is killed, as a receiver does;
+// ended (SIGTERM) with the test.
 //
 //     ReceiverProcess receiver(device.outside() / "receiver.log", {"--model-byte", "114"});
 //     ::setenv("OLZA_COM2", receiver.device().c_str(), 1);
@@ -62,6 +63,18 @@ public:
                 out.push_back(b);
         }
         return out;
+    }
+
+    // The correction frames that reached it so far, good and spoilt, from its last "corrections"
+    // line (with --fix-after-frames); -1, -1 before its first.
+    std::array<int, 2> corrections() const {
+        std::array<int, 2> last{-1, -1};
+        for (const std::string& line : lines()) {
+            std::array<int, 2> c{};
+            if (std::sscanf(line.c_str(), "corrections %d %d", &c[0], &c[1]) == 2)
+                last = c;
+        }
+        return last;
     }
 
 private:

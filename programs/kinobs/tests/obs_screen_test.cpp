@@ -12,10 +12,12 @@
 #include "programs/gnss-common/formats.h"
 #include "programs/gnss-common/point_helpers.h"
 
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
+#include "platform/user/cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,36 @@ TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
     });
 }
 
+// With the overwrite check on, a point observed under a held number: いいえ keeps the point and
+// the screen says it was not stored; the observation itself is kept.
+TEST_F(ObsScreenTest, ADeclinedOverwriteOfTheObservedPointIsSaid) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_EQ(gnsscommon::PutPointXYZ(1005, u"KEEP", 11.0, 12.0, 13.0), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        SetIntJkn(u"ZhyChk", 1);
+        EXPECT_EQ(Request(frame, u"1005"), std::vector<std::u16string>{});
+        std::u16string question;
+        formkit::screen_test::answer_screen(IDCANCEL, &question);
+        boxes.clear();
+        Notify(frame, 321);
+        testkit::forget_pending_answers();
+        SetIntJkn(u"ZhyChk", 0);
+        EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+        EXPECT_EQ(boxes, std::vector<std::u16string>{
+                             u"確認|点番号 1005 は登録しませんでした。\n登録済みの座標はそのままです。"});
+        EXPECT_EQ(Work().ObservationCount(), 1) << "the observation is kept";
+        std::u16string name;
+        double x = 0, y = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(1005, &name, &x, &y), 0);
+        EXPECT_EQ(x, 11.0);
+        EXPECT_EQ(y, 12.0);
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 TEST_F(ObsScreenTest, ANewDayOpensANewRunForTheNextPoint) {
     AddRtkBase(1, 120.0, 0.0);
     Run(kProgramRtk, [&](HWND frame) {
@@ -262,7 +294,17 @@ TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
     });
 }
 
-// 検索 finds a stored point up to 2 m from the receiver, off the axes, and nothing beyond.
+// Whether the wait cursor showed when the point field was given a text (the point found).
+bool g_wait_while_written = false;
+WNDPROC g_number_proc = nullptr;
+LRESULT CALLBACK number_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_SETTEXT)
+        g_wait_while_written = cursor_is_wait();
+    return CallWindowProc(g_number_proc, hwnd, message, wparam, lparam);
+}
+
+// 検索 finds a stored point up to 2 m from the receiver, off the axes, and nothing beyond; the
+// search and the point it puts in the field run under the wait cursor, which goes with them.
 TEST_F(ObsScreenTest, SearchFindsAPointWithinTwoMetres) {
     AddRtkBase(1, 120.0, 0.0);
     Run(kProgramRtk, [&](HWND frame) {
@@ -282,7 +324,14 @@ TEST_F(ObsScreenTest, SearchFindsAPointWithinTwoMetres) {
             SetWindowText(find_control(frame, IDC_OBS_NO), u"1002");
             boxes.clear();
             answers = {IDYES};
+            g_wait_while_written = false;
+            g_number_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+                find_control(frame, IDC_OBS_NO), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(number_proc)));
             tap(find_control(frame, IDC_OBS_SEARCH));
+            SetWindowLongPtr(find_control(frame, IDC_OBS_NO), GWLP_WNDPROC,
+                             reinterpret_cast<LONG_PTR>(g_number_proc));
+            EXPECT_EQ(g_wait_while_written, found) << metres << " m";
+            EXPECT_FALSE(cursor_is_wait());
             ASSERT_FALSE(boxes.empty());
             EXPECT_EQ(boxes[0], u"確認|現在の測位値より点を検索します。\n\nよろしいですか？");
             if (found) {

@@ -11,6 +11,7 @@
 #include "platform/core/utf.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/progress.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/focus.h"
@@ -18,6 +19,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 namespace olza::profobs {
 namespace {
@@ -198,6 +201,42 @@ TEST_F(DefaultsScreenTest, AlignmentPartImportedThroughTheScreen) {
     EXPECT_DOUBLE_EQ(stored[0].added, 0.0);
     EXPECT_EQ(std::u16string(stored[1].name), u"EP");
     EXPECT_DOUBLE_EQ(stored[1].added, 125.25);
+}
+
+// Screen 145's bar follows the lines taken, line feed included, over the file's length: a file of
+// 52 bytes moves on at each of its six lines, not to 100 % at the first.
+TEST_F(DefaultsScreenTest, RouteFileProgressFollowsTheLinesTaken) {
+    const std::string_view lines[] = {"F00,03,,2,\r\n", "B01,,BP\r\n",  "B03,0\r\n",
+                                      "B01,,EP\r\n",    "B03,32.5\r\n", "F99\r\n"};
+    std::string file;
+    for (std::string_view l : lines)
+        file += l;
+    ASSERT_EQ(file.size(), 52u);
+    write_host(root() / "short.sim", file);
+    ASSERT_NO_FATAL_FAILURE(ToMethod());
+    std::vector<int> shown;
+    testkit::on_next_modal([&](HWND d) {
+        Enter(IDC_PROF_DEF_PATH, u"\\short.sim");
+        st::answer_box(IDC_TMB_OC_OK);
+        testkit::on_next_modal([&](HWND r) {
+            HWND bar = GetDlgItem(r, IDC_PROF_ROUTE_PROGRESS);
+            shown.push_back(static_cast<int>(SendMessage(bar, PBM_GETPOS, 0, 0)));
+            for (int i = 0; i < 20 && Running(r); ++i) {
+                testkit::advance(1);
+                if (Running(r))
+                    shown.push_back(static_cast<int>(SendMessage(bar, PBM_GETPOS, 0, 0)));
+                if (shown.size() == 3)
+                    save_screenshot("profobs_145_route_read_progress");
+            }
+        });
+        st::answer_box(IDC_TMB_OK);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        EXPECT_EQ(Rows(d), (std::vector<std::u16string>{u"0.0000|BP", u"32.5000|EP"}));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Id(IDC_PROF_B2004));
+    // 12, 21, 28, 37, 47 and 52 bytes of 52.
+    EXPECT_EQ(shown, (std::vector<int>{0, 23, 40, 53, 71, 90, 100}));
 }
 
 // A row without a name is refused on OK and loaded for editing.

@@ -56,7 +56,7 @@ records::BaseStationRec PlaneBase(int32_t number) {
 
 TEST_F(StoreTest, RegisterStoresBaseAndPointCoordinates) {
     ASSERT_GE(JZaAppendNoName(12, u"AB"), 0);
-    ASSERT_EQ(RegisterBase(PlaneBase(12), u"AB", {0, 9}), 1);
+    ASSERT_EQ(RegisterBase(nullptr, PlaneBase(12), u"AB", {0, 9}), 1);
     ASSERT_EQ(BaseCount(), 1);
     const int i = JZaSearchNo(12);
     ASSERT_GE(i, 0);
@@ -71,7 +71,7 @@ TEST_F(StoreTest, RegisterStoresBaseAndPointCoordinates) {
 
 TEST_F(StoreTest, RegisterAddsThePointBackWhenItLeftTheList) {
     // The receiver already broadcasts the base: losing the registration is not an option.
-    ASSERT_EQ(RegisterBase(PlaneBase(12), u"AB", {0, 9}), 1);
+    ASSERT_EQ(RegisterBase(nullptr, PlaneBase(12), u"AB", {0, 9}), 1);
     records::BaseStationRec back;
     ASSERT_NE(ReadBase(0, &back), 0);
     EXPECT_EQ(back.number, 12);
@@ -88,12 +88,12 @@ TEST_F(StoreTest, RegisterAddsThePointBackWhenItLeftTheList) {
 TEST_F(StoreTest, RegisterThatCannotWriteStoresNothing) {
     ASSERT_GE(JZaAppendNoName(12, u"AB"), 0);
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
-    EXPECT_EQ(RegisterBase(PlaneBase(12), u"AB", {0, 9}), 0);
+    EXPECT_EQ(RegisterBase(nullptr, PlaneBase(12), u"AB", {0, 9}), 0);
     file_ops::reset();
     EXPECT_EQ(BaseCount(), 0);
     ASSERT_EQ(boxes.size(), 1u) << "the write error is reported";
     EXPECT_NE(JZaHasXY(JZaSearchNo(12)), 0) << "no coordinates without a base";
-    ASSERT_EQ(RegisterBase(PlaneBase(12), u"AB", {0, 9}), 1) << "and a second try goes through";
+    ASSERT_EQ(RegisterBase(nullptr, PlaneBase(12), u"AB", {0, 9}), 1) << "and a second try goes through";
 }
 
 } // namespace

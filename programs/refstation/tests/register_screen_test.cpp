@@ -5,6 +5,7 @@
 #include "programs/refstation/tests/screens_fixture.h"
 
 #include "libs/filepick/filepick_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
 
@@ -92,6 +93,40 @@ TEST_F(RegisterScreen, RtkRegistersWithAntennaAndReceiverAndStoresThePoint) {
     double z = 0;
     ASSERT_EQ(JZaGetZ(JZaSearchNo(12), &z), 0);
     EXPECT_NEAR(z, 45.678, 1e-9) << "also stored in the coordinate list";
+    frame->DestroyWindow();
+}
+
+// With the overwrite check on, a base registered on a point that has coordinates and stored
+// into it too: いいえ keeps the point, and the screen says it was not stored before the base is
+// reported registered.
+TEST_F(RegisterScreen, ADeclinedOverwriteOfTheBasesPointIsSaid) {
+    const double z0 = 10.0;
+    AddPoint(12, u"AB", 1.0, 2.0, &z0);
+    Open(kProgramRtkBase, kPageRegister);
+    SetIntJkn(u"ZhyChk", 1);
+    TypePoint(u"12", u"AB");
+    SetWindowText(Field(IDC_LAT_DEG), u"1200.5");
+    SetWindowText(Field(IDC_LAT_MIN), u"-300.25");
+    SetWindowText(Field(IDC_LAT_SEC), u"45.678");
+    SendMessage(Field(IDC_ALSO_STORE), BM_SETCHECK, BST_CHECKED, 0);
+    SelectTab(1);
+    SetWindowText(Field(IDC_ANT_HEIGHT), u"2.046");
+    std::u16string question;
+    formkit::screen_test::answer_screen(IDCANCEL, &question);
+    boxes.clear();
+    Tap(IDC_PAGE_NEXT);
+    testkit::forget_pending_answers();
+    SetIntJkn(u"ZhyChk", 0);
+    EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), u"確認|点番号 12 は登録しませんでした。\n登録済みの座標はそのままです。");
+    EXPECT_EQ(Shown(), kPageMain) << "the base is registered";
+    EXPECT_EQ(BaseCount(), 1);
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(12), &x, &y), 0);
+    ASSERT_EQ(JZaGetZ(JZaSearchNo(12), &z), 0);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(z, 10.0);
     frame->DestroyWindow();
 }
 

@@ -11,6 +11,7 @@
 #include "programs/restorer/tests/store_tree.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/core/utf.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -62,6 +63,9 @@ TEST_F(FileScreens, OneBlockPerTickWithItsLabelsToTheEndBox) {
     Selection().kind = 0;
     next_screen([](HWND screen) {
         EXPECT_EQ(text_of(screen), u"平面観測データ復旧中です．．．");
+        // The texts around the work record show from the start.
+        for (const char16_t* text : {u"：", u"に", u"器械点：", u"を復旧中です。"})
+            EXPECT_NE(testkit::find_window_by_text(text, screen), nullptr) << olza::to_utf8(text);
         advance(60); // the head
         EXPECT_EQ(JDbPart0cnt(), 0);
         advance(60); // the first route block: built aside, not listed yet

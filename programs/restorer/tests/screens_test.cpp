@@ -276,10 +276,10 @@ TEST_F(Screens, OneRecordPerTickAndStopKeepsTheWholeWorkRecordsOnly) {
     next_screen([](HWND screen) {
         advance(59);
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"");
-        // Before the first record the screen says nothing half ("：に", "器械点：").
+        // The screen's texts show from the start, around the still empty work record.
         for (const char16_t* text : {u"：", u"に", u"器械点：", u"を復旧中です。"})
-            EXPECT_EQ(testkit::find_window_by_text(text, screen), nullptr) << to_utf8(text);
-        EXPECT_TRUE(IsWindowVisible(GetDlgItem(screen, IDCANCEL)));
+            EXPECT_NE(testkit::find_window_by_text(text, screen), nullptr) << to_utf8(text);
+        save_screenshot("restorer_recovery_before_the_first_record");
         advance(1); // the station: its work record built aside
         EXPECT_EQ(text_of(GetDlgItem(screen, IDC_REC_PART_NO)), u"1");
         for (const char16_t* text : {u"：", u"に", u"器械点：", u"を復旧中です。"})

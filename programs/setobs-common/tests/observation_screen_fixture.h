@@ -64,6 +64,16 @@ protected:
         }
         return TapExpectingBox(IDC_BUTTON5);
     }
+    // A station of one set pair keyed: the backsight and foresight 3 of 1r and 1L's foresight
+    // stored, 1L's backsight angles entered; its 登録 completes the station.
+    static void KeyOneSetPairToItsLastStep() {
+        EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+        enter_text(Item(IDC_OB_POINT_NO), u"3");
+        EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
+        EXPECT_EQ(Keyed(u"270", u"270").text, u"");
+        enter_text(Item(IDC_OB_HA), u"180");
+        enter_text(Item(IDC_OB_VA), u"270");
+    }
     // The observation records of station 0, in store order.
     static std::vector<records::ObservationRecord> Readings() {
         std::vector<records::ObservationRecord> out;

@@ -9,6 +9,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/utf.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/user/commctrl/listview.h"
@@ -279,6 +280,83 @@ TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     ASSERT_EQ(JDbData0top(station.part, station.node, station.slot, &p), 0);
     ASSERT_EQ(JDbData0get(station.part, station.node, station.slot, &p, 104, &s), 0);
     EXPECT_EQ(s.ctrlEndFlag, 1);
+    EXPECT_EQ(Readings().size(), 4u);
+}
+
+// How many file writes, flushes and renames the action makes: a refused write can then be aimed
+// at the operation that follows the same ones in a screen's step.
+template <typename Action>
+unsigned FileOpsOf(Action action) {
+    file_ops::inject({FileOp::any, 1000000, EIO, 0});
+    action();
+    const unsigned n = file_ops::count(FileOp::any);
+    file_ops::reset();
+    return n;
+}
+
+// The store refuses the route conditions (乙三, one set pair) and then the route definition
+// (start 7): each screen says so, and the route goes on with what was chosen, not with what the
+// store still holds: the first station is 7 and the station closes after one set pair, its
+// accuracy check judged as 乙三.
+TEST_F(SetObsObservationScreen, RefusedRouteWritesAreToldAndTheRouteGoesOnWithWhatWasChosen) {
+    ASSERT_NO_FATAL_FAILURE(ToStation()); // 甲一, route 1 -> 5 with backsight 2, both stored
+    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"1");
+    ASSERT_GE(JZaAppendNoName(7, u"P7"), 0);
+    tap(Item(IDC_BUTTON0));
+    tap(Item(IDC_MENU1));
+    HWND combo = Item(IDC_ACCURACY_CLASS);
+    SendMessage(combo, CB_SETCURSEL, 5, 0); // 乙三: one set pair
+    SendMessage(GetParent(combo), WM_COMMAND, MAKEWPARAM(IDC_ACCURACY_CLASS, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(combo));
+    testkit::pump();
+    // 次へ renames the work record (to its own name) before it writes the conditions.
+    WCHAR name[261] = {}, title[261] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(1, name, &program, title, &value), 0);
+    const unsigned rename = FileOpsOf([&] { JDbPart0add(0, 1, name, program, title, value); });
+    file_ops::inject({FileOp::any, rename + 1, ENOSPC, 0});
+    const Box conditions = TapExpectingBox(IDC_BUTTON5);
+    file_ops::reset();
+    EXPECT_EQ(conditions.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    EXPECT_EQ(conditions.caption, u"書き込みエラー");
+    ASSERT_NE(Item(IDC_START_NO), nullptr) << "the route definition did not follow";
+
+    // The definition with start 7: its three points are stored first, then the definition.
+    enter_text(Item(IDC_START_NO), u"7");
+    const unsigned points = FileOpsOf([] {
+        for (int n : {7, 2, 5}) {
+            const int r = JZaSearchNo(n);
+            WCHAR stored[17] = {};
+            JZaGetName(r, stored);
+            std::u16string kept(stored);
+            kept.erase(kept.find_last_not_of(u' ') + 1);
+            JZaPutNoName(r, n, kept.c_str());
+        }
+    });
+    file_ops::inject({FileOp::any, points + 1, ENOSPC, 0});
+    const Box definition = TapExpectingBox(IDC_BUTTON5);
+    file_ops::reset();
+    EXPECT_EQ(definition.text, conditions.text);
+    ASSERT_NE(Item(IDC_CS_SCALE), nullptr) << "the station screen did not follow";
+    EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"7");
+    save_screenshot("ctrlobs_station_after_refused_definition");
+
+    // One set pair: the fourth step closes the station with the accuracy check of 乙三.
+    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_NE(Item(IDC_OB_HA), nullptr);
+    instrument->Set("status0", 0);
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
+    KeyOneSetPairToItsLastStep();
+    std::u16string grade;
+    testkit::on_next_modal([&](HWND dialog) {
+        grade = text_of(GetDlgItem(dialog, IDC_AC_GRADE));
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        formkit::screen_test::end_if_open(dialog); // whatever else came instead
+    });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(grade, u"乙三");
     EXPECT_EQ(Readings().size(), 4u);
 }
 
@@ -576,12 +654,7 @@ TEST_F(SetObsObservationScreen, OverallDiagramFromTheMenuOfAStoredRoute) {
     ASSERT_NO_FATAL_FAILURE(ToObservation(1));
     instrument->Set("status0", 0);
     // The backsight's distance is not measured: no check between the known points.
-    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
-    enter_text(Item(IDC_OB_POINT_NO), u"3");
-    EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
-    EXPECT_EQ(Keyed(u"270", u"270").text, u"");
-    enter_text(Item(IDC_OB_HA), u"180");
-    enter_text(Item(IDC_OB_VA), u"270");
+    KeyOneSetPairToItsLastStep();
     testkit::on_next_modal([](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDOK, 0); });
     tap(Item(IDC_BUTTON5));
     testkit::forget_pending_answers();

@@ -1,6 +1,6 @@
 // The work record against the real store: creation and renaming, the node tree of both programs,
 // the root records of 350 in place, the safety copies, the data version, and refused writes that
-// change nothing.
+// are told while the route goes on with the new records.
 
 #include "programs/setobs-common/tests/store_fixture.h"
 
@@ -14,6 +14,14 @@ using SetObsWorkRecord = StoreTest;
 
 const char16_t* const kWriteError =
     u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。";
+
+// The record of a 136-byte safety block of 350, after the work-record number and name.
+std::array<uint8_t, 104> Tail(const std::vector<uint8_t>& block) {
+    std::array<uint8_t, 104> r{};
+    if (block.size() == 136)
+        std::copy(block.begin() + 32, block.end(), r.begin());
+    return r;
+}
 
 TEST_F(SetObsWorkRecord, CreatedWithVersionTwoAndRenamedKeepingTheRest) {
     ASSERT_NO_FATAL_FAILURE(Load(350));
@@ -124,7 +132,9 @@ TEST_F(SetObsWorkRecord, DefinitionWithoutAWorkRecordCreatesItAndTheConditionsFi
     EXPECT_EQ(+As<RouteDefinitionRecord>(root[1]).startPoint, 11);
 }
 
-TEST_F(SetObsWorkRecord, FailedWritesReportAndChangeNothing) {
+// A refused write of a root record is told, and the route goes on with what was chosen: the
+// memory copies take the new records and the safety log holds them; the store keeps the old.
+TEST_F(SetObsWorkRecord, FailedWritesReportAndTheRouteGoesOnWithTheNewRecords) {
     ASSERT_NO_FATAL_FAILURE(Load(350));
     ASSERT_EQ(EnsureWorkRecord(u"R1"), 0);
     RouteConditionsRecord cond;
@@ -144,10 +154,18 @@ TEST_F(SetObsWorkRecord, FailedWritesReportAndChangeNothing) {
     EXPECT_FALSE(WriteRouteDefinition(changedDef));
     file_ops::reset();
     ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, kWriteError);
     EXPECT_EQ(boxes[1].text, kWriteError);
-    EXPECT_EQ(+Ctx().conditions.accuracyClass, 0);
-    EXPECT_EQ(+Ctx().definition.startPoint, 1);
-    EXPECT_EQ(SafetyLog(350).size(), logged);
+    EXPECT_EQ(+Ctx().conditions.accuracyClass, 5);
+    EXPECT_EQ(+Ctx().definition.startPoint, 9);
+    const auto log = SafetyLog(350);
+    ASSERT_EQ(log.size(), logged + 2);
+    EXPECT_EQ(+As<RouteConditionsRecord>(Tail(log[logged])).accuracyClass, 5);
+    EXPECT_EQ(+As<RouteDefinitionRecord>(Tail(log[logged + 1])).startPoint, 9);
+    auto root = Records(Root(1));
+    ASSERT_EQ(root.size(), 2u);
+    EXPECT_EQ(+As<RouteConditionsRecord>(root[0]).accuracyClass, 0);
+    EXPECT_EQ(+As<RouteDefinitionRecord>(root[1]).startPoint, 1);
 }
 
 TEST_F(SetObsWorkRecord, OlderDataVersionIsNotOpened) {

@@ -123,6 +123,30 @@ TEST_F(CalcScreenTest, ParallelLinesAndAListedNumberAndADeclinedOverwrite) {
     EXPECT_EQ(StakeGetCurrent(), 1);
 }
 
+// With the store's overwrite check on too, its own question comes after the calculator's: いいえ
+// there keeps the point, and the calculator says it was not stored (not that the memory is full).
+TEST_F(CalcScreenTest, TheStoresOverwriteQuestionDeclinedSaysThePointWasNotStored) {
+    WriteSetup(1.5, {3});
+    SetIntJkn(u"ZhyChk", 1);
+    Run([&](StakeCalcDialog& calc, HWND page) {
+        Points(page, {1, 2, 3, 4});
+        tap(item(page, IDC_CALC_RUN));
+        enter_text(item(page, IDC_CALC_REG_NO), u"4");
+        answer_box(IDC_TMB_OC_OK);
+        std::u16string question;
+        answer_screen(IDCANCEL, &question);
+        Box told;
+        answer_box(IDC_TMB_OK, &told);
+        tap(item(calc.GetSafeHwnd(), IDOK));
+        EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+        EXPECT_EQ(told.text, u"点番号 4 は登録しませんでした。登録済みの座標はそのままです。");
+        EXPECT_TRUE(IsWindowVisible(calc.GetSafeHwnd())) << "the calculator stays";
+    });
+    SetIntJkn(u"ZhyChk", 0);
+    EXPECT_EQ(StoredX(4), 30.0) << "the point as it was";
+    EXPECT_EQ(StakeListCount(), 1) << "no stake record for it";
+}
+
 TEST_F(CalcScreenTest, AFullStakeListRefusesBeforeWritingAnything) {
     std::vector<int> stakes;
     for (int n = 100; n < 100 + records::kStakeMaxPoints; ++n)

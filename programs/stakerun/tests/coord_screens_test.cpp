@@ -8,6 +8,7 @@
 #include "programs/stake-common/stake_settings.h"
 
 #include "libs/pointstore/tests/records_per_number.h"
+#include "platform/mfc/dialog.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/testkit/screen_layout.h"
 
@@ -225,32 +226,68 @@ TEST_F(CoordScreensTest, RegisteredPointFollowsTheBacksightAzimuthInWholeSeconds
     EXPECT_DOUBLE_EQ(y, 2.697);
 }
 
-// A number that already holds coordinates is not overwritten without a question, neither on 141
-// nor on 143; and once the numbers have run out at 99999 the next registration does not offer
-// 99999 again.
-TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
+// A number that already holds coordinates, on 141 and on 143: overwritten as the overwrite check
+// ("ZhyChk") says, with one question at most, the store's own; いいえ keeps the stored point, says
+// that the point was not stored, and keeps the screen with the focus on the number. Once the numbers have run out at 99999 the next
+// registration does not offer 99999 again.
+TEST_F(CoordScreensTest, RegistrationOverAStoredPointAsksOnceAsTheOverwriteCheckSays) {
     WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
     HWND s = g->GetSafeHwnd();
     MeasureLevelAt90Degrees(s, 20.0);
-
-    StakeSaveNextPoint(4, u"");
-    Box box;
-    next_screen([&](HWND reg) {
-        answer_box(IDC_TMB_OC_CANCEL, &box);
-        tap(item(reg, IDOK));
-        EXPECT_EQ(box.text, u"登録点には既に座標が存在します。上書きしてもよろしいですか？");
-        EXPECT_EQ(box.caption, u"確認");
-        EXPECT_TRUE(IsWindowVisible(reg)) << "declined: the screen stays";
-        save_screenshot("stakerun_coord_register_overwrite");
-        answer_box(IDC_TMB_OC_OK);
-        tap(item(reg, IDOK));
-    });
-    Menu(s, u"座標登録");
     double x = 0, y = 0;
+    // Registers the measured point on 141 under `number`; the captions of the screens that came
+    // (a box, a question), the store's question answered with `answer`; `told` the box after it.
+    Box told;
+    auto registerOn141 = [&](int number, int answer, bool* stays) {
+        StakeSaveNextPoint(number, u"");
+        std::vector<std::u16string> asked;
+        told = {};
+        next_screen([&](HWND reg) {
+            next_screen([&](HWND question) {
+                asked.push_back(text_of(question));
+                save_screenshot("stakerun_coord_register_overwrite");
+                if (answer == IDCANCEL)
+                    answer_box(IDC_TMB_OK, &told);
+                if (HWND button = GetDlgItem(question, answer))
+                    tap(button);
+            });
+            tap(item(reg, IDOK));
+            pump();
+            testkit::forget_pending_answers();
+            auto* screen = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reg));
+            *stays = screen != nullptr && screen->ContinueModal();
+            if (*stays) {
+                EXPECT_EQ(GetFocus(), item(reg, IDC_COORD_NO));
+                tap(item(reg, IDCANCEL));
+            }
+        });
+        Menu(s, u"座標登録");
+        return asked;
+    };
+
+    // The check off (as delivered): overwritten without a question.
+    bool stays = true;
+    EXPECT_TRUE(registerOn141(4, IDOK, &stays).empty());
+    EXPECT_FALSE(stays);
     ASSERT_EQ(StakePointXY(4, &x, &y), 0);
-    EXPECT_EQ(x, 0.0) << "overwritten once agreed";
+    EXPECT_EQ(x, 0.0);
     EXPECT_DOUBLE_EQ(y, 20.0);
+
+    // The check on: the store's question once; いいえ keeps the point, はい overwrites it.
+    SetIntJkn(u"ZhyChk", 1);
+    MeasureLevelAt90Degrees(s, 25.0);
+    EXPECT_EQ(registerOn141(4, IDCANCEL, &stays),
+              (std::vector<std::u16string>{u"上書き確認(    4:P4              )"}));
+    EXPECT_TRUE(stays) << "kept: the screen stays";
+    EXPECT_EQ(told.text, u"点番号 4 は登録しませんでした。登録済みの座標はそのままです。");
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_DOUBLE_EQ(y, 20.0);
+    EXPECT_EQ(registerOn141(4, IDOK, &stays).size(), 1u);
+    EXPECT_FALSE(stays);
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_DOUBLE_EQ(y, 25.0);
+    SetIntJkn(u"ZhyChk", 0);
 
     // The last number: registered once, then not offered again.
     StakeSaveNextPoint(99999, u"");
@@ -272,9 +309,10 @@ TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
     Menu(s, u"座標登録");
     EXPECT_TRUE(open) << "no number: nothing stored";
     ASSERT_EQ(StakePointXY(99999, &x, &y), 0);
-    EXPECT_DOUBLE_EQ(y, 20.0) << "99999 kept";
+    EXPECT_DOUBLE_EQ(y, 25.0) << "99999 kept";
 
-    // 143 asks too, before anything is recorded.
+    // 143 with the check on: いいえ at the store's question records nothing and keeps the point.
+    SetIntJkn(u"ZhyChk", 1);
     StakeSaveNextPoint(5, u"");
     Menu(s, u"座標観測");
     ASSERT_NE(g->ObserveScreen(), nullptr);
@@ -282,19 +320,35 @@ TEST_F(CoordScreensTest, RegistrationAsksBeforeOverwritingAPoint) {
     Enter(ow, IDC_COORD_HA, u"90");
     Enter(ow, IDC_COORD_VA, u"90");
     Enter(ow, IDC_COORD_SD, u"10");
-    box = {};
-    answer_box(IDC_TMB_OC_CANCEL, &box);
+    std::vector<std::u16string> asked;
+    next_screen([&](HWND question) {
+        asked.push_back(text_of(question));
+        answer_box(IDC_TMB_OK, &told);
+        if (HWND no = GetDlgItem(question, IDCANCEL))
+            tap(no);
+    });
     tap(item(ow, IDOK));
     pump();
-    EXPECT_EQ(box.caption, u"確認");
-    EXPECT_EQ(StakeObservationCount(), 0) << "declined: no observation record";
+    testkit::forget_pending_answers();
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"上書き確認(    5:P5              )"}));
+    EXPECT_EQ(told.text, u"点番号 5 は登録しませんでした。登録済みの座標はそのままです。");
+    EXPECT_EQ(StakeObservationCount(), 0) << "kept: no observation record";
     ASSERT_EQ(StakePointXY(5, &x, &y), 0);
     EXPECT_EQ(x, -60.0);
-    EXPECT_NE(g->ObserveScreen(), nullptr);
+    ASSERT_NE(g->ObserveScreen(), nullptr);
+    EXPECT_EQ(GetFocus(), item(ow, IDC_COORD_NO));
+    // はい: the point and its record.
+    next_screen([](HWND question) { tap(item(question, IDOK)); });
+    tap(item(ow, IDOK));
+    pump();
+    EXPECT_EQ(StakeObservationCount(), 1);
+    ASSERT_EQ(StakePointXY(5, &x, &y), 0);
+    EXPECT_NE(x, -60.0);
 }
 
 // A measured point registered under a stored number typed and registered with the focus still
-// in the number field: the coordinates go into the point's one record once agreed.
+// in the number field: the coordinates go into the point's one record, without a question while
+// the overwrite check is off.
 TEST_F(CoordScreensTest, RegistrationUnderATypedStoredNumberKeepsItsOneRecord) {
     WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
@@ -307,9 +361,10 @@ TEST_F(CoordScreensTest, RegistrationUnderATypedStoredNumberKeepsItsOneRecord) {
         answer_box(IDC_TMB_OC_OK, &asked);
         SendMessage(reg, WM_COMMAND, IDOK, 0);
         pump();
+        testkit::forget_pending_answers();
     });
     Menu(s, u"座標登録");
-    EXPECT_EQ(asked.caption, u"確認") << "the stored point's coordinates are asked for first";
+    EXPECT_EQ(asked.text, u"");
     double x = 1, y = 0;
     ASSERT_EQ(StakePointXY(4, &x, &y), 0);
     EXPECT_EQ(x, 0.0);

@@ -33,6 +33,7 @@ namespace olza::stakerun {
 
 using namespace olza::stake;
 using formkit::screen_test::answer_box;
+using formkit::screen_test::answer_screen;
 using formkit::screen_test::Box;
 using formkit::screen_test::cell;
 using formkit::screen_test::checked;
@@ -80,11 +81,11 @@ protected:
         StakeLoadWork(112, u"測設", 0);
         PutPoint(1, 0, 0, 10);
         PutPoint(2, 100, 0, 10);
-        PutPoint(3, 0, 50, 12);    // east, 50 m
-        PutPoint(4, 30, 40, 11);   // 50 m
-        PutPoint(5, -60, 0, 9);    // south, 60 m
-        PutPoint(6, 0, -150, 10);  // west, farther than the backsight
-        PutPoint(7, 10, 10);       // no Z
+        PutPoint(3, 0, 50, 12);         // east, 50 m
+        PutPoint(4, 30, 40, 11);        // 50 m
+        PutPoint(5, -60, 0, 9);         // south, 60 m
+        PutPoint(6, 0, -150, 10);       // west, farther than the backsight
+        PutPoint(7, 10, 10);            // no Z
         PutPoint(8, 0, 0, kNoZ, false); // a name only
     }
     void TearDown() override {
@@ -118,8 +119,8 @@ protected:
     // A stakeout condition as the conditions library stores it (it reads them at each call).
     static void SetCondition(int n, DWORD value) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr,
-                                 &key, nullptr),
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0,
+                                 nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         const std::u16string name = u"Cond" + std::u16string(1, static_cast<char16_t>(u'0' + n));
         RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);

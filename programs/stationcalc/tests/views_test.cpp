@@ -116,6 +116,33 @@ TEST_F(ViewScreens, WithoutAnElevationPointXYOnlyAndHeightZero) {
     EXPECT_EQ(work.registration().instrumentHeight, 0.0);
 }
 
+// With the overwrite check on, a held point typed as the station: いいえ keeps the point, the
+// screen says it was not stored and stays, and no station is registered.
+TEST_F(ViewScreens, ADeclinedOverwriteRegistersNoStation) {
+    const int held = JZaAppendNoName(60, u"OLD");
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(JZaPutXY(held, 1.5, 2.5), 0);
+    SetIntJkn(u"ZhyChk", 1);
+    Box told;
+    bool open = false;
+    const int answer = Result({1, 2, 3, 4}, {}, 0, [&](HWND screen) {
+        enter_text(GetDlgItem(screen, IDC_STATION_REG_NO), u"60");
+        answer_screen(IDCANCEL);
+        answer_box(IDC_TMB_OK, &told);
+        tap(GetDlgItem(screen, IDC_STATION_NEXT));
+        open = IsWindowVisible(screen) != FALSE;
+    });
+    EXPECT_EQ(answer, kLeftOpen);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(told.text, u"点番号 60 は登録しませんでした。登録済みの座標はそのままです。");
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(held, &x, &y), 0);
+    EXPECT_EQ(x, 1.5);
+    EXPECT_EQ(y, 2.5);
+    work.Load(records::kStationProgram, u"", work.part().workNo);
+    EXPECT_NE(work.registration().pointNo, 60);
+}
+
 TEST_F(ViewScreens, ResidualsShowDistancesOnlyWithDistanceAndZ) {
     Result({1}, {2, 3}, 1, [](HWND screen) {
         next_screen([](HWND details) {

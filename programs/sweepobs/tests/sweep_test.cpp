@@ -193,6 +193,33 @@ TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {
     save_screenshot("sweepobs_sweep_done");
 }
 
+// With the overwrite check on, a measured point whose number holds coordinates already:
+// いいえ keeps the point and the screen says it was not stored; the shot itself is recorded.
+TEST_F(SweepScreen, ADeclinedOverwriteOfAMeasuredPointIsSaid) {
+    const int held = JZaAppendNoName(101, u"KEEP");
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(JZaPutXY(held, 5.0, 6.0), 0);
+    const int part = Open();
+    enter_text(Item(IDC_FACE_START_NO), u"101");
+    SetIntJkn(u"ZhyChk", 1);
+    tap(Item(IDC_FACE_NEXT));
+    Event(12);
+    std::u16string question;
+    answer_screen(IDCANCEL, &question);
+    Box told;
+    answer_box(IDC_TMB_OK, &told);
+    Shot(36000, 324000, 20.0);
+    testkit::forget_pending_answers();
+    SetIntJkn(u"ZhyChk", 0);
+    EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+    EXPECT_EQ(told.text, u"点番号 101 は登録しませんでした。登録済みの座標はそのままです。");
+    EXPECT_EQ(Point(part, 0).status, records::kFacePointMeasured) << "the shot is recorded";
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(held, &x, &y), 0);
+    EXPECT_EQ(x, 5.0);
+    EXPECT_EQ(y, 6.0);
+}
+
 TEST_F(SweepScreen, StartRefusedBeyondTheNumberLimit) {
     const int part = Open();
     enter_text(Item(IDC_FACE_START_NO), u"99996");

@@ -8,6 +8,9 @@
 #include "common/program_contract.h"
 #include "common/records/vertical_zero.h"
 #include "libs/formkit/tdialog.h"
+#include "platform/files/file_ops.h"
+
+#include <cerrno>
 
 namespace olza::sweepobs {
 namespace {
@@ -161,6 +164,25 @@ TEST_F(Views, RecalculationMovesEveryPointWithItsStation) {
     double x = 0, y = 0;
     ASSERT_EQ(JZaGetXY(JZaSearchNo(104), &x, &y), 0);
     EXPECT_EQ(x, 7.0); // excluded: left alone
+}
+
+// A point whose write fails stops the recalculation with the write error; the points after it
+// are not written and the run is not reported done.
+TEST_F(Views, AFailedWriteStopsTheRecalculation) {
+    Point(1, u"ST", 0, 0, 0);
+    Point(2, u"BS", 10, 0);
+    const int part = StoredWork({Measured(101, 0, 90, 10), Measured(102, 90, 80, 20)});
+    Box failed;
+    const int result = with_screen([&] { return m_calc(m_host, 34, u"面計測", part); },
+                                   [&](HWND d) {
+                                       answer_box(IDC_TMB_OK, &failed);
+                                       olza::file_ops::inject({olza::FileOp::write, 1, ENOSPC, 0});
+                                       TickUntilClosed(d);
+                                       olza::file_ops::reset();
+                                   });
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(failed.caption, u"書き込みエラー");
+    EXPECT_LT(JZaSearchNo(102), 0) << "stopped at the failed point";
 }
 
 TEST_F(Views, RecalculationStepsShowAsterisksForWhatItSkips) {

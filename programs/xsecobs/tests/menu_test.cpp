@@ -92,6 +92,35 @@ TEST_F(XsecMenuTest, StationStoredNameGeneratedAndTheChecksBeforeTheConnection) 
     EXPECT_TRUE(EndRequested());
 }
 
+// The generated name rounds the added distance with the distance format at every setting of its
+// digits, 0 (whole metres) included, and becomes the work record's name when the station is stored.
+TEST_F(XsecMenuTest, GeneratedNameRoundsWithTheDistanceFormatAtEveryDigitSetting) {
+    SetIntJkn(u"DisHoho", 1); // half up
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const struct {
+        int digits;
+        const char16_t* name;
+    } cases[] = {
+        {0, u"No.1+6.000"}, {1, u"No.1+5.700"}, {2, u"No.1+5.680"}, {3, u"No.1+5.679"}, {4, u"No.1+5.679"},
+    };
+    for (const auto& c : cases) {
+        SetIntJkn(u"DisKeta", c.digits);
+        SetWindowText(Id(IDC_XSEC_STATION), u"");
+        formkit::screen_test::enter_text(Id(IDC_XSEC_ADDED), u"25.6789");
+        tap(Id(IDC_XSEC_STATION));
+        testkit::pump();
+        EXPECT_EQ(Text(IDC_XSEC_STATION), c.name) << c.digits << " digits";
+        if (c.digits == 0)
+            save_screenshot("xsecobs_129_name_whole_metres");
+        EXPECT_EQ(Answered(IDC_XSEC_CONNECT_CHECK).text, u"「結線作成」を行って下さい。");
+        testkit::forget_pending_answers();
+        WCHAR name[64] = {}, title[64] = {};
+        int program = 0, value = 0;
+        ASSERT_EQ(JDbPart0inf(WorkRecords()[0], name, &program, title, &value), 0);
+        EXPECT_EQ(std::u16string(name), c.name) << c.digits << " digits";
+    }
+}
+
 TEST_F(XsecMenuTest, NewSectionOnAWorkRecordWithASetup) {
     SetAppJkn(301, u"NextTuikaL", u"60.0000");
     int first = 0;

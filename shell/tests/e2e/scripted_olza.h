@@ -42,13 +42,15 @@ inline std::string olza_start_up(const std::string& entry) {
 
 // Runs the script in olza on the device, its instrument named by `instrument` (olza's
 // arguments); kills it once `mark` (a screenshot the script saves in the device's outside
-// folder) exists or after three minutes. With `kill_when`, the kill waits after the mark until it
-// holds (asked every millisecond, at most a minute): a moment no screen shows, such as the
-// store's next write. Returns "" when the mark (and the moment) came, else olza's log.
+// folder) exists or after `give_up` (three minutes unless a longer run needs more). With
+// `kill_when`, the kill waits after the mark until it holds (asked every millisecond, at most a
+// minute): a moment no screen shows, such as the store's next write. Returns "" when the mark
+// (and the moment) came, else olza's log.
 inline std::string run_killed_olza_with(testkit::TempDevice& device,
                                         const std::vector<std::string>& instrument, const std::string& script,
                                         const std::string& mark,
-                                        const std::function<bool()>& kill_when = nullptr) {
+                                        const std::function<bool()>& kill_when = nullptr,
+                                        std::chrono::seconds give_up = std::chrono::seconds(180)) {
     const auto file = device.outside() / "run1.txt";
     std::ofstream(file) << script;
     const auto log = device.outside() / "run1.log";
@@ -61,8 +63,8 @@ inline std::string run_killed_olza_with(testkit::TempDevice& device,
     if (pid <= 0)
         return "olza did not start";
     const auto shot = device.outside() / mark;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (!std::filesystem::exists(shot) && std::chrono::steady_clock::now() < give_up &&
+    const auto end = std::chrono::steady_clock::now() + give_up;
+    while (!std::filesystem::exists(shot) && std::chrono::steady_clock::now() < end &&
            ::waitpid(pid, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     bool moment = true;

@@ -231,7 +231,7 @@ int OfsObsDialog::StorePoint() {
     std::u16string name;
     GetNextPoint(&number, &name);
     // As on the tab: a refused overwrite changes nothing, sounds nothing, keeps the number.
-    if (StoreUnderNumber(number, name, m_result.x, m_result.y, m_result.z) != 0)
+    if (StoreUnderNumber(GetSafeHwnd(), number, name, m_result.x, m_result.y, m_result.z) != 0)
         return -1;
     TSLINKPlaySound(1);
     AdvanceNextPoint(&number, &name);

@@ -1,7 +1,9 @@
 #include "shell/tstab/functions/point_store.h"
 
-#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/point_put.h"
+#include "libs/pointstore/unstored_box.h"
 
+#include <array>
 #include <cstdio>
 
 namespace olza::tstab {
@@ -24,23 +26,13 @@ std::u16string widen(const char* text) {
 
 } // namespace
 
-int StoreUnderNumber(int number, const std::u16string& name, double x, double y, double z) {
-    // The coordinates go first: when the surveyor declines the overwrite or a write fails, the
-    // point keeps its name and coordinates.
-    int record = JZaSearchNo(number);
-    const bool appended = record < 0;
-    if (appended)
-        record = JZaAppendNoName(number, name.c_str());
-    if (record < 0)
-        return -1;
-    const bool written = JZaPutXY(record, x, y) == 0 && JZaPutZ(record, z) == 0 &&
-                         (appended || JZaPutNoName(record, number, name.c_str()) == 0);
-    if (!written) {
-        if (appended)
-            JZaDelete(record);
-        return -1;
-    }
-    return 0;
+int StoreUnderNumber(HWND owner, int number, const std::u16string& name, double x, double y, double z) {
+    const int record = pointstore::put_point(number, name.c_str(), {std::array{x, y}, z});
+    if (record >= 0)
+        return 0;
+    if (record != -1) // the list tells its own refusals
+        pointstore::tell_point_not_stored(owner, number, record);
+    return -1;
 }
 
 bool StorableCoordinates(double x, double y, double z) {

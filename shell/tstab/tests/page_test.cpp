@@ -180,7 +180,8 @@ TEST_F(TsTabTest, BadFramesShowOneBoxAtATimeWhicheverPathReceives) {
     // neither may start a second receive, and so a second box, inside the first.
     SetProtocol(0);
     ASSERT_TRUE(start_on_tab());
-    const std::string bad = "\x01" "Dx\x02#J\x03!\x04";
+    const std::string bad = "\x01"
+                            "Dx\x02#J\x03!\x04";
     for (int forwarded : {0, 1}) {
         SCOPED_TRACE(forwarded);
         std::string queued;
@@ -329,32 +330,69 @@ TEST_F(TsTabTest, RecordKeyOverwritesAListedPoint) {
     EXPECT_EQ(JZaGetCnt(), 1);
 }
 
-TEST_F(TsTabTest, DeclinedOverwriteChangesNothing) {
-    SetNextPoint(7, u"KEEP");
-    ASSERT_TRUE(start_on_tab());
-    ASSERT_EQ(JZaAppendNoName(7, u"KEEP"), 0);
-    ASSERT_EQ(JZaPutXY(0, 1.0, 2.0), 0);
-    ASSERT_EQ(JZaPutZ(0, 3.0), 0);
-    SetIntJkn(u"ZhyChk", 1);
-    SetIntJkn(u"NoMov", 1);
-    tap_item(kModeXyz);
-    measured(1, 5, 5, 0, 30.0, 40.0, 5.0);
-    event(20);
-    testkit::on_next_modal([](HWND question) {
-        EXPECT_EQ(testkit::text_of(question).substr(0, 5), u"上書き確認");
-        testkit::tap(GetDlgItem(question, IDCANCEL));
-    });
-    event(41);
-    double x = 0, y = 0, z = 0;
-    JZaGetXY(0, &x, &y);
-    JZaGetZ(0, &z);
-    EXPECT_DOUBLE_EQ(x, 1.0);
-    EXPECT_DOUBLE_EQ(z, 3.0);
-    EXPECT_EQ(m_ts->sound_count, 0) << "no success sound";
-    int number = 0;
-    std::u16string name;
-    GetNextPoint(&number, &name);
-    EXPECT_EQ(number, 7) << "the next number stays";
+// A held number typed as the registered point (登録点) and stored with the record key: with
+// the overwrite check off, as delivered, the point is replaced without a question; with it on
+// the store asks, and いいえ keeps the point whole, the tab says it was not stored, sounds nothing
+// and keeps the number for the next store.
+TEST_F(TsTabTest, AHeldRegisteredPointIsReplacedOrAskedByTheOverwriteCheck) {
+    for (const int check : {0, 1}) {
+        SCOPED_TRACE(check);
+        SetNextPoint(30, u"NEXT");
+        SetTargetHeight(0.0);
+        ASSERT_TRUE(start_on_tab());
+        SetIntJkn(u"ZhyChk", check);
+        SetIntJkn(u"NoMov", 1);
+        const int held = JZaAppendNoName(7, u"KEEP");
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(JZaPutXY(held, 1.0, 2.0), 0);
+        ASSERT_EQ(JZaPutZ(held, 3.0), 0);
+        tap_item(kModeXyz);
+        testkit::on_next_modal([](HWND dialog) {
+            formkit::screen_test::type_into(GetDlgItem(dialog, IDC_TS_POINT_NO), u"7");
+            testkit::tap(GetDlgItem(dialog, IDOK));
+            formkit::screen_test::end_if_open(dialog);
+        });
+        tap_item(kPointLabel);
+        EXPECT_EQ(text(kPointLabel).substr(0, 17), u"(    7:KEEP      ") << "the held point is next";
+        measured(1, 5, 5, 0, 30.0, 40.0, 5.0);
+        event(20);
+        const int sounds = m_ts->sound_count;
+        std::u16string question;
+        formkit::screen_test::Box told;
+        if (check != 0) {
+            formkit::screen_test::answer_screen(IDCANCEL, &question);
+            formkit::screen_test::answer_box(IDC_TMB_OK, &told);
+        }
+        event(41);
+        double x = 0, y = 0, z = 0;
+        WCHAR name[17] = {};
+        JZaGetXY(held, &x, &y);
+        JZaGetZ(held, &z);
+        JZaGetName(held, name);
+        EXPECT_EQ(std::u16string(name).substr(0, 5), u"KEEP ");
+        int number = 0;
+        std::u16string next;
+        GetNextPoint(&number, &next);
+        if (check == 0) {
+            EXPECT_EQ(x, 30.0) << "replaced without a question";
+            EXPECT_EQ(z, 5.0);
+            EXPECT_EQ(m_ts->sound_count, sounds + 1);
+            EXPECT_EQ(number, 8);
+        } else {
+            EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+            EXPECT_EQ(told.text, u"点番号 7 は登録しませんでした。登録済みの座標はそのままです。");
+            EXPECT_EQ(told.caption, u"確認");
+            EXPECT_TRUE(told.cut.empty());
+            EXPECT_EQ(x, 1.0);
+            EXPECT_EQ(y, 2.0);
+            EXPECT_EQ(z, 3.0);
+            EXPECT_EQ(m_ts->sound_count, sounds) << "no success sound";
+            EXPECT_EQ(number, 7) << "the next number stays";
+        }
+        EXPECT_EQ(JZaGetCnt(), 1);
+        stop();
+        JZaDelete(held);
+    }
 }
 
 TEST_F(TsTabTest, NoPointNoStoreAndOtherModesAskForAReport) {

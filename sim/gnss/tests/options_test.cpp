@@ -69,9 +69,39 @@ TEST(SimOptions, ArgumentsGiveTheScenarioOrSayWhatIsWrong) {
         EXPECT_EQ(s.baud, c.baud);
         EXPECT_EQ(s.parity, c.parity);
         EXPECT_EQ(s.collector_scenario.fix_after_frames, c.fix_after_frames);
+        EXPECT_EQ(s.collector_scenario.correction_timeout_ms, 20000u) << "the receiver's own";
         EXPECT_TRUE(s.collector_scenario.base_from_record) << "the base it takes is the rover's";
         EXPECT_DOUBLE_EQ(s.collector_scenario.latitude, 36.103) << "the default scenario otherwise";
     }
+}
+
+TEST(SimOptions, TheCorrectionTimeOutGoesWithCorrectionsToWaitFor) {
+    const struct {
+        std::vector<std::string> timeout; // the option and its value, after a rover fed corrections
+        std::string error;
+        uint32_t ms = 0;
+    } cases[] = {
+        {{"--correction-timeout", "8"}, "", 8000},
+        {{"--correction-timeout", "1"}, "", 1000},
+        {{"--correction-timeout", "3600"}, "", 3600000},
+        {{"--correction-timeout", "0"}, "bad correction time-out \"0\""},
+        {{"--correction-timeout", "3601"}, "bad correction time-out \"3601\""},
+        {{"--correction-timeout", "9s"}, "bad correction time-out \"9s\""},
+        {{"--correction-timeout"}, "--correction-timeout needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeout.back());
+        std::vector<std::string> args = {"--pty", "--collector", "--fix-after-frames", "20"};
+        args.insert(args.end(), c.timeout.begin(), c.timeout.end());
+        Scenario s;
+        EXPECT_EQ(parse_options(args, s), c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(s.collector_scenario.correction_timeout_ms, c.ms);
+        }
+    }
+    Scenario s;
+    EXPECT_EQ(parse_options({"--pty", "--collector", "--correction-timeout", "8"}, s),
+              "--correction-timeout needs --fix-after-frames");
 }
 
 TEST(SimOptions, TheModelByteIsWhatTheOptionsAnswerReports) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace gnsssim {
 namespace {
@@ -224,6 +225,83 @@ TEST(ResponderCommands, ALostFixReportsFloatUntilItIsGivenBack) {
     }
 }
 
+TEST(ResponderCommands, ARoverTimesItsCorrectionsByItsOwnClockAndLosesThemAfterItsTimeOut) {
+    uint64_t now = 50000;
+    CollectorScenario relayed;
+    relayed.fix_after_frames = 2;
+    relayed.correction_timeout_ms = 10000;
+    relayed.clock = [&now] { return now; };
+    CollectorResponder sim(relayed, Line{});
+    // The empty RTCM 3 frame (its CRC-24Q 47 EA 4B) in the relay packet 0x99 with 06 03.
+    const std::vector<uint8_t> correction = Frame(0x99, {0x06, 0x03, 0xD3, 0x00, 0x00, 0x47, 0xEA, 0x4B});
+    struct Report {
+        int status = -1, flags1 = -1, flags4 = -1;
+        float age = -1;
+        int link_sub_kind = -1, link_state = -1;
+    };
+    const auto report = [&] {
+        Report r;
+        const std::vector<uint8_t> position = sim.feed(Frame(48, {}));
+        EXPECT_GE(position.size(), 4u + 55u);
+        if (position.size() < 4u + 55u)
+            return r;
+        r.status = position[1];
+        r.flags1 = position[4];
+        r.flags4 = position[7];
+        r.age = std::bit_cast<float>(static_cast<uint32_t>(position[55] << 24 | position[56] << 16 |
+                                                           position[57] << 8 | position[58]));
+        // The RTK status: kind at byte 4, sub-kind at 5, the link state at 21.
+        const std::vector<uint8_t> rtk = sim.feed(Frame(50, {3, 0}));
+        EXPECT_GE(rtk.size(), 22u);
+        if (rtk.size() >= 22u && rtk[4] == 3) {
+            r.link_sub_kind = rtk[5];
+            r.link_state = rtk[21];
+        }
+        return r;
+    };
+
+    // None yet: autonomous, the link down, no corrections said to arrive.
+    Report r = report();
+    EXPECT_EQ(r.status & 0x40, 0);
+    EXPECT_EQ(r.flags1 & 0x01, 0);
+    EXPECT_EQ(r.flags4, 0x00);
+    EXPECT_EQ(r.link_sub_kind, 1);
+    EXPECT_EQ(r.link_state, 0);
+
+    EXPECT_TRUE(sim.feed(correction).empty());
+    now += 1500;
+    r = report();
+    EXPECT_EQ(r.status & 0x40, 0x40);
+    EXPECT_EQ(r.flags1 & 0x01, 0x01) << "differential: the age is valid";
+    EXPECT_EQ(r.flags4, 0x4C) << "float until two frames came";
+    EXPECT_FLOAT_EQ(r.age, 1.5f);
+    EXPECT_EQ(r.link_sub_kind, 0);
+
+    sim.feed(correction);
+    now += 10000; // exactly the time-out since the last frame: still held
+    r = report();
+    EXPECT_EQ(r.flags4, 0x48);
+    EXPECT_FLOAT_EQ(r.age, 10.0f);
+    now += 1; // past it: lost
+    r = report();
+    EXPECT_EQ(r.status & 0x40, 0);
+    EXPECT_EQ(r.flags1 & 0x01, 0);
+    EXPECT_EQ(r.flags4, 0x00);
+    EXPECT_FLOAT_EQ(r.age, 0.0f);
+    EXPECT_EQ(r.link_sub_kind, 1);
+    EXPECT_EQ(r.link_state, 0);
+
+    // They come again: fixed at once, their age from the new frame.
+    sim.feed(correction);
+    now += 349;
+    r = report();
+    EXPECT_EQ(r.flags4, 0x48);
+    EXPECT_FLOAT_EQ(r.age, 0.3f);
+    EXPECT_EQ(r.link_sub_kind, 0);
+    EXPECT_EQ(sim.good_correction_frames(), 3);
+    EXPECT_EQ(sim.bad_correction_frames(), 0);
+}
+
 TEST(ResponderCommands, ASilentReceiverAnswersNothingUntilItSpeaksAgain) {
     CollectorResponder sim(CollectorScenario{}, Line{});
     const std::vector<uint8_t> request = Frame(48, {});
@@ -241,6 +319,28 @@ TEST(ResponderCommands, ASilentReceiverAnswersNothingUntilItSpeaksAgain) {
     ASSERT_GE(position.size(), 4u);
     EXPECT_EQ(position[2], 49);
     EXPECT_EQ(sim.position_requests(), 1);
+}
+
+// The position answer's time is GPS time, the leap seconds ahead of the scenario's: 23:59:50 UTC on
+// the last day of week 2399 is sent as 8 s into week 2400.
+TEST(ResponderCommands, TheTimeRunsIntoTheNextWeekAsGpsTime) {
+    CollectorScenario scenario;
+    scenario.week = 2399;
+    scenario.time_of_week_ms = 604790000;
+    scenario.leap_seconds = 18;
+    CollectorResponder sim(scenario, Line{});
+    auto time_of = [&sim] {
+        const std::vector<uint8_t> position = sim.feed(Frame(48, {}));
+        EXPECT_GE(position.size(), 4u + 35u);
+        if (position.size() < 4u + 35u)
+            return std::pair<uint32_t, uint32_t>{};
+        uint32_t tow = 0;
+        for (size_t i = 0; i < 4; ++i)
+            tow = tow << 8 | position[4 + 29 + i];
+        return std::pair<uint32_t, uint32_t>{tow, uint32_t{position[4 + 33]} << 8 | position[4 + 34]};
+    };
+    EXPECT_EQ(time_of(), (std::pair<uint32_t, uint32_t>{8000, 2400}));
+    EXPECT_EQ(time_of(), (std::pair<uint32_t, uint32_t>{9000, 2400})) << "one second an epoch";
 }
 
 } // namespace gnsssim

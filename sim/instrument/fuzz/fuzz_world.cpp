@@ -52,8 +52,8 @@ bool same_world(const World& a, const World& b) {
            a.battery_percent == b.battery_percent && a.external_power == b.external_power &&
            a.seed == b.seed && std::equal(std::begin(a.auth), std::end(a.auth), std::begin(b.auth)) &&
            a.serial == b.serial && a.camera == b.camera && a.camera_fov_deg == b.camera_fov_deg &&
-           a.turn_speed_deg_s == b.turn_speed_deg_s && a.prism_range_m == b.prism_range_m &&
-           a.reflectorless_range_m == b.reflectorless_range_m &&
+           a.camera_below_m == b.camera_below_m && a.turn_speed_deg_s == b.turn_speed_deg_s &&
+           a.prism_range_m == b.prism_range_m && a.reflectorless_range_m == b.reflectorless_range_m &&
            std::equal(std::begin(a.capability_words), std::end(a.capability_words),
                       std::begin(b.capability_words)) &&
            a.aim == b.aim;
@@ -66,6 +66,7 @@ void check_world(const World& w) {
                        w.prism_range_m, w.reflectorless_range_m}));
     fuzz_check(w.pressure_hpa > 0 && w.turn_speed_deg_s > 0 && w.camera_fov_deg > 0 &&
                w.camera_fov_deg < 120);
+    fuzz_check(w.camera_below_m >= 0 && w.camera_below_m <= 1);
     fuzz_check(w.angle_noise_sec >= 0 && w.distance_noise_mm >= 0 && w.distance_noise_ppm >= 0);
     fuzz_check(w.prism_range_m >= 0 && w.reflectorless_range_m >= 0);
     fuzz_check(w.battery_percent >= 0 && w.battery_percent <= 100);

@@ -21,6 +21,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -635,6 +636,34 @@ TEST_F(SimInstrument, PicturesShowTheTargetsWhereTheCameraSeesThem) {
     EXPECT_EQ(size.height, 192);
     view.size_code = 9;
     EXPECT_TRUE(render_jpeg(world, view, 50).empty());
+}
+
+// A camera 8 cm below the line of sight sees a near point on that line above the picture's
+// centre, by the focal length times 0.08 over the distance, and a far one all but at it; its
+// calibration says where the lens is.
+TEST_F(SimInstrument, CameraBelowTheLineOfSightSeesNearPointsHigher) {
+    world.camera_below_m = 0.08;
+    CameraView view;
+    view.ha = deg(37.5);
+    view.va = deg(84.0);
+    const double f = 128 / std::tan(deg(world.camera_fov_deg) / 2); // pixels of the 256-wide picture
+    double col = 0, row = 0;
+    for (const double d : {8.0, 25.0}) {
+        ASSERT_TRUE(project_point(world, view, view.ha, view.va, d, col, row));
+        EXPECT_NEAR(col, 128, 1e-6) << d;
+        EXPECT_NEAR(row, 96 - f * 0.08 / d, 0.01) << d;
+    }
+    ASSERT_TRUE(project_point(world, view, view.ha, view.va, 1e7, col, row));
+    EXPECT_NEAR(row, 96, 0.01);
+    ASSERT_TRUE(project(world, view, view.ha, view.va, col, row));
+    EXPECT_NEAR(row, 96, 1e-6) << "a direction alone is seen as from afar";
+
+    const std::vector<uint8_t> block = calibration_block(world);
+    double centre = 0, offset = 0;
+    std::memcpy(&centre, &block[56], 8);
+    std::memcpy(&offset, &block[72], 8);
+    EXPECT_EQ(centre, 0.08);
+    EXPECT_EQ(offset, kPi / 2);
 }
 
 TEST_F(SimInstrument, ControlLines) {

@@ -22,7 +22,7 @@ TEST(World, ParsesEveryDirective) {
                        "seed 99\n"
                        "auth 11111111:00000003:0000000A\n"
                        "serial pty\n"
-                       "camera on 20\n"
+                       "camera on 20 0.08\n"
                        "speed 45\n"
                        "range 2000 300\n"
                        "capabilities 1 2 3 4\n"
@@ -48,6 +48,7 @@ TEST(World, ParsesEveryDirective) {
     EXPECT_EQ(w->auth[1], 3u);
     EXPECT_EQ(w->serial, SerialPeerKind::Pty);
     EXPECT_EQ(w->camera_fov_deg, 20.0);
+    EXPECT_EQ(w->camera_below_m, 0.08);
     EXPECT_EQ(w->reflectorless_range_m, 300.0);
     EXPECT_EQ(w->capability_words[3], 4u);
     EXPECT_EQ(w->guide_blinks, 2);
@@ -99,6 +100,9 @@ TEST(World, RefusesNumbersThatAreNoneOrDoNotFit) {
         "speed nan\n",
         "noise nan 1 1\n",
         "camera on nan\n",
+        "camera on 16 -0.1\n",
+        "camera on 16 1.5\n",
+        "camera on 16 0.1 2\n",
         "atmosphere 15 inf\n",
         "station 1e999 0 0 0\n",
         "tilt 0 -infinity\n",

@@ -1,6 +1,7 @@
 #pragma once
-// Driving the utility's screens headless: a combo's choice as the user makes it, and a run
-// screen's timer let tick until the screen has closed itself.
+// Driving the utility's screens headless: a combo's choice as the user makes it, a run screen's
+// timer let tick until the screen has closed itself, and an edit screen's until it takes input
+// again.
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/testkit/ui.h"
@@ -22,6 +23,12 @@ inline bool Open(HWND window) {
 
 inline void RunToEnd(HWND run) {
     for (int i = 0; i < 200000 && Open(run); ++i)
+        testkit::advance(1);
+}
+
+// Ticks until the screen is enabled again (its run has ended and the end box was answered).
+inline void RunUntilIdle(HWND screen) {
+    for (int i = 0; i < 100000 && !IsWindowEnabled(screen); ++i)
         testkit::advance(1);
 }
 

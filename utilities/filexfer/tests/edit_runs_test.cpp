@@ -5,6 +5,8 @@
 #include "utilities/filexfer/edit_runs.h"
 #include "utilities/filexfer/tests/store_fixture.h"
 
+#include "platform/files/file_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -192,6 +194,90 @@ TEST_F(EditRuns, ReplacingANumberHeldTwiceLeavesOneRecord) {
         EXPECT_EQ(JZaGetXY(JZaSearchNo(5), &x, &y), 0);
         EXPECT_EQ(x + y, 3.0);
         EXPECT_TRUE(pointstore_bench::shown_boxes().empty());
+    }
+}
+
+// A number held twice in the range moves one of its points; a point whose destination the other
+// still holds stays where it is (the store refuses it with its box). The run counts both, for
+// its end box. Every source number is in the list.
+TEST_F(EditRuns, AMoveCountsThePointsANumberHeldTwiceKeptInPlace) {
+    struct Case {
+        const char* what;
+        int twice; // the number given to a second record
+        int first, last, destination;
+        int unmoved;
+        std::map<int, std::u16string> after;
+    };
+    const Case cases[] = {
+        // 2 held by C and D: C goes up to 3; A's destination 2 is D's.
+        {"the range's top held twice", 2, 1, 2, 2, 2, {{1, u"A"}, {2, u"D"}, {3, u"C"}}},
+        // 3 held by C and D: C goes to 4, B's destination 3 is D's, and then A's, 2, is B's.
+        {"a refusal that holds up the next", 3, 1, 3, 2, 3, {{1, u"A"}, {2, u"B"}, {3, u"D"}, {4, u"C"}}},
+        // Onto free numbers: the second record of 2 stays, the rest move.
+        {"onto free numbers", 2, 1, 2, 20, 1, {{2, u"D"}, {20, u"A"}, {21, u"C"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JZaReset();
+        Point(1, u"A", 1, 1);
+        if (c.twice == 3)
+            Point(2, u"B", 2, 2);
+        Point(c.twice, u"C", 3, 3);
+        const int d = Point(9, u"D", 4, 4);
+        NumberTwice(d, c.twice);
+        pointstore_bench::shown_boxes().clear();
+        MoveRun run(c.first, c.last, c.destination, kNextFree);
+        EditStep end{};
+        RunAll(run, &end);
+        EXPECT_EQ(end, EditStep::kDone);
+        EXPECT_EQ(run.unmoved(), c.unmoved);
+        std::map<int, std::u16string> after;
+        for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+            int no = 0;
+            JZaGetNo(r, &no);
+            WCHAR name[17] = {};
+            JZaGetName(r, name);
+            std::u16string n(name);
+            after[no] = n.substr(0, n.find(u' '));
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// A write the disk refuses ends a run as failed, not as the copy's limit nor as done; what was
+// written before it stays whole.
+TEST_F(EditRuns, AWriteTheDiskRefusesEndsTheRunAsFailed) {
+    for (const char* kind : {"copy next free", "copy replacing", "move replacing", "delete"}) {
+        for (unsigned nth = 1; nth <= 3; ++nth) {
+            SCOPED_TRACE(std::string(kind) + " at write " + std::to_string(nth));
+            JZaReset();
+            Point(1, u"A", 1, 2, 3);
+            Point(2, u"B", 4, 5);
+            Point(5, u"T5", 9, 9);
+            Point(6, u"T6", 8, 8);
+            const std::string k = kind;
+            file_ops::inject({FileOp::write, nth, ENOSPC, 0});
+            EditStep end{};
+            if (k.starts_with("copy")) {
+                CopyRun run(1, 2, 5, k == "copy replacing" ? kReplace : kNextFree);
+                RunAll(run, &end);
+            } else if (k.starts_with("move")) {
+                MoveRun run(1, 2, 5, kReplace);
+                RunAll(run, &end);
+            } else {
+                DeleteRun run({{1, 6}});
+                RunAll(run, &end);
+            }
+            file_ops::reset();
+            EXPECT_EQ(end, EditStep::kFailed);
+            // Read afresh: each number holds one whole point or none.
+            ASSERT_EQ(JZaInit(), 0);
+            for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+                double x = 0, y = 0;
+                EXPECT_EQ(JZaGetXY(r, &x, &y), 0) << "a point without its coordinates";
+            }
+            EXPECT_EQ(Numbers().size(), static_cast<size_t>(JZaGetCnt()));
+        }
     }
 }
 

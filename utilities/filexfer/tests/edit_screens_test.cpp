@@ -31,11 +31,7 @@ class EditScreens : public Utility {
 protected:
 };
 
-// Ticks until the screen is enabled again (the run has ended and its box was answered).
-void RunUntilIdle(HWND s) {
-    for (int i = 0; i < 100000 && !IsWindowEnabled(s); ++i)
-        testkit::advance(1);
-}
+using drive::RunUntilIdle;
 
 HWND Progress(const char16_t* title) {
     return FindWindow(nullptr, title);
@@ -261,6 +257,46 @@ TEST_F(EditScreens, CancellingACopyOrAMoveKeepsWhatIsDone) {
     });
     EXPECT_EQ(NameAt(50), u"-");
     EXPECT_EQ(JZaGetCnt(), 3);
+}
+
+// A list written by an older build may hold a number twice: a move that meets it moves what it
+// can and its end box says how many points it left where they were.
+TEST_F(EditScreens, AMoveOverANumberHeldTwiceSaysHowManyStayed) {
+    Point(1, u"A", 1, 1);
+    Point(2, u"C", 2, 2);
+    Point(3, u"D", 3, 3);
+    // D numbered 2 as well, in the file.
+    const auto points = root() / "Disk/olzadata/00/MAN/ZDAT.DAT";
+    std::string bytes = read_host(points);
+    const int32_t two = 2;
+    bytes.replace(2 * 52 + 4, 4, reinterpret_cast<const char*>(&two), 4);
+    write_host(points, bytes);
+    ASSERT_EQ(JZaInit(), 0);
+    std::vector<std::u16string> boxes;
+    RunWith(kMove, [&](HWND s) {
+        enter_text(item(s, IDC_MOVE_FIRST), u"1");
+        enter_text(item(s, IDC_MOVE_LAST), u"2");
+        enter_text(item(s, IDC_MOVE_DEST), u"2");
+        answer_box(IDC_TMB_OC_OK);
+        // The store's refusal, then the end.
+        for (int i = 0; i < 2; ++i)
+            testkit::on_next_modal([&boxes](HWND box) {
+                boxes.push_back(without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))));
+                if (boxes.size() == 2)
+                    save_screenshot("filexfer_move_some_stayed");
+                tap(GetDlgItem(box, IDC_TMB_OK));
+                end_if_open(box);
+            });
+        tap(item(s, IDC_MOVE_START));
+        RunUntilIdle(s);
+    });
+    // C moved up to 3; A's destination 2 is still D's, and D is the second record of 2.
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{
+                         u"指示された点番号は既に登録されています。",
+                         u"座標移動を終了しました。同じ番号の点が重複している為、2 点は移動していません。"}));
+    EXPECT_EQ(NameAt(1), u"A");
+    EXPECT_EQ(NameAt(2), u"D");
+    EXPECT_EQ(NameAt(3), u"C");
 }
 
 } // namespace

@@ -216,10 +216,13 @@ TEST_F(ImportTest, OverwriteRefusedLeavesThePointAndGoesOn) {
     const auto old = pointstore::set_overwrite_prompt([](int, const char16_t*) {
         return pointstore::OverwriteAnswer{2, false};
     });
-    Put(u"\\in.ZHY", "\"Z\",5,\"P5\",10,20,30\r\n\"Z\",6,\"P6\",60,61\r\n");
+    Put(u"\\in.ZHY", "\"Z\",5,\"RENAMED\",10,20,30\r\n\"Z\",6,\"P6\",60,61\r\n");
     EXPECT_EQ(Run(kStandard, true, u"\\in.ZHY"), StepResult::kDone);
     pointstore::set_overwrite_prompt(old);
     EXPECT_EQ(XY(p5), std::pair(1.0, 2.0));
+    WCHAR name[17] = {};
+    JZaGetName(p5, name);
+    EXPECT_EQ(std::u16string(name).substr(0, 3), u"P5 ") << "the declined point keeps its name too";
     double z = 0;
     JZaGetZ(p5, &z);
     EXPECT_EQ(z, 3.0);

@@ -5,6 +5,7 @@
 #include "utilities/filexfer/tests/points.h"
 #include "utilities/filexfer/tests/utility_fixture.h"
 
+#include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
@@ -73,6 +74,28 @@ TEST_F(Input, ByNumberStepsToTheNextNumberAndShowsAnExistingPoint) {
     EXPECT_EQ(JZaHasZ(JZaSearchNo(10)), -1); // the Z field was not in use
     EXPECT_EQ(NameAt(11), u"Q7");            // the name replaced, the number kept
     EXPECT_EQ(JZaSearchNo(12), -1);
+}
+
+// With the overwrite check on, storing over a point with coordinates asks; いいえ keeps the
+// point, name and all, says it was not stored and stays on it rather than stepping on.
+TEST_F(Input, ADeclinedOverwriteStaysOnThePoint) {
+    Point(11, u"EXIST", 5.5, 6.5, 7.5);
+    SetIntJkn(u"ZhyChk", 1);
+    Box told;
+    RunWith(kInput, [&](HWND s) {
+        Key(s, u"11", u"CHANGED", u"1.5", u"2.5");
+        answer_screen(IDCANCEL);
+        answer_box(IDC_TMB_OK, &told);
+        tap(item(s, IDC_INPUT_STORE));
+        EXPECT_NE(Field(s, IDC_INPUT_NO).find(u"11"), std::u16string::npos) << "still on the point";
+        EXPECT_EQ(Field(s, IDC_INPUT_NAME), u"CHANGED");
+    });
+    SetIntJkn(u"ZhyChk", 0);
+    EXPECT_EQ(told.text, u"点番号 11 は登録しませんでした。登録済みの座標はそのままです。");
+    EXPECT_EQ(NameAt(11), u"EXIST");
+    double x = 0, y = 0;
+    JZaGetXY(JZaSearchNo(11), &x, &y);
+    EXPECT_DOUBLE_EQ(x, 5.5);
 }
 
 TEST_F(Input, LeavingTheNumberFieldFillsFromTheStore) {

@@ -169,6 +169,16 @@ TEST_F(Vrs, AccessScreenChecksInOrderAndOnlyTheInternetLinkWritesTheFile) {
         });
         tap(item(s, IDC_VRS_ACCESS));
         EXPECT_EQ(text_of(item(s, IDC_VRS_CASTER)), u"127.0.0.1 / 2102");
+        // Opened again with a mount point: its field shown and focused from the start.
+        next_screen([](HWND a) {
+            EXPECT_TRUE(Visible(a, IDC_ACCESS_MOUNT));
+            EXPECT_FALSE(Visible(a, IDC_ACCESS_MOUNT_NOTE));
+            EXPECT_EQ(text_of(item(a, IDC_ACCESS_MOUNT)), u"RTCM3");
+            EXPECT_EQ(GetFocus(), item(a, IDC_ACCESS_MOUNT));
+            save_screenshot("setupedit_access_reopened");
+            tap(item(a, IDCANCEL));
+        });
+        tap(item(s, IDC_VRS_ACCESS));
         // Another link: nothing of the caster's is written, whatever the access screen held.
         Choose(s, IDC_GNSS_LINK, 2);
         tap(item(s, IDOK));

@@ -3,6 +3,10 @@
 
 #include "platform/user/paint.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace geopane {
 namespace {
 
@@ -133,6 +137,69 @@ TEST_F(SelectionTest, PointBecomesLineAndArcsThatCannotBeDrawNothing) {
     EXPECT_NEAR(minX, -70.0, 1e-9);
     EXPECT_NEAR(minY, -70.0, 1e-9);
     save_screenshot("map_temporaries");
+}
+
+// Selected temporary elements are highlighted as the others are: the pen one pixel wider above
+// colour 33 (a point's mark 2 pixels, a polyline its width and one), and the highlight taken off
+// leaves no red behind.
+TEST_F(SelectionTest, HighlightedTemporariesGetTheWiderPen) {
+    const COLORREF red = wnd().painter().colour(kColourHighlight);
+    const COLORREF blue = wnd().painter().colour(1);
+    const auto count = [&](COLORREF colour) {
+        const auto image = snapshot().second;
+        return std::count(image.begin(), image.end(), colour);
+    };
+    struct Case {
+        const char* what;
+        std::function<int32_t()> make;
+    } cases[] = {
+        {"point mark", [] { return MapdbTmp_Pnt(1000000001, 1, 2, 16, 31.5, -47.25) == 0 ? 1000000001 : 0; }},
+        {"polyline",
+         [] {
+             const double xs[] = {-60.5, -20.25, 35.75}, ys[] = {-80.5, 10.25, 70.5};
+             return MapdbTmp_Ply(1000000002, 1, 1, 1, 3, xs, ys) == 0 ? 1000000002 : 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t id = c.make();
+        ASSERT_NE(id, 0);
+        pump();
+        const auto own = count(blue);
+        ASSERT_GT(own, 20);
+        ASSERT_EQ(MapWin_SetSelId(1, &id), 0);
+        pump();
+        EXPECT_GE(count(red), own * 17 / 10) << "drawn " << own << " pixels in its own colour";
+        save_screenshot(std::string("map_temporary_highlight_") + (id == 1000000001 ? "point" : "polyline"));
+        ASSERT_EQ(MapWin_ClrSelId(), 0);
+        pump();
+        EXPECT_EQ(count(red), 0);
+        EXPECT_EQ(count(blue), own);
+        ASSERT_EQ(MapdbTmp_Del(id), 0);
+        pump();
+    }
+}
+
+// A patterned temporary line has the fixed pattern of its own: dash 4, gap 4, dot 6 pixels.
+TEST_F(SelectionTest, PatternedTemporaryLineDrawsDashFourGapFourDotSix) {
+    const POINT a = pixel_of(12.5, -60.0), b = pixel_of(12.5, 60.0);
+    ASSERT_EQ(a.y, b.y);
+    ASSERT_EQ(MapdbTmp_Lin(1000000003, 1, 4, 1, 12.5, -60.0, 12.5, 60.0), 0); // dash-dot
+    pump();
+    const COLORREF bg = wnd().settings().background;
+    std::vector<int> runs;
+    bool on = true;
+    int n = 0;
+    for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x) && runs.size() < 8; ++x) {
+        const bool now = image_at(x, a.y) != bg;
+        if (now != on) {
+            runs.push_back(on ? n : -n);
+            n = 0;
+            on = now;
+        }
+        ++n;
+    }
+    EXPECT_EQ(runs, (std::vector<int>{4, -4, 6, -4, 4, -4, 6, -4}));
 }
 
 TEST_F(SelectionTest, TemporaryPointIsPickedAlone) {

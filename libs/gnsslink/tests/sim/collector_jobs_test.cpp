@@ -3,8 +3,12 @@
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
+#include "protocols/rtcmrelay/testing/rtcm_words.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace gnsssim::test {
 namespace {
@@ -212,6 +216,65 @@ TEST_F(CollectorJobsTest, BaseStationShowsWhyItsPositionFallsShort) {
         EXPECT_EQ(w.events.line1, c.line) << int(c.dop_limit) << " " << int(c.min_satellites);
         EXPECT_EQ(w.events.line2, u"PDOP=1.5");
     }
+}
+
+// The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
+struct HeldCaster : CasterLink {
+    void put(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<uint8_t> take() override { return std::exchange(held, {}); }
+    void clear() override {
+        held.clear();
+        ++clears;
+    }
+    std::vector<uint8_t> held;
+    std::vector<std::string> texts;
+    int clears = 0;
+};
+
+TEST_F(CollectorJobsTest, NetworkRoverRelaysOnlyCorrectionsThatCameAfterItsLinkWasSetUp) {
+    CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, NetworkRoverSettings());
+    HeldCaster caster;
+    // Held by the caster client since before the link came up: stale.
+    caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x01});
+    w.receiver.set_caster(&caster);
+    Connect(w);
+    w.run_for(3000);
+    EXPECT_EQ(caster.clears, 2); // as the rover was set up (step 49) and its monitoring began (77)
+    EXPECT_EQ(w.sim.good_correction_frames(), 0);
+    EXPECT_FALSE(caster.texts.empty()); // the rover tells the caster where it is
+    caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x02});
+    ASSERT_TRUE(w.run_until([&] { return w.sim.good_correction_frames() == 1; }, 2000));
+
+    // A restart of the rover and a move of its virtual point set the correction link up again:
+    // what came before it is dropped too.
+    const struct {
+        const char* name;
+        int step;
+        void (CollectorReceiver::*request)();
+    } requests[] = {{"restart", 119, &CollectorReceiver::RequestRtkStart},
+                    {"move", 124, &CollectorReceiver::RequestNetworkRestart}};
+    for (const auto& r : requests) {
+        SCOPED_TRACE(r.name);
+        const int clears = caster.clears;
+        const int good = w.sim.good_correction_frames();
+        const size_t mark = w.host.steps.size();
+        const auto ran = [&](int step) {
+            return std::find(w.host.steps.begin() + static_cast<std::ptrdiff_t>(mark), w.host.steps.end(),
+                             step) != w.host.steps.end();
+        };
+        (w.receiver.*r.request)();
+        ASSERT_TRUE(w.run_until([&] { return ran(r.step); }, 3000));
+        caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x03}); // came during the set-up
+        ASSERT_TRUE(w.run_until([&] { return ran(77); }, 10000));
+        EXPECT_EQ(caster.clears, clears + 1);
+        EXPECT_TRUE(caster.held.empty());
+        caster.held = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, 0x04});
+        ASSERT_TRUE(w.run_until([&] { return w.sim.good_correction_frames() == good + 1; }, 2000));
+        w.run_for(2000);
+        EXPECT_EQ(w.sim.good_correction_frames(), good + 1);
+    }
+    EXPECT_EQ(w.sim.bad_correction_frames(), 0);
+    EXPECT_TRUE(w.host.errors.empty());
 }
 
 class InternalAntennaTest : public olza::testkit::DeviceTest {};

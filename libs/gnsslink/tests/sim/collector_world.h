@@ -179,6 +179,19 @@ struct StepWorld {
     olza::gnss::test::RecordingFixEvents events;
 };
 
+// A rover that relays corrections from an NTRIP caster (RTCM 3.0), its virtual point moved to where
+// it stands; positions refused once their corrections are older than `age_limit` seconds (0: no
+// test).
+inline CollectorSettings NetworkRoverSettings(uint32_t age_limit = 0) {
+    CollectorSettings s;
+    s.requested_mode = 2;
+    s.limits = FixLimits{3, 5, age_limit};
+    s.vrs_point_kind = 1;
+    s.ntrip_form = 1;
+    s.packets.correction_flags = kNetworkInput | kCasterInput;
+    return s;
+}
+
 struct CollectorWorld : StepWorld {
     CollectorWorld(CollectorScenario scenario, Line line, CollectorSettings settings)
         : sim(std::move(scenario), line), port(sim), receiver(port, host, port, events, std::move(settings)) {

@@ -1,7 +1,7 @@
 // A surveyor's day with a network rover, through the link's exports as the rover program uses
 // them: the rover starts on the simulated receiver behind a pseudo-terminal, the icons fill, the
 // satellites are looked at and one disabled, the mask is raised to 20°, the caster (RTKLIB
-// str2str fed the GMSD7 recording, in a private network namespace) is connected with
+// str2str fed the GMSD7 recording live, in a private network namespace) is connected with
 // GpsCommNtripConnect, the rover fixes, and the caster is disconnected.
 #include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/face/gnss_resource.h"
@@ -44,7 +44,7 @@ protected:
         ASSERT_EQ(JKJknInit(), 0);
         Scenario s;
         s.collector = true;
-        s.collector_scenario.fix_after_frames = 200;
+        s.collector_scenario.fix_after_frames = 10;
         s.collector_scenario.base_latitude = 36.1;
         s.collector_scenario.base_longitude = 140.08;
         s.collector_scenario.base_height = 60.0;
@@ -61,8 +61,7 @@ protected:
         stop = true;
         if (server.joinable())
             server.join();
-        if (feeder.joinable())
-            feeder.join();
+        feed.reset();
         GpsCommFini();
         Ntrip_Disconnect();
         m_caster.reset();
@@ -101,7 +100,8 @@ protected:
     std::unique_ptr<Str2str> m_caster;
     std::unique_ptr<GnssSim> sim;
     std::atomic<bool> stop{false};
-    std::thread server, feeder;
+    std::thread server;
+    std::unique_ptr<rtcmfeed::PacedFeed> feed;
     HWND caller = nullptr;
 };
 
@@ -127,7 +127,7 @@ TEST_F(SurveyorE2e, NetworkRoverFromStartToFixAndDisconnect) {
     ASSERT_EQ(GpsCommNtripConnect(caller, 1), 0);
     EXPECT_EQ(question, u"配信サーバーに接続します。");
     EXPECT_EQ(told, u"配信サーバーに接続しました。");
-    feeder = std::thread([] { FeedRecording(recording(), std::chrono::milliseconds(60)); });
+    feed = LiveFeed();
     ASSERT_TRUE(run_until([&] { return IsWindowEnabled(strip_item(IDC_SAT_COUNT_ICON)) != 0; }))
         << NoticeCount(1) << " " << NoticeCount(2);
     EXPECT_FALSE(IsWindowEnabled(strip_item(IDC_RECORDING_ICON))) << "no fix yet";
@@ -169,7 +169,7 @@ TEST_F(SurveyorE2e, NetworkRoverFromStartToFixAndDisconnect) {
     // The corrections take the rover to a fixed solution.
     ASSERT_TRUE(run_until([&] { return NoticeCount(303) > 0; }))
         << sim->responder()->good_correction_frames();
-    EXPECT_GE(sim->responder()->good_correction_frames(), 200);
+    EXPECT_GE(sim->responder()->good_correction_frames(), 10);
     EXPECT_EQ(sim->responder()->bad_correction_frames(), 0);
     HWND line2 = strip_item(IDC_STATUS_LINE2);
     ASSERT_TRUE(run_until([&] { return IsWindowVisible(line2) && text_of(line2).ends_with(u"RTK=FIX"); }));

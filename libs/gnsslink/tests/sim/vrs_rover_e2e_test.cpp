@@ -1,10 +1,10 @@
-// A VRS rover end to end: the engine logs in to str2str as NTRIP caster (fed the GMSD7 recording),
-// tells it the virtual point, relays its corrections to the simulated receiver, which checks each
-// frame and fixes once enough have arrived; then a point of five epochs is registered.
+// A VRS rover end to end: the engine logs in to str2str as NTRIP caster (fed the GMSD7 recording
+// live, at the pace it was recorded), tells it the virtual point, relays its corrections to the
+// simulated receiver, which checks each frame and fixes once enough have arrived; what the caster
+// sent before the rover's correction link was set up never reaches the receiver. Then a point of
+// five epochs is registered, and the caster goes away: the fix goes with its corrections.
 #include "libs/gnsslink/engine/ntrip_caster_link.h"
-#include "libs/gnsslink/tests/sim/collector_world.h"
-#include "outside/castlink/castlink.h"
-#include "outside/castlink/tests/str2str_caster.h"
+#include "libs/gnsslink/tests/sim/caster_world.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,14 @@ namespace {
 
 using namespace olza::castlink::test;
 
-class VrsRoverTest : public ::testing::Test {
+class VrsRoverTest : public CasterWorldTest {
 protected:
-    void SetUp() override {
-        if (std::string reason = CasterSkipReason(); !reason.empty())
-            GTEST_SKIP() << reason;
-        m_caster = std::make_unique<Str2str>();
-        ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
-        olza::clock_set_manual(true);
-    }
-    void TearDown() override {
-        Ntrip_Disconnect();
-        m_caster.reset();
-        olza::clock_reset_for_tests();
+    // Waits on the real clock (the caster's) alone; false after 30 s.
+    static bool run_until_real(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        return done();
     }
     // Ticks with a little real time for the caster between them; false when the deadline passed.
     static bool run_until(CollectorWorld& w, const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -38,29 +33,24 @@ protected:
         }
         return true;
     }
-
-    std::unique_ptr<Str2str> m_caster;
 };
 
 TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsRegistered) {
-    ASSERT_EQ(Ntrip_Set_Param("127.0.0.1", kCasterPort, "rover", "secret", 0), 0);
-    ASSERT_EQ(Ntrip_Connect("LAN"), 0);
-    ASSERT_EQ(Ntrip_Set_MountPoint("GMSD7"), 0);
-    ASSERT_EQ(Ntrip_Login(), 0);
-    std::vector<uint8_t> data = recording();
-    // About 70 KB/s: the rover relays a second's worth of corrections every 950 ms of its clock,
-    // so the caster never has to drop data for it.
-    std::jthread feeder([&data] { FeedRecording(data, 60ms); });
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    // The base streams live; what comes before the rover's link is set up is held by the client.
+    m_feed = LiveFeed();
+    ASSERT_TRUE(run_until_real([&] { return m_feed->frames_sent(kRelayedFrameLimit) >= 6; }));
+    const uint64_t stale = m_feed->frames_sent(kRelayedFrameLimit);
 
     CollectorScenario scenario;
-    scenario.fix_after_frames = 200;
+    scenario.fix_after_frames = 10;
     // The caster's virtual base station stands at the point the rover asked for.
     scenario.base_latitude = 36.1;
     scenario.base_longitude = 140.08;
     scenario.base_height = 60.0;
     CollectorSettings settings;
     settings.requested_mode = 2;
-    settings.limits = FixLimits{3, 5, 0};
+    settings.limits = FixLimits{3, 5, 3};
     settings.vrs_point_kind = 2;
     settings.vrs_server = true;
     settings.ntrip_form = 1;
@@ -86,14 +76,16 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
         },
         30s));
     EXPECT_TRUE(float_seen);
-    EXPECT_GE(frames_at_fix, 200);
+    EXPECT_GE(frames_at_fix, 10);
     EXPECT_TRUE(w.host.errors.empty());
 
-    // Every frame the receiver can take arrives intact; the recording holds 1143 frames, 514 of
-    // them too long for the receiver's packet.
+    // The frames the receiver can take arrive intact, and none of those the caster sent before
+    // the link was set up.
+    const int relayed = w.sim.good_correction_frames();
     ASSERT_TRUE(run_until(
-        w, [&] { return w.sim.good_correction_frames() >= 1143 - 514 - 2; }, 30s))
-        << w.sim.good_correction_frames();
+        w, [&] { return w.sim.good_correction_frames() >= relayed + 5; }, 30s));
+    EXPECT_LE(static_cast<uint64_t>(w.sim.good_correction_frames()),
+              m_feed->frames_sent(kRelayedFrameLimit) - stale);
     EXPECT_EQ(w.sim.bad_correction_frames(), 0);
 
     RegistrationConditions c;
@@ -111,6 +103,16 @@ TEST_F(VrsRoverTest, CasterCorrectionsTakeTheRoverFromFloatToFixedAndAPointIsReg
     EXPECT_NEAR(rec.height, scenario.height - 1.5, 1e-9);
     EXPECT_GE(rec.epochs, 5);
     EXPECT_EQ(rec.statistics_valid, 1u);
+
+    // The caster goes away: once the corrections are older than the limit (3 s), the fix is
+    // refused and says why.
+    w.events.log.clear();
+    m_feed.reset();
+    m_caster.reset();
+    ASSERT_TRUE(run_until(
+        w, [&] { return w.count("N302") > 0; }, 30s));
+    EXPECT_TRUE(w.events.line2.starts_with(u"H=0.0m V=0.0m\n補正遅延=")) << w.events.line2.size();
+    EXPECT_EQ(w.count("S482"), 1);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -54,6 +55,21 @@ protected:
         e.packets.antenna_type = 97;
         e.packets.antenna_height = 1.5f;
         return s;
+    }
+    // A fixed rover whose first epoch is at the scenario's week and time of week (UTC): the clock
+    // time its first fix asked for, as year, month, day, hour, minute and second.
+    std::array<int, 6> clock_at_first_fix(uint16_t week, uint32_t time_of_week_ms) {
+        CollectorScenario scenario;
+        scenario.week = week;
+        scenario.time_of_week_ms = time_of_week_ms;
+        scenario.epochs = {{4, 1.0f}};
+        open(scenario);
+        EXPECT_TRUE(run_until([&] { return count(301) > 0; }, 60000));
+        const std::optional<SYSTEMTIME> set = olza::requested_system_time();
+        EXPECT_TRUE(set.has_value()) << "the clock was not set";
+        if (!set)
+            return {};
+        return {set->wYear, set->wMonth, set->wDay, set->wHour, set->wMinute, set->wSecond};
     }
     void open(CollectorScenario scenario, LinkSettings settings = Rover()) {
         ASSERT_EQ(JKJknInit(), 0); // the settings the dialogs store
@@ -152,20 +168,19 @@ TEST_F(WindowOnEngine, RoverConnectsFixesLosesTheFixAndTheReceiver) {
 // The first RTK fix sets the device clock to the receiver's GPS time as UTC: the platform is asked
 // for it (SetSystemTime).
 TEST_F(WindowOnEngine, TheFirstFixSetsTheDeviceClock) {
-    CollectorScenario scenario;
-    scenario.week = 2400;               // from Sunday 2026-01-04 00:00:00
-    scenario.time_of_week_ms = 3600000; // 01:00:00 UTC at the first epoch (sent 18 leap seconds on)
-    scenario.epochs = {{4, 1.0f}};
-    open(scenario);
-    ASSERT_TRUE(run_until([&] { return count(301) > 0; }, 60000));
-    const std::optional<SYSTEMTIME> set = olza::requested_system_time();
-    ASSERT_TRUE(set.has_value()) << "the clock was not set";
-    EXPECT_EQ(set->wYear, 2026);
-    EXPECT_EQ(set->wMonth, 1);
-    EXPECT_EQ(set->wDay, 4);
-    EXPECT_EQ(set->wHour, 1);
-    EXPECT_EQ(set->wMinute, 0);
-    EXPECT_LT(set->wSecond, 18) << "a second an epoch from the first, without the leap seconds";
+    // Sunday 2026-01-04 01:00:00 UTC at the first epoch (sent 18 leap seconds on).
+    const std::array<int, 6> set = clock_at_first_fix(2400, 3600000);
+    EXPECT_EQ((std::array{set[0], set[1], set[2], set[3], set[4]}), (std::array{2026, 1, 4, 1, 0}));
+    EXPECT_LT(set[5], 18) << "a second an epoch from the first, without the leap seconds";
+}
+
+// In the first seconds of a GPS week, less the leap seconds, the time is the end of the week before:
+// a fix from 23:59:43 UTC on Saturday 2026-01-03 (1 s into week 2400 as the receiver counts) sets
+// the clock to that Saturday, not the one a week later.
+TEST_F(WindowOnEngine, AFixInTheFirstSecondsOfAWeekSetsTheClockToTheDayBefore) {
+    const std::array<int, 6> set = clock_at_first_fix(2399, 604783000);
+    EXPECT_EQ((std::array{set[0], set[1], set[2], set[3], set[4]}), (std::array{2026, 1, 3, 23, 59}));
+    EXPECT_GE(set[5], 43);
 }
 
 // A receiver line left in the shared settings (as an earlier build kept one) plays no part: the

@@ -84,6 +84,7 @@ TEST_F(CoordinateScreensTest, OnePointEntryAsksBeforeOverwriting) {
         int record = add_point(7, u"P7", 10.0, 20.0, 30.0);
         bool asked = false;
         bool closed = false;
+        Box told;
         with_screen([] { JZaInput(7, u"P7", 1); },
                     [&](HWND dlg) {
                         EXPECT_EQ(focus_id(), IDC_ZA_X) << "the point has everything already";
@@ -91,11 +92,17 @@ TEST_F(CoordinateScreensTest, OnePointEntryAsksBeforeOverwriting) {
                             asked = true;
                             tap(item(question, button));
                         });
+                        if (button == IDCANCEL)
+                            answer_box(IDC_TMB_OK, &told);
                         type(u"11\r21\r31\r");
                         closed = ended(dlg);
                     });
         EXPECT_TRUE(asked);
         EXPECT_TRUE(closed);
+        // いいえ is said before the screen closes.
+        EXPECT_EQ(told.text, button == IDCANCEL
+                                 ? u"点番号 7 は登録しませんでした。登録済みの座標はそのままです。"
+                                 : u"");
         EXPECT_EQ(stored_xyz(record), button == IDOK ? (Xyz{11.0, 21.0, 31.0}) : (Xyz{10.0, 20.0, 30.0}));
     }
 }
@@ -243,8 +250,11 @@ TEST_F(CoordinateScreensTest, FreeEntryRefusesADuplicateAndAsksBeforeOverwriting
                 asked = text_of(question);
                 tap(item(question, IDCANCEL));
             });
+            Box told;
+            answer_box(IDC_TMB_OK, &told);
             tap(item(dlg, IDC_COMMIT));
             EXPECT_EQ(asked, u"上書き確認(    5:P5              )");
+            EXPECT_EQ(told.text, u"点番号 5 は登録しませんでした。登録済みの座標はそのままです。");
             EXPECT_EQ(stored_xyz(record), (Xyz{1.0, 2.0, kNone})) << "no keeps the stored coordinates";
 
             enter_text(item(dlg, IDC_ZA_NUMBER), u"5");
@@ -362,6 +372,7 @@ TEST_F(CoordinateScreensTest, KnownCoordinatesOnAStoredPointAskFirst) {
         int record = add_point(5, u"P5", 1.0, 2.0);
         bool asked = false;
         bool open_after = false;
+        Box told;
         int result = with_screen([] { return JZaAppendXY(100.0, 200.0); },
                                  [&](HWND dlg) {
                                      enter_text(item(dlg, IDC_ZA_NUMBER), u"5");
@@ -371,6 +382,8 @@ TEST_F(CoordinateScreensTest, KnownCoordinatesOnAStoredPointAskFirst) {
                                          asked = true;
                                          tap(item(question, button));
                                      });
+                                     if (button == IDCANCEL)
+                                         answer_box(IDC_TMB_OK, &told);
                                      tap(item(dlg, IDOK));
                                      open_after = !ended(dlg);
                                      if (open_after) {
@@ -380,6 +393,9 @@ TEST_F(CoordinateScreensTest, KnownCoordinatesOnAStoredPointAskFirst) {
                                  });
         EXPECT_TRUE(asked);
         EXPECT_EQ(open_after, button == IDCANCEL);
+        EXPECT_EQ(told.text, button == IDCANCEL
+                                 ? u"点番号 5 は登録しませんでした。登録済みの座標はそのままです。"
+                                 : u"");
         EXPECT_EQ(result, button == IDOK ? 0 : -1);
         EXPECT_EQ(JZaGetCnt(), 1);
         EXPECT_EQ(stored_name(record), u"P5-NEW");

@@ -47,6 +47,20 @@ TEST_F(SnapshotFiles, ChoicesAreKeptByTheIniRules) {
     EXPECT_EQ(c.dir, u"");
 }
 
+// A line without any character (one that begins with a zero byte) ends the section for a write,
+// as a blank line does: the entry goes in before it.
+TEST_F(SnapshotFiles, ALineWithoutCharactersEndsTheSection) {
+    CreateDirectory(u"\\Disk\\olzadata", nullptr);
+    const std::string before = std::string("[File]\r\nSel=1\r\n\0\r\nInp=A\r\n", 25);
+    HANDLE h = CreateFile(kSnapshotCfg.data(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(h, before.data(), static_cast<DWORD>(before.size()), &put, nullptr);
+    CloseHandle(h);
+    WriteSnapshotDir(u"\\Disk\\card");
+    EXPECT_EQ(file_bytes(u"\\Disk\\olzadata\\Snapshot.cfg"),
+              std::string("[File]\r\nSel=1\r\nDir=\\Disk\\card\r\n\0\r\nInp=A\r\n", 41));
+}
+
 TEST_F(SnapshotFiles, ImageFolderAndAStaleChoice) {
     CreateDirectory(u"\\Disk\\olzadata", nullptr);
     bool failed = true;

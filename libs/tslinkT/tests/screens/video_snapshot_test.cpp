@@ -13,6 +13,7 @@
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
 
 namespace tscore_test {
@@ -49,6 +50,37 @@ protected:
         DeleteFile(k_temp);
         DeleteFile(kSnapshotCfg.data());
         CoreTest::TearDown();
+    }
+    static void write_cfg(const std::string& bytes) {
+        HANDLE f = CreateFile(kSnapshotCfg.data(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+        CloseHandle(f);
+    }
+    static std::string read_cfg() {
+        HANDLE f = CreateFile(kSnapshotCfg.data(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        std::string out(4096, '\0');
+        DWORD got = 0;
+        ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr);
+        CloseHandle(f);
+        out.resize(got);
+        return out;
+    }
+    // A double tap on the row with that name: the chooser goes into the folder.
+    static void double_tap_row(HWND list, const std::u16string& name) {
+        LVFINDINFOW find{};
+        find.flags = LVFI_STRING;
+        find.psz = name.c_str();
+        const auto row = static_cast<int>(
+            SendMessage(list, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+        ASSERT_GE(row, 0);
+        RECT r{};
+        r.left = LVIR_LABEL;
+        SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        olza::testkit::tap_at(p.x, p.y);
+        olza::testkit::tap_at(p.x, p.y);
     }
     void prepare(SnapDialog& s) {
         s.temp_path = k_temp;
@@ -189,6 +221,88 @@ TEST_F(SnapshotScreen, ChosenFolderIsKeptAndUsed) {
     EXPECT_TRUE(exists(saved));
     ClearAppNaming();
     DeleteFile(saved.c_str());
+}
+
+// A folder chosen deep on the card, "\Disk" and components of kanji (two bytes each in the file)
+// with an "x" to make an odd length, `bytes` long in Shift-JIS: the first component and the
+// others, in order.
+std::vector<std::u16string> deep_folder(int bytes, char16_t kanji) {
+    const int components = bytes > 300 ? 3 : 2;
+    const int letters = bytes - 5 - components; // "\Disk" and a backslash before each component
+    std::vector<std::u16string> parts;
+    for (int i = 0; i < components; ++i) {
+        const int share = letters / 2 / components + (i < letters / 2 % components ? 1 : 0);
+        parts.emplace_back(static_cast<size_t>(share), kanji);
+    }
+    if (letters % 2 == 1)
+        parts.back() += u'x';
+    return parts;
+}
+
+std::string sjis_of(const std::u16string& path, char16_t kanji, const char* kanji_bytes) {
+    std::string out;
+    for (char16_t c : path)
+        out += c == kanji ? std::string(kanji_bytes) : std::string(1, static_cast<char>(c));
+    return out;
+}
+
+// "Snapshot.cfg" holds lines of up to 512 bytes: a folder chosen in the chooser is kept while its
+// "Dir" line fits, CR LF included (a path of 506 bytes), and the next snapshot is saved there; a
+// longer one is not written, and "Dir" keeps the folder it named before.
+TEST_F(SnapshotScreen, ChosenDeepFolderIsKeptWhileItsLineFits) {
+    struct Case {
+        int bytes;
+        char16_t kanji;
+        const char* kanji_bytes;
+        bool kept;
+    } cases[] = {{253, u'あ', "\x82\xa0", true},
+                 {254, u'い', "\x82\xa2", true},
+                 {506, u'う', "\x82\xa4", true},
+                 {507, u'え', "\x82\xa6", false}};
+    SetAppNaming(25, u"");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::vector<std::u16string> parts = deep_folder(c.bytes, c.kanji);
+        std::u16string first = u"\\Disk\\" + parts[0], deep = first;
+        CreateDirectory(first.c_str(), nullptr);
+        for (size_t i = 1; i < parts.size(); ++i) {
+            deep += u"\\" + parts[i];
+            ASSERT_TRUE(CreateDirectory(deep.c_str(), nullptr));
+        }
+        ASSERT_EQ(sjis_of(deep, c.kanji, c.kanji_bytes).size(), static_cast<size_t>(c.bytes));
+        ASSERT_LT(deep.size(), static_cast<size_t>(MAX_PATH));
+        // The folder chosen last time: the first component.
+        const std::string before = "[File]\r\nDir=" + sjis_of(first, c.kanji, c.kanji_bytes) + "\r\n";
+        write_cfg(before);
+        SnapDialog snap;
+        prepare(snap);
+        snap.naming = CurrentAppNaming();
+        on_next_modal([&](HWND dialog) {
+            tap(find_control(dialog, IDC_SNAP_FILE_PAGE));
+            on_next_modal([&](HWND chooser) {
+                for (size_t i = 1; i < parts.size(); ++i)
+                    double_tap_row(GetDlgItem(chooser, IDC_ENTRY_LIST), parts[i]);
+                tap(find_control(chooser, IDOK));
+            });
+            tap(find_control(dialog, IDC_SNAP_FOLDER_LABEL));
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        snap.DoModal();
+        EXPECT_EQ(read_cfg(),
+                  c.kept ? "[File]\r\nDir=" + sjis_of(deep, c.kanji, c.kanji_bytes) + "\r\n" : before);
+        // The next snapshot goes where the file says.
+        SnapDialog next;
+        prepare(next);
+        next.naming = CurrentAppNaming();
+        on_next_modal([&](HWND dialog) {
+            tap(find_control(dialog, IDC_SNAP_FILE_PAGE));
+            tap(find_control(dialog, IDOK));
+        });
+        EXPECT_EQ(next.DoModal(), IDOK);
+        EXPECT_EQ(next.SavedPath(), (c.kept ? deep : first) + u"\\North_1_25.jpg");
+        DeleteFile(next.SavedPath().c_str());
+    }
+    ClearAppNaming();
 }
 
 TEST(SnapshotMemoTool, StandsBesideTheMainProgram) {

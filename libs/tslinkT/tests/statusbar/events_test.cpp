@@ -87,6 +87,32 @@ TEST_F(StatusBarEvents, ModeChangeWhileMeasuringStopsThenChanges) {
     TSLINKStopDist();
 }
 
+// The surveyor switches the distance mode on the strip during a mean of three: the measurement
+// starts again in the new mode, and the shot already taken still counts towards the mean.
+TEST_F(StatusBarEvents, ModeSwitchedDuringAMeanKeepsItsShots) {
+    ASSERT_TRUE(ready());
+    std::vector<double> shots;
+    double final_distance = 0;
+    view().on_event = [&](int code) {
+        if (code == 21)
+            shots.push_back(TSLINKGetDistData(4));
+        if (code == 20)
+            final_distance = TSLINKGetDistData(4);
+    };
+    const size_t from = view().events().size();
+    ASSERT_EQ(TSLINKStartDistWithAve(3), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(21) == 1; }));
+    olza::testkit::tap(find_control(TSLINKHwnd(), 1006)); // 切替: tracking measurement
+    ASSERT_TRUE(run_until([&] { return view().count(20) > 0; }));
+    run_for(300);
+    view().on_event = nullptr;
+    EXPECT_EQ(view().since(from, {0, 10, 11, 22}), (Ev{21, 26, 23, 21, 21, 26, 20}));
+    ASSERT_EQ(shots.size(), 3u);
+    const double mean = (shots[0] + shots[1] + shots[2]) / 3;
+    EXPECT_NEAR(final_distance, std::round(mean * 1000) / 1000, 1e-9);
+    EXPECT_EQ(TSLINKGetMsrMode(1), 2);
+}
+
 TEST_F(StatusBarEvents, FaceChangeFollowsAnAngleEvent) {
     ASSERT_TRUE(ready());
     view().clear();

@@ -122,6 +122,26 @@ TEST_F(LibraryScreens, MenuPagesAndItsActionsReachTheMainProgram) {
     TSLINKCommandEnable(1);
 }
 
+// The strip's instrument model button opens the functions menu, as the function-menu key does,
+// and the cell tapped there is carried out.
+TEST_F(LibraryScreens, InstrumentButtonOpensTheFunctionsMenu) {
+    ASSERT_TRUE(ready());
+    std::u16string caption;
+    olza::testkit::on_next_modal([&](HWND menu) {
+        caption = olza::testkit::text_of(menu);
+        tap_cell(menu, 4); // 旋回: the turning screen
+    });
+    bool turning = false;
+    olza::testkit::on_next_modal([&](HWND screen) {
+        turning = olza::testkit::find_control(screen, IDC_TN_START) != nullptr;
+        SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
+    });
+    olza::testkit::tap(control(1003));
+    ASSERT_TRUE(run_until([&] { return turning; }, 5, 5000));
+    olza::testkit::forget_pending_answers();
+    EXPECT_EQ(caption, u"機能メニュー ( [Morvane]キーで頁切替 )");
+}
+
 TEST_F(LibraryScreens, MenuActionsDriveTheInstrument) {
     ASSERT_TRUE(ready());
     struct Case {

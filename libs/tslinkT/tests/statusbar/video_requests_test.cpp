@@ -167,15 +167,19 @@ HWND video_screen() {
     return close ? GetParent(close) : nullptr;
 }
 
-// The middle of the prism discs (orange) seen in the picture (the view's middle 256 x 192), in
-// the screen's client coordinates.
-std::optional<POINT> orange_centre(HWND screen) {
+// The top-left corner of the picture (the view's middle 256 x 192) in the screen's client
+// coordinates.
+POINT picture_corner(HWND screen) {
     RECT view{};
     GetWindowRect(olza::testkit::find_control(screen, 1135), &view);
     POINT corner{view.left, view.top};
     ScreenToClient(screen, &corner);
-    const LONG left = corner.x + (view.right - view.left - 256) / 2,
-               top = corner.y + (view.bottom - view.top - 192) / 2;
+    return {corner.x + (view.right - view.left - 256) / 2, corner.y + (view.bottom - view.top - 192) / 2};
+}
+
+// The middle of the prism discs (orange) seen in the picture, in the screen's client coordinates.
+std::optional<POINT> orange_centre(HWND screen) {
+    const auto [left, top] = picture_corner(screen);
     HDC dc = GetDC(screen);
     long sx = 0, sy = 0, n = 0;
     for (int y = top; y < top + 192; ++y) {
@@ -257,6 +261,90 @@ TEST_F(QuietVideo, TouchOnATargetBringsItToTheReticle) {
     const auto [ha2, va2] = where(instrument());
     EXPECT_NEAR(ha2, ha, 0.1);
     EXPECT_NEAR(va2, va, 0.1);
+}
+
+// The camera's lens 8 cm below the line of sight, as on the instruments: P2, 8.6 m away, shows
+// half a degree above the middle of the picture when the telescope points at it.
+class OffsetCameraVideo : public QuietVideo {
+protected:
+    tssim::World world() const override {
+        tssim::World w = QuietVideo::world();
+        w.camera_below_m = 0.08;
+        return w;
+    }
+    // The middle of the reticle's cross, drawn in black, in the screen's client coordinates.
+    static std::optional<POINT> black_cross(HWND screen) {
+        const auto [left, top] = picture_corner(screen);
+        HDC dc = GetDC(screen);
+        long lx = 0, ly = 0, nx = 0, ny = 0;
+        for (int y = top; y < top + 192; ++y) {
+            int run = 0;
+            for (int x = left; x < left + 256; ++x)
+                run += GetPixel(dc, x, y) == RGB(0, 0, 0) ? 1 : 0;
+            if (run > 20) { // the cross's horizontal bar
+                ly += y;
+                ++ny;
+            }
+        }
+        for (int x = left; x < left + 256; ++x) {
+            int run = 0;
+            for (int y = top; y < top + 192; ++y)
+                run += GetPixel(dc, x, y) == RGB(0, 0, 0) ? 1 : 0;
+            if (run > 20) { // its vertical bar
+                lx += x;
+                ++nx;
+            }
+        }
+        ReleaseDC(screen, dc);
+        if (nx == 0 || ny == 0)
+            return std::nullopt;
+        return POINT{static_cast<LONG>(lx / nx), static_cast<LONG>(ly / ny)};
+    }
+};
+
+// Each distance measured reaches the live picture: with P2's distance measured, the reticle
+// stands on P2's disc, and a tap on the disc turns the instrument onto P2 rather than beside it.
+TEST_F(OffsetCameraVideo, MeasuredDistanceAimsTheReticleAndTheTouch) {
+    ASSERT_TRUE(ready());
+    ASSERT_TRUE(instrument().aim_at(2));
+    const auto [ha, va] = where(instrument());
+    run_for(200);
+    ASSERT_EQ(TSLINKStartDistWithAve(1), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(20) > 0; }));
+    TSLINKDlgExecute(10);
+    HWND screen = nullptr;
+    ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20));
+    // The reticle as a black cross, so that it can be found in the picture.
+    olza::testkit::on_next_modal([&](HWND adjust) {
+        for (const auto& [id, item] : {std::pair{1150, 1}, std::pair{1184, 1}}) {
+            SendDlgItemMessage(adjust, id, CB_SETCURSEL, item, 0);
+            SendMessage(adjust, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(olza::testkit::find_control(adjust, id)));
+        }
+        SendMessage(adjust, WM_COMMAND, IDOK, 0);
+    });
+    PostMessage(TSLINKHwnd(), kInstScreen, 14, 20);
+    run_for(2500, 20); // a fresh frame
+    const auto disc = orange_centre(screen);
+    const auto cross = black_cross(screen);
+    ASSERT_TRUE(disc && cross);
+    olza::testkit::save_screenshot("tslinkT_video_offset_camera_reticle");
+    EXPECT_NEAR(cross->x, disc->x, 1);
+    EXPECT_NEAR(cross->y, disc->y, 1) << "the reticle stands on the prism measured";
+
+    // Looked away and back by a tap on the disc.
+    instrument().control("look " + std::to_string(ha + 1.5) + " " + std::to_string(va - 0.8));
+    run_for(2500, 20);
+    const auto away = orange_centre(screen);
+    ASSERT_TRUE(away);
+    POINT at = *away;
+    ClientToScreen(screen, &at);
+    olza::testkit::tap_at(at.x, at.y);
+    run_for(4000, 20);
+    olza::testkit::save_screenshot("tslinkT_video_offset_camera_after_touch");
+    const auto [ha2, va2] = where(instrument());
+    EXPECT_NEAR(ha2, ha, 0.1);
+    EXPECT_NEAR(va2, va, 0.1) << "turned beside the prism";
 }
 
 // Stakeout-like: a reference and three points handed over, the video on, the pin of P2 touched:

@@ -272,7 +272,7 @@ TEST_F(GuidedE2E, FromPreparationToHangUp) {
 // step, 通話切断 and the end. The run is of VRS on the registered base.
 TEST_F(RoverNtripE2E, GuidedThroughTheCasterSteps) {
     gnsssim::CollectorScenario network;
-    network.fix_after_frames = 200;
+    network.fix_after_frames = 10;
     // The VRS service behind the caster stands its virtual base where the rover asks (the
     // registered VRS base, 120 m north); the link takes no fix against a base elsewhere.
     std::tie(network.base_latitude, network.base_longitude) = FromStart(120.0, 0.0);
@@ -323,16 +323,15 @@ TEST_F(RoverNtripE2E, GuidedThroughTheCasterSteps) {
         ASSERT_TRUE(Settled()) << "the link read no position";
         ASSERT_EQ(TapAnswering(Ctrl(IDC_PAGE_NEXT)), std::vector<std::u16string>{});
 
-        // 通話接続 to the caster; the recording fed; the fix enables GPS-REC.
+        // 通話接続 to the caster, streaming; the fix enables GPS-REC.
         ASSERT_TRUE(IsWindowVisible(Ctrl(IDC_WIZ_NTRIP_CALL))) << "the call step for a caster";
         EXPECT_EQ(
             CasterJob(Ctrl(IDC_WIZ_NTRIP_CALL)),
             (std::vector<std::u16string>{u"配信サーバーに接続します。", u"配信サーバーに接続しました。"}));
-        FeedCaster();
         tap(Ctrl(IDC_PAGE_NEXT));
         ASSERT_NE(Ctrl(IDC_WIZ_HINT), nullptr) << "the observation step";
         // The caster's corrections reach the receiver through the link.
-        ASSERT_TRUE(RunUntil([&] { return m_receiver.sim->responder()->good_correction_frames() >= 200; }))
+        ASSERT_TRUE(RunUntil([&] { return m_receiver.sim->responder()->good_correction_frames() >= 10; }))
             << m_receiver.sim->responder()->good_correction_frames() << " good frames";
         EXPECT_EQ(m_receiver.sim->responder()->bad_correction_frames(), 0);
         // The fix on the virtual base enables GPS-REC: 1001 is stored.

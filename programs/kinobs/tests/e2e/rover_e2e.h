@@ -373,7 +373,8 @@ protected:
 };
 
 // The rover's runs over a network caster: RTKLIB str2str as the caster on loopback, in a
-// private network namespace (CTest runs this suite under `unshare -rn`; elsewhere it skips).
+// private network namespace (CTest runs this suite under `unshare -rn`; elsewhere it skips), its
+// base streaming the GMSD7 recording live from the start to the end of the run.
 class RoverNtripE2E : public RoverE2E {
 protected:
     void SetUp() override {
@@ -382,10 +383,10 @@ protected:
             GTEST_SKIP() << reason;
         m_caster = std::make_unique<castlink::test::Str2str>();
         ASSERT_TRUE(m_caster->ready()) << "str2str did not start as a caster";
+        m_feed = castlink::test::LiveFeed();
     }
     void TearDown() override {
-        if (m_feeder.joinable())
-            m_feeder.join();
+        m_feed.reset();
         RoverE2E::TearDown();
         m_caster.reset();
     }
@@ -410,14 +411,8 @@ protected:
         testkit::forget_pending_answers();
         return *seen;
     }
-    // The recording fed to the caster, paced, on a thread of its own.
-    void FeedCaster() {
-        m_feeder = std::thread([] {
-            castlink::test::FeedRecording(castlink::test::recording(), std::chrono::milliseconds(60));
-        });
-    }
     std::unique_ptr<castlink::test::Str2str> m_caster;
-    std::thread m_feeder;
+    std::unique_ptr<rtcmfeed::PacedFeed> m_feed;
 };
 
 } // namespace olza::kinobs::e2e

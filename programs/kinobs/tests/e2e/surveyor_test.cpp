@@ -591,12 +591,12 @@ TEST_F(RoverE2E, KilledAfterSessionOneARestartFromTheMenuGoesOnInTheDaysRecord) 
 // VRS観測 over a network caster as a surveyor runs it: the receiver's corrections come from RTKLIB
 // str2str serving the GMSD7 recording as an NTRIP caster on loopback (its own network
 // namespace; CTest runs this suite under `unshare -rn`, elsewhere it skips). 通話接続 on the
-// menu connects, the recording is fed paced, the rover fixes once 200 good frames arrived, and
+// menu connects to the recording streamed live, the rover fixes once 10 good frames arrived, and
 // the network's virtual base (311) is registered as 1001 with 座標領域へも登録: a base part of
 // VRS基準局設置, its use, a run on it and its coordinate-list point; GPS-REC then records on it.
 TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
     gnsssim::CollectorScenario network;
-    network.fix_after_frames = 200;
+    network.fix_after_frames = 10;
     ASSERT_NO_FATAL_FAILURE(Serve(network));
     write_host(root() / "Disk/olzadata/olza.ini", "[Page]\r\nMax=1\r\n[Menu]\r\n01-01=330\r\n");
     write_host(root() / "Disk/olzadata/castlink.conf", "LAN\r\n");
@@ -618,7 +618,6 @@ TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
         EXPECT_EQ(
             CasterJob(Ctrl(IDC_MENU_CONNECT)),
             (std::vector<std::u16string>{u"配信サーバーに接続します。", u"配信サーバーに接続しました。"}));
-        FeedCaster();
 
         // 仮想基準点算出: from the antenna page straight to the observation screen.
         Select(IDC_MENU_BASE, 0);
@@ -653,7 +652,7 @@ TEST_F(RoverNtripE2E, VirtualBaseOverTheCasterRegisteredAndRecordedOn) {
         ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(icon) != FALSE; }))
             << m_receiver.sim->responder()->good_correction_frames() << " good frames";
         EXPECT_EQ(m_receiver.sim->responder()->bad_correction_frames(), 0);
-        EXPECT_GE(m_receiver.sim->responder()->good_correction_frames(), 200);
+        EXPECT_GE(m_receiver.sim->responder()->good_correction_frames(), 10);
         ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1));
         testkit::save_screenshot("kinobs_e2e_ntrip_recorded");
 

@@ -4,7 +4,10 @@
 
 #include "programs/planeobs/tests/e2e/surveyor_fixture.h"
 
+#include "programs/planeobs/planeobs_resource.h"
 #include "programs/planeobs/views_resource.h"
+
+#include "platform/user/commctrl/listview.h"
 
 #include <cstring>
 #include <memory>
@@ -116,6 +119,77 @@ INSTANTIATE_TEST_SUITE_P(Targets, ClosingSetOne,
                                                                            ? "TargetsBacksightDistances"
                                                                            : "TargetsBacksightAngles");
                          });
+
+// Target 7 stands in front of target 3, 258" to its left: in set 2 the direction alone cannot
+// tell them apart, and the same-point list asks. On 2L it opens on the first candidate (the
+// point observed first in set 1), on 2r on the last, so that OK takes the point of each face's
+// turn in the order of observation.
+class SamePointList : public RecordKeySets {
+protected:
+    void ShapeWorld(tssim::World& world) override {
+        RecordKeySets::ShapeWorld(world);
+        world.targets.push_back({7, "T7", 0.05, 40.0, 11.0, tssim::Target::Prism, 0, 0});
+    }
+    // Aims at the target and presses the record key; the same-point list that opens is read
+    // (its rows' numbers, the one selected) and confirmed with OK.
+    bool RecWithList(int target, std::vector<std::u16string>* rows, std::u16string* selected,
+                     const char* shot) {
+        return ObserveAnswering(target, nullptr, false, {[rows, selected, shot](HWND list_dialog) {
+                                    HWND list = GetDlgItem(list_dialog, IDC_SAME_POINT_LIST);
+                                    for (int r = 0; r < formkit::screen_test::row_count(list); ++r)
+                                        rows->push_back(formkit::screen_test::cell(list, r, 1));
+                                    const auto row = static_cast<int>(SendMessage(
+                                        list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+                                    if (row >= 0)
+                                        *selected = formkit::screen_test::cell(list, row, 1);
+                                    testkit::save_screenshot(shot);
+                                    testkit::tap(GetDlgItem(list_dialog, IDOK));
+                                    formkit::screen_test::end_if_open(list_dialog);
+                                }});
+    }
+};
+
+TEST_F(SamePointList, OpensOnTheFirstCandidateOn2LAndOnTheLastOn2r) {
+    ASSERT_TRUE(start_connected_patiently());
+    ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
+    SaveSetEndCondition({1, kStart2L, 120});
+    ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1", u"1.5"));
+    ASSERT_TRUE(Observe(2, u"2", false));
+    ASSERT_TRUE(Observe(3, true));
+    ASSERT_TRUE(Observe(7, true));
+    Transit(true);
+    std::vector<std::u16string> boxes;
+    for (int t : {7, 3, 2})
+        ASSERT_TRUE(Rec(t, &boxes)) << t; // 1L: the vertical angle tells 3 from 7
+    EXPECT_TRUE(boxes.empty()) << Narrow(boxes.front());
+    ASSERT_TRUE(Settle([] { return testkit::text_of(Find(IDC_FACE_LABEL)) == u"2L"; }));
+    ASSERT_TRUE(Rec(2, &boxes)); // 2L on the backsight
+    EXPECT_TRUE(boxes.empty()) << Narrow(boxes.front());
+
+    std::vector<std::u16string> rows;
+    std::u16string selected;
+    ASSERT_TRUE(RecWithList(3, &rows, &selected, "planeobs_e2e_same_point_list_2L"));
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"    3", u"    7"}));
+    EXPECT_EQ(selected, u"    3") << "2L opens on the first candidate";
+    ASSERT_TRUE(Observe(7)) << "only 7 is left for 2L"; // then the turn to the direct face
+    ASSERT_TRUE(InFace(false)) << "the screen turns to the direct face for 2r";
+
+    rows.clear();
+    selected.clear();
+    ASSERT_TRUE(RecWithList(7, &rows, &selected, "planeobs_e2e_same_point_list_2r"));
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"    3", u"    7"}));
+    EXPECT_EQ(selected, u"    7") << "2r opens on the last candidate";
+
+    const std::vector<ObservationRecord> stored = Stored();
+    ASSERT_GE(stored.size(), 10u);
+    const std::vector<std::pair<int, int>> set2{{2, 2}, {3, 2}, {7, 2}, {7, 3}};
+    for (size_t i = 0; i < set2.size(); ++i) {
+        EXPECT_EQ(stored[6 + i].pointNo, set2[i].first) << i;
+        EXPECT_EQ(stored[6 + i].faceStep, set2[i].second) << i;
+    }
+    ExpectWorldGeometry(stored);
+}
 
 // The writer half of the next test: station 1, 1r on the backsight and target 3, 1L on target 3;
 // killed there.

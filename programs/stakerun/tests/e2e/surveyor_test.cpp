@@ -2,9 +2,9 @@
 // simulated instrument in its world, as a surveyor meets it: 測設 from the program menu, the
 // set-up with the backsight checked, the stakes registered, the first one shown as the world
 // gives it, stake 3 started, 旋回 turning the telescope to it and the rod walked in to it (prisms
-// 2.5 m, 0.25 m, 0.02 m and 0.004 m away), its point registered (a number that holds a point is
-// asked about first), 測設済; olza killed; then the work record opened again from the work-record
-// tab, with the set-up, the stake list and the staked point as stored.
+// 2.5 m, 0.25 m, 0.02 m and 0.004 m away), its point registered (the overwrite check on: the
+// store asks before a number that holds a point is overwritten), 測設済; olza killed; then the work record
+// opened again from the work-record tab, with the set-up, the stake list and the staked point as stored.
 
 // The system's declaration of environ comes before the one spawn_program.h makes.
 #include <signal.h>
@@ -83,6 +83,7 @@ void WriteSite(const testkit::TempDevice& device) {
           << "target 2 T3 1000 2080 50.5 prism 0\n"
           << "aim 1\n";
     JKJknInit();
+    SetIntJkn(u"ZhyChk", 1); // the overwrite check on: the store asks before a point is overwritten
     ASSERT_EQ(JZaInit(), 0);
     for (const Mark& m : kMarks) {
         const int r =
@@ -214,17 +215,22 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "wait-for ○1cm 30000\n" + Place(0.004) + kRec + SlopeShown(0.004) +
                             "shot stakerun_e2e_06_guide_4mm.png\n"
                             // 座標登録 of the rod's point: the number offered is 1, the station
-                            // itself. 登録 asks before overwriting it; Cancel keeps the station and
-                            // the screen, and the point goes under 20 instead.
+                            // itself. 登録: the store asks once before overwriting it; いいえ keeps
+                            // the station and the screen (which says so), and the point goes
+                            // under 20 instead.
                             "tap-id 1002\n"
                             "key ENTER\n" // the menu's first item, highlighted as it opens
                             "wait-for 座標登録 10000\n"
                             "expect-text 1079 1\n"
                             "tap-id 1\n"
-                            "wait-for 登録点には既に座標が存在します。\\n上書きしてもよろしいですか？ 10000\n"
+                            "wait-for 座標が既に存在します。\\n上書きしますか？ 10000\n"
                             "shot stakerun_e2e_06_overwrite_asked.png\n"
-                            "tap-id 1008\n"
-                            "wait-gone 確認 10000\n"
+                            "tap-id 2\n"
+                            "wait-gone 座標が既に存在します。\\n上書きしますか？ 10000\n"
+                            "wait-for 点番号 1 は登録しませんでした。\\n登録済みの座標はそのままです。 10000\n"
+                            "shot stakerun_e2e_06_not_stored.png\n"
+                            "tap-id 1006\n"
+                            "wait-gone 点番号 1 は登録しませんでした。\\n登録済みの座標はそのままです。 10000\n"
                             "wait-for 座標登録 10000\n"
                             "tap-id 1079\n"
                             "key END\nkey BACK\n"

@@ -6,6 +6,8 @@
 
 #include "shell/tstab/extlink/ext_link.h"
 
+#include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
@@ -188,8 +190,11 @@ TEST_F(OfsPagesTest, DeclinedOverwriteOnTheResultPageChangesNothing) {
         testkit::tap(GetDlgItem(question, IDCANCEL));
         formkit::screen_test::end_if_open(question);
     });
+    formkit::screen_test::Box told;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &told);
     EXPECT_EQ(obs->StorePoint(), -1);
     EXPECT_TRUE(asked);
+    EXPECT_EQ(told.text, u"点番号 7 は登録しませんでした。登録済みの座標はそのままです。");
     double x = 0, y = 0, z = 0;
     JZaGetXY(0, &x, &y);
     JZaGetZ(0, &z);

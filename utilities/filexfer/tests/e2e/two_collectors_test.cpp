@@ -9,6 +9,7 @@
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/e2e/kept_points.h"
+#include "utilities/filexfer/tests/e2e/utility_script.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -63,15 +64,7 @@ constexpr Leg kLegs[] = {{kStandard, "zhy", "standard", "座標送信を中断�
 std::string Script(bool send, const Leg& run, const std::string& prefix, const std::string& end) {
     const std::string format = std::to_string(send ? IDC_SEND_FORMAT : IDC_RECV_FORMAT);
     const std::string mode = std::to_string(send ? IDC_SEND_MODE : IDC_RECV_MODE);
-    std::string s = "wait-for コンペンセータ：範囲内 60000\n"
-                    "tap-id 1\n"
-                    "wait-for 距離補正設定 60000\n"
-                    "key ESC\n"
-                    "wait-for-id 1003 30000\n"
-                    "tap-tab 59648 3\n"
-                    "wait-for-id 1018 30000\n"
-                    "tap-row 1018 2\n";
-    s += send ? "tap-row 1019 2\n" : "tap-row 1019 3\n";
+    std::string s = OpenUtilityItem(send ? 1 : 2);
     s += "wait-for-id " + std::to_string(send ? IDC_SEND_DEVICE : IDC_RECV_DEVICE) + " 30000\n";
     s += "tap-id " + format + "\n";
     for (int i = 0; i < run.format; ++i)

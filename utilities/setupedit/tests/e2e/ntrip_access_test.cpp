@@ -114,8 +114,7 @@ protected:
         stop = true;
         if (server.joinable())
             server.join();
-        if (feeder.joinable())
-            feeder.join();
+        feed.reset();
         GpsCommFini();
         Ntrip_Disconnect();
         m_caster.reset();
@@ -128,7 +127,7 @@ protected:
     void StartReceiver() {
         gnsssim::Scenario s;
         s.collector = true;
-        s.collector_scenario.fix_after_frames = 200;
+        s.collector_scenario.fix_after_frames = 10;
         s.collector_scenario.base_latitude = 36.1;
         s.collector_scenario.base_longitude = 140.08;
         s.collector_scenario.base_height = 60.0;
@@ -160,7 +159,8 @@ protected:
     std::unique_ptr<Str2str> m_caster;
     std::unique_ptr<gnsssim::GnssSim> sim;
     std::atomic<bool> stop{false};
-    std::thread server, feeder;
+    std::thread server;
+    std::unique_ptr<rtcmfeed::PacedFeed> feed;
     HWND caller = nullptr;
 };
 
@@ -211,8 +211,8 @@ TEST_F(NtripAccess, SetInOlzaTheLinkLogsInWithThoseValuesAndRelaysTheCorrections
     ASSERT_EQ(GpsCommNtripConnect(caller, 1), 0);
     EXPECT_EQ(question, u"配信サーバーに接続します。");
     EXPECT_EQ(told, u"配信サーバーに接続しました。");
-    feeder = std::thread([] { FeedRecording(recording(), std::chrono::milliseconds(60)); });
-    ASSERT_TRUE(run_until([&] { return sim->responder()->good_correction_frames() >= 200; }))
+    feed = LiveFeed(kFeedPort);
+    ASSERT_TRUE(run_until([&] { return sim->responder()->good_correction_frames() >= 10; }))
         << sim->responder()->good_correction_frames() << " good frames";
     EXPECT_EQ(sim->responder()->bad_correction_frames(), 0);
     olza::testkit::save_screenshot("setupedit_ntrip_e2e_relayed");

@@ -1,0 +1,215 @@
+// A copy or a move cut off by a power cut anywhere in it: every state of the files a cut can
+// leave (platform/testkit/power_cut.h) is opened afresh. A copy leaves each number as it was or
+// as the copy leaves it, whole: never a name without its values, an old point with new values,
+// or an old point gone with its copy not there. A move leaves each point under its old number
+// or its new one, once, its values with it, and no number held by two points.
+
+#include "utilities/filexfer/edit_runs.h"
+#include "utilities/filexfer/tests/list_on_disk.h"
+#include "utilities/filexfer/tests/store_fixture.h"
+
+#include "platform/testkit/power_cut.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace olza::filexfer {
+namespace {
+
+using testkit::PowerCut;
+
+struct CutCase {
+    const char* what;
+    bool copy;
+    int first, last, destination, mode;
+    std::map<int, std::u16string> after; // number → name once the run is done
+};
+
+const CutCase kCutCases[] = {
+    {"copy onto held numbers, next free",
+     true,
+     1,
+     3,
+     5,
+     kNextFree,
+     {{1, u"P1"}, {2, u"P2"}, {3, u"P3"}, {5, u"T5"}, {6, u"T6"}, {7, u"P1"}, {8, u"P2"}, {9, u"P3"}}},
+    {"copy onto held numbers, replacing",
+     true,
+     1,
+     3,
+     5,
+     kReplace,
+     {{1, u"P1"}, {2, u"P2"}, {3, u"P3"}, {5, u"P1"}, {6, u"P2"}, {7, u"P3"}}},
+    {"copy onto its own range, replacing",
+     true,
+     1,
+     3,
+     2,
+     kReplace,
+     {{1, u"P1"}, {2, u"P1"}, {3, u"P2"}, {4, u"P3"}, {5, u"T5"}, {6, u"T6"}}},
+    {"move onto held numbers, next free",
+     false,
+     1,
+     3,
+     5,
+     kNextFree,
+     {{5, u"T5"}, {6, u"T6"}, {7, u"P1"}, {8, u"P2"}, {9, u"P3"}}},
+    {"move onto held numbers, replacing", false, 1, 3, 5, kReplace, {{5, u"P1"}, {6, u"P2"}, {7, u"P3"}}},
+    {"move up within its own range",
+     false,
+     1,
+     3,
+     2,
+     kNextFree,
+     {{2, u"P1"}, {3, u"P2"}, {4, u"P3"}, {5, u"T5"}, {6, u"T6"}}},
+    {"move down within its own range, replacing",
+     false,
+     2,
+     6,
+     1,
+     kReplace,
+     {{1, u"P2"}, {2, u"P3"}, {3, u"T5"}, {4, u"T6"}}},
+};
+
+const std::vector<HeldPoint> kNoRecords;
+
+const std::vector<HeldPoint>& RecordsAt(const HeldList& list, int no) {
+    auto it = list.find(no);
+    return it == list.end() ? kNoRecords : it->second;
+}
+
+std::set<int> NumbersIn(std::initializer_list<const HeldList*> lists) {
+    std::set<int> out;
+    for (const HeldList* l : lists)
+        for (const auto& [no, records] : *l)
+            out.insert(no);
+    return out;
+}
+
+// Where each point (by its name, unique in these lists) lies, with its values.
+std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> PlacesIn(const HeldList& list) {
+    std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> out;
+    for (const auto& [no, records] : list)
+        for (const HeldPoint& p : records)
+            out[p.name].push_back({no, p});
+    return out;
+}
+
+// What is wrong with a state of the files, read as `now`; empty when nothing is.
+std::string CutFault(bool copy, const HeldList& before, const HeldList& after, const HeldList& now) {
+    std::string why;
+    for (int no : NumbersIn({&before, &after, &now})) {
+        const auto& is = RecordsAt(now, no);
+        if (copy && is != RecordsAt(before, no) && is != RecordsAt(after, no))
+            why += "number " + std::to_string(no) + " is neither as before nor as after; ";
+        if (is.size() > std::max(RecordsAt(before, no).size(), RecordsAt(after, no).size()))
+            why += "number " + std::to_string(no) + " is held twice; ";
+    }
+    if (copy)
+        return why;
+    const auto was = PlacesIn(before), will = PlacesIn(after), is = PlacesIn(now);
+    std::set<std::u16string> names;
+    for (const auto* places : {&was, &will, &is})
+        for (const auto& [name, where] : *places)
+            names.insert(name);
+    const std::vector<std::pair<int, HeldPoint>> nowhere;
+    auto of = [&](const auto& places, const std::u16string& name) -> const auto& {
+        auto it = places.find(name);
+        return it == places.end() ? nowhere : it->second;
+    };
+    for (const std::u16string& name : names)
+        if (of(is, name) != of(was, name) && of(is, name) != of(will, name))
+            why += "a point is neither where it was nor where it goes, or not whole; ";
+    return why;
+}
+
+class EditPowerCut : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        PutList(StartingList());
+        m_baseline = outside() / "baseline";
+        std::filesystem::copy(root(), m_baseline, std::filesystem::copy_options::recursive);
+    }
+    void RestoreBaseline() {
+        std::filesystem::remove_all(root());
+        std::filesystem::copy(m_baseline, root(), std::filesystem::copy_options::recursive);
+        ASSERT_EQ(JZaInit(), 0);
+    }
+    std::filesystem::path m_baseline;
+};
+
+template <typename Run>
+EditStep StepToEnd(Run& run) {
+    EditLines shown;
+    EditStep s = EditStep::kMore;
+    for (int i = 0; i < 1000 && (s == EditStep::kMore || s == EditStep::kRead); ++i)
+        s = run.Step(&shown);
+    return s;
+}
+
+// Every state, none of them a sample: the runs are small enough for that.
+constexpr size_t kEveryState = 1u << 16;
+
+TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(RestoreBaseline());
+        const HeldList before = ListAfresh();
+        PowerCut cut(root());
+        cut.call([&] {
+            // The run ends with its object, which ends its bulk run too.
+            if (c.copy) {
+                CopyRun run(c.first, c.last, c.destination, c.mode);
+                EXPECT_EQ(StepToEnd(run), EditStep::kDone);
+            } else {
+                MoveRun run(c.first, c.last, c.destination, c.mode);
+                EXPECT_EQ(StepToEnd(run), EditStep::kDone);
+            }
+        });
+        const HeldList after = ListAfresh();
+        std::map<int, std::u16string> names;
+        for (const auto& [no, records] : after)
+            for (const HeldPoint& p : records)
+                names[no] = p.name;
+        EXPECT_EQ(names, c.after);
+        // The values travel with the points.
+        for (const auto& [no, records] : after)
+            for (const HeldPoint& p : records)
+                for (const auto& [was, old] : before) {
+                    if (old.front().name == p.name) {
+                        EXPECT_EQ(old.front(), p) << no;
+                    }
+                }
+        size_t bad = 0, sampled = 0;
+        const size_t states = cut.each_state(
+            [&](const PowerCut::Cut& at) {
+                sampled += at.sampled ? 1 : 0;
+                const HeldList now = ListAfresh();
+                std::string why = CutFault(c.copy, before, after, now);
+                if (at.returned == 1 && now != after)
+                    why += "the run has ended but the list is not as it left it; ";
+                if (why.empty())
+                    return;
+                if (++bad <= 3)
+                    ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept
+                                  << "): " << why << "\nreads\n"
+                                  << Describe(now) << "before\n"
+                                  << Describe(before) << "after\n"
+                                  << Describe(after);
+            },
+            kEveryState);
+        EXPECT_EQ(bad, 0u) << "of " << states << " states";
+        EXPECT_EQ(sampled, 0u) << "states laid out as a sample";
+        std::printf("%s: %zu states\n", c.what, states);
+        EXPECT_GT(states, 4u);
+    }
+}
+
+} // namespace
+} // namespace olza::filexfer
