@@ -18,17 +18,17 @@ int put_failure(int result) {
 int put_point(int number, const char16_t* name, const PointValues& values) {
     const char16_t* given = name != nullptr ? name : u"";
     int record = JZaSearchNo(number);
-    if (record < 0 && values.xy) {
-        // What the list refuses (with its box) is known before the call; a failed write left
-        // no point behind.
-        const bool refused =
-            JZaGetCnt() >= JZaGetLimit() || number < kPutFirstNumber || number > kPutLastNumber;
+    const bool appended = record < 0;
+    // What the list refuses (with its box) is known before the call; a failed write left no
+    // point behind.
+    const bool refused =
+        appended && (JZaGetCnt() >= JZaGetLimit() || number < kPutFirstNumber || number > kPutLastNumber);
+    if (appended && values.xy) {
         record = append_point_with_coordinates(number, given, {(*values.xy)[0], (*values.xy)[1], values.z});
         return record >= 0 ? record : refused ? -1 : kPutWriteFailed;
     }
-    const bool appended = record < 0;
     if (appended && (record = JZaAppendNoName(number, given)) < 0)
-        return -1;
+        return refused ? -1 : kPutWriteFailed;
     int written = values.xy ? JZaPutXY(record, (*values.xy)[0], (*values.xy)[1]) : 0;
     if (written == 0 && values.z)
         written = JZaPutZ(record, *values.z);

@@ -2,6 +2,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/mfc/wnd.h"
 
@@ -55,11 +56,6 @@ void set_common_flag(const WCHAR* name, int value) {
     SetAppJkn(kCommonProgram, name, text.c_str());
 }
 
-void explain_refused_point(CWnd& screen, int number) {
-    if (valid_number(number) && JZaGetCnt() < JZaGetLimit())
-        error_box(screen, kPointWriteFailed);
-}
-
 void explain_refused_set(CWnd& screen, int station, int backsight, int sighted) {
     if (valid_number(station) && valid_number(backsight) && valid_number(sighted) &&
         JYaGetCnt() < JYaGetLimit())
@@ -68,6 +64,13 @@ void explain_refused_set(CWnd& screen, int station, int backsight, int sighted) 
 
 void explain_failed_point_write(CWnd& screen) {
     error_box(screen, kPointWriteFailed);
+}
+
+void explain_unstored_point(CWnd& screen, int number, int result) {
+    if (result == JZA_REFUSED_OVERWRITE)
+        tell_point_not_stored(screen.GetSafeHwnd(), number, result);
+    else if (result != -1)
+        explain_failed_point_write(screen);
 }
 
 void explain_failed_set_write(CWnd& screen) {

@@ -29,13 +29,15 @@ int setting(const WCHAR* name);
 int common_flag(const WCHAR* name, int fallback);
 void set_common_flag(const WCHAR* name, int value);
 
-// After the store refused to append a point or a field-book set: a full list and a number out of
-// range have had the store's own box already; any other refusal (a file that could not be
-// written) is told here, in a box owned by the screen.
-void explain_refused_point(CWnd& screen, int number);
+// After the store refused to append a field-book set: a full book and a number out of range have
+// had the store's own box already; any other refusal (a file that could not be written) is told
+// here, in a box owned by the screen.
 void explain_refused_set(CWnd& screen, int station, int backsight, int sighted);
 // A write of coordinates or observed values failed.
 void explain_failed_point_write(CWnd& screen);
+// What put_point returned for a point it did not store: a declined overwrite is said, a failed
+// write told; the list's own refusal (-1) has had its box already.
+void explain_unstored_point(CWnd& screen, int number, int result);
 void explain_failed_set_write(CWnd& screen);
 
 } // namespace olza::pointstore

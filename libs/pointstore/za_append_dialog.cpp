@@ -1,11 +1,13 @@
 #include "libs/pointstore/za_append_dialog.h"
 
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/screen_values.h"
-#include "libs/pointstore/unstored_box.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
+
+#include <array>
 
 namespace olza::pointstore {
 
@@ -19,23 +21,24 @@ BOOL ZaAppendDialog::OnInitDialog() {
 }
 
 void ZaAppendDialog::OnOK() {
-    int record = m_number.PutPnonm() == 0 ? m_number.GetZADDR() : -1;
-    if (record >= 0) {
-        int put = JZaPutXY(record, m_x, m_y);
-        if (put == 0 && !is_empty(m_z))
-            put = JZaPutZ(record, m_z);
-        if (put == 0) {
-            TSLINKPlaySound(1);
-            EndDialog(IDOK);
-            return;
-        }
-        // The coordinates are not registered: a declined overwrite leaves the point as it was
-        // for another number to be chosen; both are told.
-        if (put == JZA_REFUSED_OVERWRITE)
-            tell_point_not_stored(GetSafeHwnd(), m_number.GetPno(), put);
-        else
-            explain_failed_point_write(*this);
+    const int number = m_number.GetPno();
+    const CString name = m_name.GetPnm();
+    if (m_number.InputMode() ? number == kNoNumber : name.IsEmpty()) {
+        m_number.SetFocusPnonm();
+        return;
     }
+    PointValues values{std::array{m_x, m_y}, std::nullopt};
+    if (!is_empty(m_z))
+        values.z = m_z;
+    // The coordinates go in before the name: a declined overwrite leaves the point as it was,
+    // name and all, for another number to be chosen.
+    const int put = put_point(number, name, values);
+    if (put >= 0) {
+        TSLINKPlaySound(1);
+        EndDialog(IDOK);
+        return;
+    }
+    explain_unstored_point(*this, number, put);
     m_number.SetFocusPnonm();
 }
 

@@ -1,16 +1,17 @@
 #include "libs/pointstore/za_free_input_dialog.h"
 
 #include "libs/formkit/hold_menu.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/screen_values.h"
-#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/position.h"
 
 #include <algorithm>
+#include <array>
 
 namespace olza::pointstore {
 namespace {
@@ -132,27 +133,16 @@ void ZaZhyInputDialog::OnCommit() {
     if (number == kNoNumber || is_empty(x) || is_empty(y) || (with_z && is_empty(z)) ||
         (m_name_input && name.IsEmpty()))
         return;
-    int record = JZaSearchNo(number);
-    if (record < 0) {
-        record = JZaAppendNoName(number, name);
-        if (record < 0) {
-            explain_refused_point(*this, number);
+    PointValues values{std::array{x, y}, std::nullopt};
+    if (with_z)
+        values.z = z;
+    // The coordinates go in before the name: a declined overwrite leaves the point as it was,
+    // name and all; it is said and goes on to the next point. A refused or failed write keeps
+    // the entry on the screen.
+    if (const int put = put_point(number, name, values); put < 0) {
+        explain_unstored_point(*this, number, put);
+        if (put != JZA_REFUSED_OVERWRITE)
             return;
-        }
-    } else if (JZaPutNoName(record, number, name) != 0) {
-        explain_failed_point_write(*this);
-        return;
-    }
-    int put = JZaPutXY(record, x, y);
-    if (put == 0 && with_z)
-        put = JZaPutZ(record, z);
-    // A declined overwrite is said and goes on to the next point; a failed write keeps the
-    // entry on the screen.
-    if (put == JZA_REFUSED_OVERWRITE)
-        tell_point_not_stored(GetSafeHwnd(), number, put);
-    if (put == -1) {
-        explain_failed_point_write(*this);
-        return;
     }
     propose_next(number);
 }

@@ -1,13 +1,14 @@
 #include "libs/pointstore/za_input_dialog.h"
 
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/pointstore_resource.h"
 #include "libs/pointstore/screen_values.h"
-#include "libs/pointstore/unstored_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/position.h"
 
+#include <array>
 #include <utility>
 
 namespace olza::pointstore {
@@ -64,26 +65,19 @@ void ZaInputDialog::OnOK() {
     const double z = m_with_z ? m_z.GetVal() : kNoValue;
     if (is_empty(x) || is_empty(y) || (m_with_z && is_empty(z)))
         return;
-    int record = JZaSearchNo(m_number);
-    if (record < 0)
-        record = JZaAppendNoName(m_number, m_name.c_str());
-    // The point could not be added: the screen stays, so the typed coordinates are not lost
-    // without a word.
-    if (record < 0) {
-        explain_refused_point(*this, m_number);
+    PointValues values{std::array{x, y}, std::nullopt};
+    if (m_with_z)
+        values.z = z;
+    // A listed point keeps its name; a new one takes the given name with its coordinates in one
+    // store call, so a failed write leaves no point without them.
+    const char16_t* name = JZaSearchNo(m_number) < 0 ? m_name.c_str() : nullptr;
+    const int put = put_point(m_number, name, values);
+    // A declined overwrite is the surveyor's answer, said before the screen closes; a refused or
+    // failed write keeps the screen open, so the typed coordinates are not lost without a word.
+    if (put < 0)
+        explain_unstored_point(*this, m_number, put);
+    if (put < 0 && put != JZA_REFUSED_OVERWRITE)
         return;
-    }
-    int put = JZaPutXY(record, x, y);
-    if (put == 0 && m_with_z)
-        put = JZaPutZ(record, z);
-    // A declined overwrite is the surveyor's answer, said before the screen closes; only a
-    // failed write keeps the screen open.
-    if (put == JZA_REFUSED_OVERWRITE)
-        tell_point_not_stored(GetSafeHwnd(), m_number, put);
-    if (put == -1) {
-        explain_failed_point_write(*this);
-        return;
-    }
     EndDialog(IDOK);
 }
 

@@ -221,11 +221,11 @@ void AutoScreen::OnQuit() {
 
 // The observation of a record cleared; the point, its target height, reflector constant and
 // reference coordinates stay.
-void AutoScreen::Clear(int row) {
+bool AutoScreen::Clear(int row) {
     FixState& s = State();
     records::FixPointRecord r;
     if (FixReadPoint(s, row, &r) != 0 || r.status == records::kFixStatusNone)
-        return;
+        return true;
     records::FixPointRecord c;
     c.kind = r.kind;
     c.pointNo = r.pointNo;
@@ -235,8 +235,9 @@ void AutoScreen::Clear(int row) {
     c.status = records::kFixStatusNone;
     c.method = 0;
     c.face[0].distanceMeasured = c.face[1].distanceMeasured = 1;
-    FixWritePoint(s, row, c, 1);
+    const bool written = FixWritePoint(s, row, c, 1) == 0;
     FillRow(row);
+    return written;
 }
 
 void AutoScreen::OnReset() {
@@ -250,8 +251,11 @@ void AutoScreen::OnReset() {
         SetDlgItemText(IDC_FIX_POSITION, u"");
         TSLINKProcessEnable(0);
         BeginWaitCursor();
+        // A write the store refused ends the reset there: the rows after it keep their
+        // observations rather than showing one write box each.
         for (int i = 0; i < static_cast<int>(m_chain.entries.size()); ++i)
-            Clear(i);
+            if (!Clear(i))
+                break;
         EndWaitCursor();
         TSLINKProcessEnable(1);
         m_list.RedrawItems(0, static_cast<int>(m_chain.entries.size()) - 1);

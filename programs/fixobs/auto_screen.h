@@ -41,7 +41,8 @@ private:
     void FillRow(int row);
     void ShowMethod(int row);
     void ToggleMethod(int row);
-    void Clear(int row);
+    // false when the store refused the write (after its box): the row shows what is stored.
+    bool Clear(int row);
     int Selected() const;
 
     int m_mode = 0; // 0 ready, 1 running, 2 paused

@@ -294,7 +294,13 @@ void EntryScreen::OnNext() {
     const records::FixCoordBlock& c = m_record.reference;
     if (left)
         ShowCoords(true, c.x, c.y, c.z);
-    FixWritePoint(s, m_index, m_record, 1);
+    // A record the store refused (after its box) is not built on: the screen stays on this face
+    // with what was typed, for 次へ> to store it again; the figure, the count and the next face
+    // show only what is stored.
+    if (FixWritePoint(s, m_index, m_record, 1) != 0) {
+        ReadRecord();
+        return;
+    }
     if (m_figure)
         m_figure->EnterPoint(m_record);
     m_inserting = false;

@@ -9,6 +9,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
 
 #include <utility>
 
@@ -18,7 +19,7 @@ namespace {
 
 // The end box's text: finished with work records made, with none because every one was there
 // already, or with nothing found at all; or stopped.
-const char16_t* end_text(int result, const RecoveryScreen& screen, int source) {
+const char16_t* outcome_text(int result, const RecoveryScreen& screen, int source) {
     if (result != IDOK)
         return u"データ復旧を中止しました。";
     if (screen.Made() > 0)
@@ -29,11 +30,20 @@ const char16_t* end_text(int result, const RecoveryScreen& screen, int source) {
                        : u"ファイルに復旧する\nデータがありませんでした。";
 }
 
+// ... and, after a finished run, the points of the file the coordinate list did not take
+// because the surveyor kept their stored coordinates.
+std::u16string end_text(int result, const RecoveryScreen& screen, int source) {
+    std::u16string text = outcome_text(result, screen, source);
+    if (const int kept = screen.PointsKept(); result == IDOK && kept > 0)
+        text += format(u"\n%d 点は登録しませんでした。\n登録済みの座標はそのままです。", kept);
+    return text;
+}
+
 template <typename Screen, typename... Args>
 void run_screen(int source, Args&&... args) {
     Screen screen(std::forward<Args>(args)...);
     const int result = static_cast<int>(screen.DoModal());
-    TMessageBox(nullptr, end_text(result, screen, source), u"確認", MB_OK | MB_ICONINFORMATION);
+    TMessageBox(nullptr, end_text(result, screen, source).c_str(), u"確認", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace

@@ -135,7 +135,6 @@ private:
     }
 
     BoundWriter m_w;
-    PointNames m_points{m_view};
     bool m_seen = false;
 };
 

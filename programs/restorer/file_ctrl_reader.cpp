@@ -70,12 +70,14 @@ private:
             const std::u16string pointName = f.Name();
             if (i == 3 && points[i] < 1)
                 continue;
-            m_points.Put(points[i], pointName);
             const std::string x = f.Take(), y = f.Take(), z = f.Take();
+            pointstore::PointValues values;
             if (!x.empty())
-                m_points.PutXY(points[i], LeadingReal(x), LeadingReal(y));
+                values.xy = std::array{LeadingReal(x), LeadingReal(y)};
             if (!z.empty())
-                m_points.PutZ(points[i], LeadingReal(z));
+                values.z = LeadingReal(z);
+            if (!m_points.Put(points[i], pointName, values))
+                return Result::stopped;
         }
         auto r = Zeroed<RouteDefinitionRecord>();
         r.kind = records::kCtrlDefinition;

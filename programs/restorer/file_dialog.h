@@ -15,6 +15,7 @@ class FileRecoveryDialog : public RecoveryScreen, public FileView {
 public:
     FileRecoveryDialog(int kind, const std::u16string& path, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
+    int PointsKept() const override { return m_reader ? m_reader->PointsKept() : 0; }
 
 private:
     RecoveryState RunStep() override { return m_reader->Step(); }

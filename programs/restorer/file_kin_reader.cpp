@@ -153,7 +153,7 @@ public:
         std::string line;
         if (!NextLine(&line))
             return RecoveryState::finished;
-        if (!Read(RtkTokens(line)) || m_end) {
+        if (!Read(RtkTokens(line)) || m_end || m_points.Failed()) {
             Close();
             return RecoveryState::stopped;
         }
@@ -306,7 +306,6 @@ private:
     bool put_observation() { return !m_obsAdded || m_w.PutObservation(&m_obs) == 0; }
 
     KinWriter m_w;
-    PointNames m_points{m_view};
     int m_program;
     RoverWorkHeader m_header = Zeroed<RoverWorkHeader>();
     BaseUseRec m_base = Zeroed<BaseUseRec>();

@@ -1,7 +1,9 @@
 #include "programs/restorer/file_points.h"
 
 #include "programs/restorer/file_recovery.h"
+#include "programs/restorer/writeback_store.h"
 
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 
 namespace olza::restorer {
@@ -20,37 +22,7 @@ std::u16string list_name(std::u16string name) {
     return name;
 }
 
-// The list's record of the point, -1 when it is new or out of range.
-int existing(int number) {
-    return in_range(number) ? JZaSearchNo(number) : -1;
-}
-
 } // namespace
-
-void PutPointName(int number, const std::u16string& name) {
-    if (!in_range(number))
-        return;
-    const int record = JZaSearchNo(number);
-    if (record < 0) {
-        JZaAppendNoName(number, name.c_str());
-        return;
-    }
-    // An unchanged name is not rewritten.
-    WCHAR stored[17] = {};
-    if (JZaGetName(record, stored) == 0 && list_name(stored) == list_name(name))
-        return;
-    JZaPutNoName(record, number, name.c_str());
-}
-
-void PutPointXY(int number, double x, double y) {
-    if (const int record = in_range(number) ? JZaSearchNo(number) : -1; record >= 0)
-        JZaPutXY(record, x, y);
-}
-
-void PutPointZ(int number, double z) {
-    if (const int record = in_range(number) ? JZaSearchNo(number) : -1; record >= 0)
-        JZaPutZ(record, z);
-}
 
 bool PointNames::MayChange() {
     if (m_answer == Answer::none)
@@ -58,48 +30,57 @@ bool PointNames::MayChange() {
     return m_answer == Answer::rewrite;
 }
 
-void PointNames::Put(int number, const std::u16string& name) {
-    const auto at = m_put.find(number);
-    if (at != m_put.end() && at->second == name)
-        return;
-    m_put[number] = name;
-    const int record = existing(number);
-    if (record >= 0) {
-        // Naming a point that has no name yet loses nothing.
-        WCHAR stored[17] = {};
-        const bool named = JZaGetName(record, stored) == 0 && !list_name(stored).empty();
-        if (named && list_name(stored) == list_name(name))
-            return;
-        if (named && !MayChange())
-            return;
-    }
-    PutPointName(number, name);
+bool PointNames::Renames(int record, const std::u16string& name) {
+    WCHAR stored[17] = {};
+    JZaGetName(record, stored);
+    if (list_name(stored) == list_name(name))
+        return false;
+    // Naming a point that has no name yet loses nothing.
+    return list_name(stored).empty() || MayChange();
 }
 
-void PointNames::PutXY(int number, double x, double y) {
-    const int record = existing(number);
-    if (record < 0)
-        return;
+bool PointNames::Moves(int record, double x, double y) {
     double hx = 0, hy = 0;
     const bool has = JZaGetXY(record, &hx, &hy) == 0;
-    if (has && hx == x && hy == y)
-        return;
-    if (has && !MayChange())
-        return;
-    PutPointXY(number, x, y);
+    return !(has && hx == x && hy == y) && (!has || MayChange());
 }
 
-void PointNames::PutZ(int number, double z) {
-    const int record = existing(number);
-    if (record < 0)
-        return;
+bool PointNames::Lifts(int record, double z) {
     double hz = 0;
     const bool has = JZaGetZ(record, &hz) == 0;
-    if (has && hz == z)
-        return;
-    if (has && !MayChange())
-        return;
-    PutPointZ(number, z);
+    return !(has && hz == z) && (!has || MayChange());
+}
+
+bool PointNames::Put(int number, const std::u16string& name, const pointstore::PointValues& values) {
+    if (m_failed)
+        return false;
+    if (!in_range(number) || m_kept.contains(number))
+        return true;
+    const auto seen = m_put.find(number);
+    const bool named = seen != m_put.end() && seen->second == name;
+    if (named && !values.xy && !values.z)
+        return true;
+    m_put[number] = name;
+    const int record = JZaSearchNo(number);
+    pointstore::PointValues changes;
+    if (values.xy && (record < 0 || Moves(record, (*values.xy)[0], (*values.xy)[1])))
+        changes.xy = values.xy;
+    if (values.z && (record < 0 || Lifts(record, *values.z)))
+        changes.z = values.z;
+    const bool rename = record < 0 || (!named && Renames(record, name));
+    if (!rename && !changes.xy && !changes.z)
+        return true;
+    const int put = pointstore::put_point(number, rename ? name.c_str() : nullptr, changes);
+    if (put >= 0)
+        return true;
+    if (put == JZA_REFUSED_OVERWRITE) {
+        m_kept.insert(number);
+        return true;
+    }
+    if (put != -1)
+        ShowWriteFailure();
+    m_failed = true;
+    return false;
 }
 
 } // namespace olza::restorer

@@ -18,7 +18,7 @@ RecoveryState LineFileRecovery::Step() {
     std::string line;
     if (!NextLine(&line))
         return RecoveryState::finished;
-    return Read(line) ? RecoveryState::running : RecoveryState::stopped;
+    return After(Read(line));
 }
 
 RecoveryState StdFileRecovery::Step() {
@@ -36,7 +36,7 @@ RecoveryState StdFileRecovery::Step() {
     case StandardMarkerKind::none:
         return RecoveryState::running;
     default:
-        return Block(kind, line) == Result::more ? RecoveryState::running : RecoveryState::stopped;
+        return After(Block(kind, line) == Result::more);
     }
 }
 

@@ -39,8 +39,10 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close() { m_file.Close(); }
     // One line and its block: running, finished at the end of the file, stopped after a refused
-    // write or a rejected file.
+    // write (a point of the coordinate list's too) or a rejected file.
     virtual RecoveryState Step() = 0;
+    // The points whose stored coordinates the surveyor kept at the list's overwrite question.
+    int PointsKept() const { return m_points.Kept(); }
 
 protected:
     // The next line; false (and the file closed) once the file has ended.
@@ -50,8 +52,14 @@ protected:
     void Skip(int lines);
     // The number ("%d", empty when 0) and the name of the work record.
     void ShowPart(int number, const std::u16string& name);
+    // What a step that read `line` ends in: stopped when the block stopped or a point could not
+    // be put into the coordinate list.
+    RecoveryState After(bool more) const {
+        return more && !m_points.Failed() ? RecoveryState::running : RecoveryState::stopped;
+    }
 
     FileView& m_view;
+    PointNames m_points{m_view};
 
 private:
     StdFile m_file;
@@ -113,8 +121,6 @@ protected:
     }
     // The station number, empty below 1.
     void ShowStation(int number);
-
-    PointNames m_points{m_view};
 };
 
 // Kinds 0 (plane), 1 (boundary distance), 2 (coordinate collector), 3 (cross-section),

@@ -24,6 +24,8 @@ public:
     // The work records the run listed, and those it found listed already and left.
     int Made() const { return m_run.made(); }
     int Already() const { return m_run.already(); }
+    // The points whose stored coordinates the surveyor kept at the list's overwrite question.
+    virtual int PointsKept() const { return 0; }
 
 protected:
     virtual RecoveryState RunStep() = 0;

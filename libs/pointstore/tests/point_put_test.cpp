@@ -83,19 +83,26 @@ TEST_F(PointPutTest, NewAndListedPointsAndADeclinedOverwrite) {
 }
 
 // Whichever write fails, the call either stored the point whole or says it failed, and then
-// leaves no new point behind.
+// leaves no new point behind: a new point with coordinates, a listed one, a new one by name only.
 TEST_F(PointPutTest, AFailedWriteIsReported) {
-    for (const bool listed : {false, true}) {
-        SCOPED_TRACE(listed);
+    struct Case {
+        bool listed;
+        bool with_values;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.listed << c.with_values);
         bool reached_end = false;
         for (unsigned n = 1; n < 100 && !reached_end; ++n) {
             SCOPED_TRACE(n);
             ASSERT_EQ(JZaReset(), 0);
-            if (listed) {
+            if (c.listed) {
                 ASSERT_GE(put_point(30, u"OLD", {std::array{5.0, 6.0}, 7.0}), 0);
             }
+            olza::pointstore::PointValues values;
+            if (c.with_values)
+                values = {std::array{1.0, 2.0}, 3.0};
             olza::file_ops::inject({olza::FileOp::any, n, EIO, 0});
-            const int result = put_point(30, u"P30", {std::array{1.0, 2.0}, 3.0});
+            const int result = put_point(30, u"P30", values);
             const bool hit = olza::file_ops::count(olza::FileOp::any) >= n;
             olza::file_ops::reset();
             if (!hit) {
@@ -107,12 +114,12 @@ TEST_F(PointPutTest, AFailedWriteIsReported) {
                 // The failed step was not one the point needs: it is there whole.
                 const Stored s = stored(30);
                 EXPECT_EQ(s.name, u"P30");
-                EXPECT_EQ(s.x, 1.0);
-                EXPECT_EQ(s.z, 3.0);
+                EXPECT_EQ(s.x, c.with_values ? 1.0 : 0.0);
+                EXPECT_EQ(s.z, c.with_values ? 3.0 : 0.0);
                 continue;
             }
-            EXPECT_EQ(result, kPutWriteFailed);
-            if (!listed) {
+            EXPECT_EQ(result, kPutWriteFailed) << "a failed write is not the list's refusal";
+            if (!c.listed) {
                 EXPECT_LT(JZaSearchNo(30), 0) << "no point left behind";
             }
         }

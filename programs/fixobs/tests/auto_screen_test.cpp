@@ -409,6 +409,38 @@ TEST_F(AutoTest, DeleteClearsOneRow) {
     EXPECT_EQ(Captions(), u"終了|初期化|削除|旋回|<前へ|開始|");
 }
 
+// 削除 and 初期化 whose write the store refuses: the write-error box once, and every row shows
+// its observation as it is still stored; 初期化 clears nothing after the write that failed.
+TEST_F(AutoTest, AClearTheStoreRefusesLeavesTheObservationShown) {
+    ASSERT_NO_FATAL_FAILURE(ToAuto(records::kFixStatusComplete));
+    HWND list = Item(IDC_FIX_SEARCH_LIST);
+    for (const int button : {IDC_FIX_BUTTON2, IDC_FIX_BUTTON1}) {
+        SCOPED_TRACE(button);
+        formkit::screen_test::tap_row(list, 1);
+        std::vector<std::u16string> captions;
+        formkit::screen_test::answer_box(IDC_TMB_YN_YES);
+        for (int k = 0; k < 4; ++k)
+            testkit::on_next_modal([&](HWND box) {
+                captions.push_back(text_of(box));
+                tap(GetDlgItem(box, IDC_TMB_OK));
+                formkit::screen_test::end_if_open(box);
+            });
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        tap(Item(button));
+        testkit::pump();
+        file_ops::reset();
+        testkit::forget_pending_answers();
+        EXPECT_EQ(captions, std::vector<std::u16string>{u"書き込みエラー"});
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(StoredPoint(i).status, records::kFixStatusComplete);
+            EXPECT_EQ(Cell(i, 1), u"済");
+            EXPECT_NE(Cell(i, 11), u"");
+        }
+    }
+    save_screenshot("fixobs_auto_clear_refused");
+}
+
 // <前へ: the backsight on its face-right page with two faces, else on face left.
 TEST_F(AutoTest, BackOpensTheBacksightPageOfTheLastFace) {
     for (const auto& [faces, page] : {std::pair{1, u"正側"}, std::pair{2, u"反側"}}) {

@@ -5,8 +5,10 @@
 
 #include "programs/fixobs/tests/entry_fixture.h"
 
+#include "libs/pointstore/site_paths.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/constants.h"
+#include "platform/files/file_system.h"
 #include "platform/kernel/utf.h"
 #include "platform/testkit/screen_layout.h"
 
@@ -90,6 +92,38 @@ TEST_F(EntryTest, TwoFacesStoredAndTheCoordinatesTheyGive) {
     tap(Station(IDC_FIX_BUTTON4));
     ASSERT_NE(Station(IDC_FIX_BS_CHECK), nullptr) << "the backsight screen";
     EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+}
+
+// 次へ> whose record the store refuses (a read-only work record): the write-error box, and the
+// screen stays on face left as typed, nothing stored, counted or drawn; once the store takes
+// it, the same 次へ> stores the face and goes on to face right.
+TEST_F(EntryTest, ARecordTheStoreRefusesKeepsTheFaceOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(ToEntry({2, 1, 0}));
+    ASSERT_NO_FATAL_FAILURE(TypePoint3());
+    const pointstore::PartFiles files = pointstore::part_files(1);
+    for (const std::u16string& f : {files.index, files.data})
+        ASSERT_TRUE(SetFileAttributes(f.c_str(), FILE_ATTRIBUTE_READONLY));
+    const Box refused = TapNoting(Station(IDC_FIX_BUTTON5));
+    save_screenshot("fixobs_entry_not_stored");
+    for (const std::u16string& f : {files.index, files.data})
+        ASSERT_TRUE(SetFileAttributes(f.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(StoredPoints(), std::vector<int>{});
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"正側") << "still face left";
+    EXPECT_EQ(text_of(Station(IDC_FIX_POSITION)), u"[  1/  0]");
+    EXPECT_TRUE(IsWindowEnabled(Station(IDC_FIX_POINT_NO)));
+    EXPECT_NE(text_of(Station(IDC_FIX_HA)), u"") << "the typed values stay";
+    double a = 0, b = 0;
+    EXPECT_EQ(KakWin_GetPntCrd(3, &a, &b), -1) << "not in the figure";
+
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(StoredPoints(), std::vector<int>{3});
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+    const records::FixPointRecord r = StoredPoint(0);
+    EXPECT_EQ(r.status, records::kFixStatusLeft);
+    EXPECT_EQ(r.face[0].observed, 1);
+    EXPECT_NEAR(r.reference.y, 100.0, 1e-9);
+    EXPECT_EQ(KakWin_GetPntCrd(3, &a, &b), 0);
 }
 
 // The confirmation figure fills itself one point per 5 ms tick while hidden, shows on 確認図

@@ -292,6 +292,40 @@ TEST_F(PlaneFile, ARefusedWriteStopsAtOnceAndListsNoHalfWorkRecord) {
     EXPECT_EQ(JDbPart0cnt(), 0);
 }
 
+// Whichever write of a sight fails, its point's in the coordinate list or its observation's,
+// the run stops at that step with the one write box: a point the list did not take is not
+// passed over as recovered.
+TEST_F(PlaneFile, AFailedPointWriteStopsTheRunAsARecordWriteDoes) {
+    const std::u16string path = WriteFile(File("/HEAD,TUIKAI,3.3"));
+    bool reached_end = false;
+    for (unsigned n = 1; n < 50 && !reached_end; ++n) {
+        SCOPED_TRACE(n);
+        JZaReset();
+        JDbReset();
+        boxes.clear();
+        auto reader = MakeFileRecovery(0, view);
+        ASSERT_TRUE(reader->Open(path));
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(reader->Step(), RecoveryState::running); // stray lines, head, route, station
+        ASSERT_EQ(PointName(1), u"(none)") << "the sight's point is new to the list";
+        FailWrite(n);
+        const RecoveryState s = reader->Step();
+        reached_end = file_ops::count(FileOp::write) < n;
+        file_ops::reset();
+        if (s == RecoveryState::running) {
+            // The failed write was none the sight needs: its point is there.
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(PointName(1), u"BM1");
+        } else {
+            EXPECT_FALSE(reached_end);
+            EXPECT_EQ(boxes, std::vector<std::u16string>{kWriteBox});
+        }
+        reader.reset();
+        EndRun(false);
+    }
+    EXPECT_TRUE(reached_end);
+}
+
 class CtrlFile : public FileTest {};
 
 TEST_F(CtrlFile, ClassRouteCoordinatesAndOnlyTheStationsTwoSights) {

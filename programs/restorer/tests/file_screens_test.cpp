@@ -12,6 +12,7 @@
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/core/utf.h"
+#include "platform/files/file_ops.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
@@ -151,6 +152,90 @@ TEST_F(FileScreens, TheControlPointReaderRefusesAStationFormFile) {
     EXPECT_EQ(error.caption, u"エラー");
     EXPECT_EQ(end.text, u"データ復旧を中止しました。");
     EXPECT_EQ(JDbPart0cnt(), 0);
+}
+
+// A control-point route whose first point the list holds as OLD10 at 1, 2, 3; the file gives
+// it A10 at 100, 200, 5.
+std::string CtrlFile() {
+    return "/HEAD,ROUTECALC,3.3\r\nA ,2.0,3.0,1.0\r\nB ,0.5,0.5,0.5\r\nC ,1.0,2.0,1.0\r\n"
+           "/ROUTECALC\r\n  5,ROUTE-C     \r\nROUTE-C\r\n 2,  12.345,0.999912,2\r\nx\r\nx\r\n"
+           "   10,A10" +
+           k13 + ",     100.000,     200.000,       5.000\r\n    1,BM1" + k13 +
+           ",       1.500,      -2.250,\r\n   30,P30" + k13 +
+           ",     300.000,,\r\n    0,,,,\r\n/EOP\r\n/EOF\r\n";
+}
+
+// The point the list holds, after the run asked to rewrite it (はい): いいえ at the list's own
+// overwrite question keeps it whole, name and all, and the end box says that a point was not
+// stored; はい with the disk failing at that write stops the recovery with the write box,
+// keeping the point and listing no work record.
+TEST_F(FileScreens, APointTheListDidNotTakeIsNotReportedAsRecovered) {
+    struct Case {
+        int answer;
+        bool fails;
+        const char16_t* end;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {IDCANCEL, false,
+         u"データ復旧を終了しました。1 点は登録しませんでした。登録済みの座標はそのままです。",
+         "restorer_file_point_kept"},
+        {IDOK, true, u"データ復旧を中止しました。", "restorer_file_point_write_failed"},
+    };
+    Selection().kind = 7;
+    write_host(root() / "My Documents" / "a.35", CtrlFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_EQ(JZaReset(), 0);
+        ASSERT_EQ(JDbReset(), 0);
+        SetIntJkn(u"ZhyChk", 1);
+        const int a10 = JZaAppendNoName(10, u"OLD10");
+        ASSERT_EQ(JZaPutXY(a10, 1.0, 2.0), 0);
+        ASSERT_EQ(JZaPutZ(a10, 3.0), 0);
+        next_screen([](HWND screen) { TickUntilClosed(screen, 60, 20); });
+        Box rewrite, failed, end;
+        std::u16string asked;
+        answer_box(IDC_TMB_YN_YES, &rewrite);
+        testkit::on_next_modal([&](HWND question) {
+            asked = text_of(question);
+            if (c.fails)
+                file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+            tap(GetDlgItem(question, c.answer));
+            end_if_open(question);
+        });
+        if (c.fails)
+            answer_box(IDC_TMB_OK, &failed);
+        testkit::on_next_modal([&](HWND box) {
+            end = {without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box), 0,
+                   screen_layout_problems(box)};
+            save_screenshot(c.shot);
+            tap(GetDlgItem(box, IDC_TMB_OK));
+            end_if_open(box);
+        });
+        RunRecovery();
+        file_ops::reset();
+        testkit::forget_pending_answers();
+        SetIntJkn(u"ZhyChk", 0);
+        EXPECT_EQ(rewrite.text,
+                  u"座標リストに同じ点番号で点名または座標の異なる点があります。書き換えますか？"
+                  u"（いいえ：座標リストの点をそのまま残します）");
+        EXPECT_EQ(asked, u"上書き確認(   10:OLD10           )");
+        EXPECT_EQ(failed.text, c.fails ? without_line_feeds(kWriteBox) : u"");
+        EXPECT_EQ(end.text, c.end);
+        EXPECT_EQ(end.caption, u"確認");
+        EXPECT_TRUE(end.cut.empty()) << end.cut.front();
+        const int record = JZaSearchNo(10);
+        WCHAR name[17] = {};
+        double x = 0, y = 0, z = 0;
+        JZaGetName(record, name);
+        JZaGetXY(record, &x, &y);
+        JZaGetZ(record, &z);
+        EXPECT_EQ(std::u16string(name), u"OLD10           ") << "the point as it was, name and all";
+        EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({1.0, 2.0, 3.0}));
+        EXPECT_EQ(JDbPart0cnt(), c.fails ? 0 : 1);
+        // The points after it went in (or, after the failed write, none did).
+        EXPECT_EQ(JZaSearchNo(30) >= 0, !c.fails);
+    }
 }
 
 TEST_F(FileScreens, ProfileOneLineEvery30MsWithItsProfileLabel) {

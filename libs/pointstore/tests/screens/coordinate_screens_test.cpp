@@ -233,7 +233,7 @@ TEST_F(CoordinateScreensTest, FreeEntryWithHeightRemembersTheBox) {
 }
 
 // A number that the list holds is not added a second time: the point is updated, and its stored
-// coordinates are replaced only when the surveyor says yes.
+// coordinates and the typed name replace the stored ones only when the surveyor says yes.
 TEST_F(CoordinateScreensTest, FreeEntryRefusesADuplicateAndAsksBeforeOverwriting) {
     SetIntJkn(u"ZhyChk", 1);
     int record = add_point(5, u"P5", 1.0, 2.0);
@@ -243,6 +243,7 @@ TEST_F(CoordinateScreensTest, FreeEntryRefusesADuplicateAndAsksBeforeOverwriting
             enter_text(item(dlg, IDC_ZA_NUMBER), u"5");
             EXPECT_EQ(text_of(item(dlg, IDC_ZA_NAME)), u"P5") << "a stored number shows its point";
             EXPECT_EQ(value_of(dlg, IDC_ZA_X), 1.0);
+            enter_text(item(dlg, IDC_ZA_NAME), u"P5-NEW");
             enter_text(item(dlg, IDC_ZA_X), u"9");
             enter_text(item(dlg, IDC_ZA_Y), u"8");
             std::u16string asked;
@@ -256,8 +257,10 @@ TEST_F(CoordinateScreensTest, FreeEntryRefusesADuplicateAndAsksBeforeOverwriting
             EXPECT_EQ(asked, u"上書き確認(    5:P5              )");
             EXPECT_EQ(told.text, u"点番号 5 は登録しませんでした。登録済みの座標はそのままです。");
             EXPECT_EQ(stored_xyz(record), (Xyz{1.0, 2.0, kNone})) << "no keeps the stored coordinates";
+            EXPECT_EQ(stored_name(record), u"P5") << "and the name that goes with them";
 
             enter_text(item(dlg, IDC_ZA_NUMBER), u"5");
+            enter_text(item(dlg, IDC_ZA_NAME), u"P5-NEW");
             enter_text(item(dlg, IDC_ZA_X), u"9");
             enter_text(item(dlg, IDC_ZA_Y), u"8");
             next_screen([](HWND question) { tap(item(question, IDOK)); });
@@ -265,6 +268,7 @@ TEST_F(CoordinateScreensTest, FreeEntryRefusesADuplicateAndAsksBeforeOverwriting
         });
     EXPECT_EQ(JZaGetCnt(), 1);
     EXPECT_EQ(stored_xyz(record), (Xyz{9.0, 8.0, kNone}));
+    EXPECT_EQ(stored_name(record), u"P5-NEW");
 }
 
 TEST_F(CoordinateScreensTest, OverwriteQuestionOfThePut) {
@@ -362,8 +366,29 @@ TEST_F(CoordinateScreensTest, KnownCoordinatesGetAPoint) {
     }
 }
 
-// A number the list holds is renamed, and its coordinates replaced only after a yes; after a no
-// the coordinates are not registered and the screen waits for another number.
+// A write that fails leaves no point without its coordinates: the screen says so and stays.
+TEST_F(CoordinateScreensTest, KnownCoordinatesWhoseWriteFailsLeaveNoPoint) {
+    Box seen;
+    bool open_after = false;
+    const int result = with_screen([] { return JZaAppendXY(100.0, 200.0); },
+                                   [&](HWND dlg) {
+                                       enter_text(item(dlg, IDC_ZA_NUMBER), u"20");
+                                       enter_text(item(dlg, IDC_ZA_NAME), u"N-20");
+                                       answer_box(IDC_TMB_OK, &seen);
+                                       olza::file_ops::inject({olza::FileOp::any, 1, EIO, 0});
+                                       tap(item(dlg, IDOK));
+                                       olza::file_ops::reset();
+                                       open_after = !ended(dlg);
+                                       press(VK_ESCAPE);
+                                   });
+    EXPECT_TRUE(open_after);
+    EXPECT_EQ(seen.text, u"座標データを保存できませんでした。");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(JZaSearchNo(20), -1) << "no point by name only";
+}
+
+// A number the list holds takes the typed name and the coordinates only after a yes; after a no
+// the point stays as it was, name and all, and the screen waits for another number.
 TEST_F(CoordinateScreensTest, KnownCoordinatesOnAStoredPointAskFirst) {
     for (int button : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(button);
@@ -398,7 +423,7 @@ TEST_F(CoordinateScreensTest, KnownCoordinatesOnAStoredPointAskFirst) {
                                  : u"");
         EXPECT_EQ(result, button == IDOK ? 0 : -1);
         EXPECT_EQ(JZaGetCnt(), 1);
-        EXPECT_EQ(stored_name(record), u"P5-NEW");
+        EXPECT_EQ(stored_name(record), button == IDOK ? u"P5-NEW" : u"P5");
         EXPECT_EQ(stored_xyz(record), button == IDOK ? (Xyz{100.0, 200.0, kNone}) : (Xyz{1.0, 2.0, kNone}));
     }
 }
