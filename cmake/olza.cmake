@@ -212,9 +212,12 @@ function(olza_device_folder)
     add_test(NAME device_folder_is_enough COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-device-folder ${CMAKE_BINARY_DIR})
     set_tests_properties(device_folder_is_enough PROPERTIES LABELS device TIMEOUT 300)
     # What a newcomer types first: every program's --help, olza's refusals of a bad --shot or
-    # --script.
+    # --script, the scripts' usage, and every command block of the Markdown pages as written
+    # (docs/testing.md, "The commands the pages show").
     add_test(NAME olza_commands_test COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-commands ${CMAKE_BINARY_DIR})
-    set_tests_properties(olza_commands_test PROPERTIES LABELS device TIMEOUT 300)
+    # Minutes long (three configures, the first survey played four times): started among the
+    # first of a parallel run, so that it does not end it alone.
+    set_tests_properties(olza_commands_test PROPERTIES LABELS device TIMEOUT 1800 COST 1000)
 endfunction()
 
 # Whether a target is one the device runs: see olza_device_folder.

@@ -34,7 +34,7 @@ const char kUsage[] =
     "           else $XDG_DATA_HOME/olza/device. The instrument link library starts it so after\n"
     "           a snapshot.\n"
     "  It shows its screen in a desktop window; PHOTONOTE_SCRIPT names a script that plays\n"
-    "  headless instead (README: \"Scripts\"), its screenshots in PHOTONOTE_SHOTS. With neither\n"
+    "  headless instead (docs/scripts.md), its screenshots in PHOTONOTE_SHOTS. With neither\n"
     "  a script nor a display it ends at once with status 2.\n";
 
 } // namespace
@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
     if (!script) {
         std::string why = "no desktop window in this build";
 #ifdef OLZA_HAVE_WINDOW
-        front = olza::load_window_calls(&why);
+        why = olza::missing_display();
+        if (why.empty())
+            front = olza::load_window_calls(&why);
         if (front != nullptr)
             window = front->open(olza::WindowOptions{.zoom = 1, .title = "photonote"}, &why);
         if (window != nullptr)
@@ -84,8 +86,8 @@ int main(int argc, char** argv) {
 #endif
         {
             std::fprintf(stderr,
-                         "photonote: no window to show the memo on (%s; headless, no PHOTONOTE_SCRIPT); "
-                         "the picture stays as it is\n",
+                         "photonote: %s, and no PHOTONOTE_SCRIPT to play headless: there is nowhere to show "
+                         "the memo, and the picture stays as it is\n",
                          why.c_str());
             return 2;
         }

@@ -290,14 +290,19 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         olza::WindowOptions window_options;
         window_options.zoom = options.zoom;
-        std::string why;
-        front = olza::load_window_calls(&why);
+        std::string why = olza::missing_display();
+        if (why.empty())
+            front = olza::load_window_calls(&why);
         if (front != nullptr)
             window = front->open(window_options, &why);
-        if (window == nullptr)
+        if (window == nullptr) {
             std::fprintf(stderr, "olza: no desktop window (%s); running headless\n", why.c_str());
-        else
+        } else {
+            if (window->zoom() != window_options.zoom)
+                std::fprintf(stderr, "olza: --zoom %d: %s\n", window_options.zoom,
+                             window->fit_note().c_str());
             front->use(window);
+        }
     }
 #endif
 

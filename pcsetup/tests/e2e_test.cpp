@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -37,8 +38,9 @@ struct Process {
     }
 };
 
+// Its standard output (and standard error too, with errors_too) comes through p.out.
 void spawn(Process& p, const std::string& program, std::vector<std::string> args,
-           std::vector<std::string> env) {
+           std::vector<std::string> env, bool errors_too = false) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args)
@@ -55,6 +57,8 @@ void spawn(Process& p, const std::string& program, std::vector<std::string> args
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    if (errors_too)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     ASSERT_EQ(posix_spawn(&p.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -80,19 +84,23 @@ bool wait_for_file(const fs::path& file, pid_t pid) {
     return fs::exists(file);
 }
 
-// The collector's service on the device root, with the model and OS version the installer takes;
-// its address (empty when it did not start).
-std::string serve_device(Process& device, const fs::path& root) {
-    spawn(
-        device, olza::testkit::bin_dir() + "/olza-remotedev",
-        {"--device-root", root.string(), "--listen", "127.0.0.1:0", "--os-major", "5", "--model", "QRV-5000"},
-        {});
+// olza-remotedev on the device root with the arguments given; its address, empty when it did not
+// say one.
+std::string start_collector(Process& device, const fs::path& root, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--device-root", root.string(), "--listen", "127.0.0.1:0"});
+    spawn(device, olza::testkit::bin_dir() + "/olza-remotedev", args, {});
     char line[128] = {};
     if (!fgets(line, sizeof line, device.out))
         return {};
     std::string address(line);
     address.pop_back();
     return address;
+}
+
+// The collector's service on the device root, with the model and OS version the installer takes;
+// its address (empty when it did not start).
+std::string serve_device(Process& device, const fs::path& root) {
+    return start_collector(device, root, {"--os-major", "5", "--model", "QRV-5000"});
 }
 
 // The device root's program folder, holding the suite at 1.3.5.0.
@@ -117,6 +125,52 @@ void expect_new_version(const fs::path& program) {
 }
 
 } // namespace
+
+// The shipped script against a collector the installer refuses (another model, or no suite
+// installed): the line after the start button fails within seconds, naming the box, instead of
+// waiting out the transfer's five minutes.
+TEST(InstallerEndToEnd, ACollectorTheInstallerRefusesFailsTheScriptAtOnceNamingTheBox) {
+    char pattern[] = "/tmp/olzasetup-e2e-XXXXXX";
+    fs::path top = mkdtemp(pattern);
+    struct Case {
+        std::vector<std::string> args;
+        bool version_file;
+        std::string box;
+    };
+    const Case cases[] = {
+        {{}, true, "接続しているモバイルデバイスがQRVではありません。"},
+        {{"--model", "QRV-5000"}, false, "olzaがインストールされていません。"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        fs::path root = top / ("device" + std::to_string(++n));
+        fs::path program = root / "Disk" / "Program Files" / "olza";
+        fs::create_directories(program);
+        if (c.version_file)
+            std::ofstream(program / "olza.ver", std::ios::binary) << "Version 1.3.5.0\r\n";
+        Process device;
+        std::string address = start_collector(device, root, c.args);
+        ASSERT_FALSE(address.empty());
+        const auto start = std::chrono::steady_clock::now();
+        Process setup;
+        spawn(setup, (fs::path(olza::testkit::bin_dir()).parent_path() / "desktop" / "olzaSetup").string(),
+              {"--script", olza::testkit::source_dir() + "/pcsetup/tests/e2e/install.txt", "--shot",
+               (top / ("refused" + std::to_string(n)) / "end.png").string()},
+              {"OLZA_REMOTE_DEVICE=" + address, "XDG_DATA_HOME=" + (top / "desktop").string()}, true);
+        std::string said = rest_of(setup.out);
+        int status = 0;
+        waitpid(setup.pid, &status, 0);
+        setup.pid = -1;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << said;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+        EXPECT_NE(said.find("line 10: nothing visible shows \"アプリケーションをインストールしています...\""),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(c.box), std::string::npos) << said;
+    }
+    fs::remove_all(top);
+}
 
 TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     char pattern[] = "/tmp/olzasetup-e2e-XXXXXX";

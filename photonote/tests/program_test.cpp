@@ -92,10 +92,14 @@ TEST_F(PhotonoteProgramTest, RefusedCommandLinesEndWithTwoAfterTheirMessage) {
 }
 
 // Without a script and without a display for its window nothing could show or close its
-// screen: it ends at once, saying why.
+// screen: it ends at once, saying why in its own words first (not in the window library's).
 TEST_F(PhotonoteProgramTest, WithoutAScriptOrADisplayItEndsAtOnce) {
     EXPECT_EQ(run({image("a_1.png"), image("m.png")}, ""), 2);
-    EXPECT_NE(log().find("photonote: no window to show the memo on ("), std::string::npos) << log();
+    EXPECT_EQ(log().rfind("photonote: no display: neither DISPLAY nor WAYLAND_DISPLAY is set, and no "
+                          "PHOTONOTE_SCRIPT to play headless",
+                          0),
+              0u)
+        << log();
     EXPECT_NE(log().find("the picture stays as it is"), std::string::npos) << log();
     EXPECT_FALSE(std::filesystem::exists(root() / "Disk" / "images" / "m.png"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The script front end: drives the screen from a plain text script, one command a line, for
 // demonstrations and end-to-end tests. Runs on the GUI thread; every command pumps the queue
-// so that what it caused is painted before the next line. The commands are listed in the
-// README ("Scripts").
+// so that what it caused is painted before the next line. The commands are listed in
+// docs/scripts.md.
 //
 // A screen that runs its own modal loop (a dialog, a box) does not stop the script: the lines go
 // on inside that loop, one each time it has nothing left to do, so the script can read and close

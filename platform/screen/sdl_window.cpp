@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace olza {
@@ -64,6 +65,27 @@ std::optional<BYTE> vk_from_sdl(SDL_Keycode key) {
         if (p.sdl == key)
             return p.vk;
     return std::nullopt;
+}
+
+// Room left above the window for the desktop's caption bar, which SDL cannot measure before the
+// window exists.
+constexpr int kCaptionRoom = 48;
+
+// The largest zoom up to the one asked for at which the window and its caption fit the display's
+// usable area (without the desktop's panels): a window taller than the display would put its
+// caption, and with it the only way to move it, off the top. At least 1.
+int fitting_zoom(int asked, SIZE size, std::string* note) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0)
+        return asked;
+    int zoom = asked;
+    while (zoom > 1 && (size.cx * zoom > area.w || size.cy * zoom + kCaptionRoom > area.h))
+        --zoom;
+    if (zoom != asked)
+        *note = "the window would be " + std::to_string(size.cx * asked) + " x " +
+                std::to_string(size.cy * asked) + ", more than the display's " + std::to_string(area.w) +
+                " x " + std::to_string(area.h) + " holds: it opens at zoom " + std::to_string(zoom);
+    return zoom;
 }
 
 class WindowFrontEnd : public FrontEnd {
@@ -123,8 +145,9 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
             *error = std::string("no display (SDL would draw the window nowhere: ") + driver + ")";
         return nullptr;
     }
-    const int zoom = std::clamp(options.zoom, 1, 8);
     const SIZE size = screen_size();
+    std::string note;
+    const int zoom = fitting_zoom(std::clamp(options.zoom, 1, 8), size, &note);
     sdl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.cx * zoom, size.cy * zoom, SDL_WINDOW_SHOWN);
     if (!sdl->window)
@@ -135,7 +158,9 @@ std::shared_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (!sdl->renderer)
         return fail("cannot draw into the window");
     SDL_StartTextInput();
-    return std::make_shared<SdlWindow>(Token{}, std::move(sdl), zoom);
+    auto window = std::make_shared<SdlWindow>(Token{}, std::move(sdl), zoom);
+    window->m_fit_note = std::move(note);
+    return window;
 }
 
 void SdlWindow::present(const Surface& screen) {

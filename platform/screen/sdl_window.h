@@ -13,14 +13,15 @@
 namespace olza {
 
 struct WindowOptions {
-    int zoom = 1; // 1 to 8
+    int zoom = 1; // 1 to 8, lowered to what the display holds
     std::string title = "olza";
 };
 
 class SdlWindow {
 public:
-    // Opens the window at the screen's size times zoom; nullptr with the reason in error when
-    // there is no display (or SDL cannot start).
+    // Opens the window at the screen's size times zoom, or at the largest smaller zoom at which
+    // it fits the display (fit_note() then says so); nullptr with the reason in error when there
+    // is no display (or SDL cannot start).
     static std::shared_ptr<SdlWindow> open(const WindowOptions& options, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -34,6 +35,8 @@ public:
     // What the window shows now, at its own (zoomed) size; nullptr when it cannot be read.
     std::shared_ptr<Surface> read_back();
     int zoom() const { return m_zoom; }
+    // Why the zoom is smaller than the one asked for; empty when it is not.
+    const std::string& fit_note() const { return m_fit_note; }
 
     struct Sdl;
     struct Token {
@@ -45,6 +48,7 @@ public:
 private:
     std::unique_ptr<Sdl> m_sdl;
     int m_zoom;
+    std::string m_fit_note;
     bool m_stylus_down = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -27,6 +28,15 @@ const WindowCalls* load_window_calls(std::string* why) {
         return nullptr;
     }
     return table();
+}
+
+std::string missing_display() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return {};
+    }
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
 } // namespace olza

@@ -11,4 +11,8 @@ namespace olza {
 // The window library's calls; nullptr, with the reason in why, when it cannot be loaded.
 const WindowCalls* load_window_calls(std::string* why);
 
+// Why no window can open here, in the program's own words, before SDL is asked (which would only
+// complain in its own): empty when the environment names a display or a video driver.
+std::string missing_display();
+
 } // namespace olza

@@ -2,6 +2,7 @@
 // Where the build put the programs and where the sources are, as CTest tells each test through
 // its environment. Kept out of the compile flags so that a checkout in another folder compiles
 // the same tests to the same objects and hits the compiler cache.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,8 @@ inline std::string build_path_from_env(const char* name) {
     if (value == nullptr || *value == '\0') {
         // A test run outside CTest must say where it is; a silent empty path would look for
         // libraries in the working folder.
+        std::fprintf(
+            stderr, "%s is not set: tests learn the build's folders from CTest (docs/developing.md)\n", name);
         std::abort();
     }
     return value;

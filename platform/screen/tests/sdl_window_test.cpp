@@ -144,6 +144,46 @@ TEST_F(SdlWindowTest, ShowsTheScreenZoomedAndReadsItBack) {
     EXPECT_EQ(read_host(png).substr(1, 3), "PNG");
 }
 
+// The device's 480 x 640 screen at zoom 2 is 1280 pixels tall, more than the virtual display's
+// 1024: centred, its top and caption were off the display. It opens at the largest zoom that fits
+// (with room for a caption) and says so; a zoom that fits stays as asked.
+TEST_F(SdlWindowTest, AZoomTheDisplayCannotHoldIsLoweredWithANote) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_EQ(display.w, 1280);
+    ASSERT_EQ(display.h, 1024);
+    screen_use_window(nullptr);
+    m_window.reset();
+    struct Case {
+        int width, height, asked, opened;
+    };
+    for (const Case c :
+         {Case{480, 640, 2, 1}, Case{480, 640, 1, 1}, Case{240, 320, 8, 3}, Case{240, 320, 3, 3}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at zoom " +
+                     std::to_string(c.asked));
+        screen_set_size(c.width, c.height);
+        std::string error;
+        auto window = SdlWindow::open(WindowOptions{c.asked, "olza test"}, &error);
+        ASSERT_TRUE(window) << error;
+        EXPECT_EQ(window->zoom(), c.opened);
+        if (c.asked == c.opened)
+            EXPECT_EQ(window->fit_note(), "");
+        else
+            EXPECT_EQ(window->fit_note(),
+                      "the window would be " + std::to_string(c.width * c.asked) + " x " +
+                          std::to_string(c.height * c.asked) +
+                          ", more than the display's 1280 x 1024 holds: it opens at zoom " +
+                          std::to_string(c.opened));
+        screen_use_window(window);
+        screen_present();
+        auto shot = window->read_back();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width(), c.width * c.opened);
+        EXPECT_EQ(shot->height(), c.height * c.opened);
+        screen_use_window(nullptr);
+    }
+}
+
 TEST_F(SdlWindowTest, MouseIsTheStylusAndKeysAreTheKeypad) {
     ASSERT_TRUE(RegisterHotKey(m_target, 21, 0, VK_F21));
     // A click at window pixel (60, 80) is device point (30, 40), client point (20, 20).

@@ -357,5 +357,35 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     EXPECT_NE(registry.rfind("\nend "), std::string::npos);
 }
 
+// --zoom 2 makes the device's screen 960 x 1280, taller than the virtual display's 1024: olza
+// opens the window at the zoom that fits, wholly on the display, and says so.
+TEST_F(WindowRun, AZoomTooLargeForTheDisplayIsLoweredWithALine) {
+    testkit::TempDevice device({.manual_clock = false});
+    const auto output = device.outside() / "olza.log";
+    m_pid = start_olza({"--device-root", device.root().string(), "--zoom", "2"}, output, true);
+    ASSERT_GT(m_pid, 0);
+    m_window = find_window();
+    ASSERT_FALSE(m_window.empty()) << "no olza window appeared\n" << read_text(output);
+    const Window window = std::stoul(m_window);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(m_x, window, &attributes));
+    int x = 0, y = 0;
+    Window child = 0;
+    ASSERT_TRUE(XTranslateCoordinates(m_x, window, DefaultRootWindow(m_x), 0, 0, &x, &y, &child));
+    EXPECT_EQ(attributes.width, 480);
+    EXPECT_EQ(attributes.height, 640);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + attributes.height, DisplayHeight(m_x, DefaultScreen(m_x)));
+    ::kill(m_pid, SIGTERM);
+    const auto status = wait_end(m_pid, kPatience);
+    m_pid = -1;
+    ASSERT_TRUE(status) << "SIGTERM did not end olza\n" << read_text(output);
+    EXPECT_NE(
+        read_text(output).find("olza: --zoom 2: the window would be 960 x 1280, more than the display's "
+                               "1280 x 1024 holds: it opens at zoom 1\n"),
+        std::string::npos)
+        << read_text(output);
+}
+
 } // namespace
 } // namespace olza::shell::test
