@@ -3,6 +3,7 @@
 
 #include "programs/tableobs/table_layout.h"
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/map_points.h"
 #include "programs/tableobs/tests/plugin/cad_log.h"
 
 #include "common/cad_contract.h"
@@ -277,6 +278,26 @@ TEST_F(TableFrameTest, EndPromptYesThenCancelKeepsRunning) {
     EXPECT_FALSE(EndRequested());
     formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
     Command(ID_TABLE_END);
+    EXPECT_TRUE(EndRequested());
+}
+
+// The keys a surveyor presses on the map: Esc starts the end prompt (No ends the program), Enter
+// does nothing.
+TEST_F(TableFrameTest, EscOnTheMapStartsTheEndPromptAndEnterDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testing::tap_map(10.0, 20.0);
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    EXPECT_FALSE(EndRequested());
+    EXPECT_NE(Main(), nullptr);
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_YNC_CANCEL, &box);
+    formkit::screen_test::press_in_focus(VK_ESCAPE);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"平板観測を終了します。データを保存しますか？");
+    EXPECT_EQ(box.caption, u"登録確認");
+    EXPECT_FALSE(EndRequested());
+    formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
+    formkit::screen_test::press_in_focus(VK_ESCAPE);
     EXPECT_TRUE(EndRequested());
 }
 

@@ -17,6 +17,7 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/files/device_root.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
@@ -194,6 +196,37 @@ TEST_F(RecoveryTest, StartDoesNothingWithAnEmptyFieldOrNoKind) {
         boxes = testkit::find_window_by_text(u"確認") != nullptr ? 1 : 0;
     });
     EXPECT_EQ(boxes, 0);
+}
+
+// Safety records that cannot be opened: the screen says why under "セーフティーデータエラー" and
+// closes, and no replay runs.
+TEST_F(RecoveryTest, SafetyRecordsThatCannotBeOpenedAreToldAndNothingRuns) {
+    PutPoint(101, 0, 0, 10, u"");
+    PutPoint(102, 100, 0, 0, u"");
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    VigilancyEnd();
+    // The log's file taken by a folder: no log can be opened there.
+    const auto file = map_device_path(u"\\Disk\\olzadata\\VIGILANC.db", true);
+    ASSERT_TRUE(file.has_value());
+    std::error_code ec;
+    std::filesystem::rename(*file, std::filesystem::path(*file) += ".aside", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(std::filesystem::create_directory(*file));
+    const int32_t rowsBefore = [] {
+        int32_t n = 0;
+        MapdbHvd_GetCnt(&n);
+        return n;
+    }();
+    Box told;
+    answer_box(IDC_TMB_OK, &told);
+    Command(ID_TABLE_RECOVERY);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(told.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(told.text, u"セーフティーデータを開けませんでした。");
+    EXPECT_EQ(testkit::find_window_by_text(u"観測データ復旧"), nullptr);
+    int32_t rows = 0;
+    MapdbHvd_GetCnt(&rows);
+    EXPECT_EQ(rows, rowsBefore);
 }
 
 TEST_F(RecoveryTest, TheReplayRebuildsWhatTheMapLost) {
