@@ -8,6 +8,8 @@
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/local_time.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/pointstore_resource.h"
 #include "platform/core/format.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/utf.h"
@@ -176,6 +178,38 @@ TEST_F(SetObsStationScreen, ScrollBarStaysWithinThePointRange) {
         EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), c.wantNo) << to_utf8(c.no);
         EXPECT_EQ(text_of(Item(IDC_CS_STATION_NAME)), c.wantName) << to_utf8(c.no);
     }
+}
+
+// The station point's own ways in: "器械点" asks for a point first, then opens the point's
+// coordinate input with its height; a name left with Enter is stored in the coordinate list.
+TEST_F(SetObsStationScreen, TheStationButtonAndANameLeftWithEnter) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    enter_text(Item(IDC_CS_STATION_NO), u"");
+    const formkit::screen_test::Box empty = TapExpectingBox(IDC_CS_STATION_BUTTON);
+    EXPECT_EQ(empty.text, u"器械点No/名称を入力してください。");
+    EXPECT_EQ(empty.caption, u"確認");
+    EXPECT_EQ(GetFocus(), Item(IDC_CS_STATION_NO));
+
+    enter_text(Item(IDC_CS_STATION_NO), u"1");
+    formkit::screen_test::type_into(Item(IDC_CS_STATION_NAME), u"ST1");
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    const int record = JZaSearchNo(1);
+    ASSERT_GE(record, 0) << "the pair was not stored";
+    WCHAR name[64] = {};
+    JZaGetName(record, name);
+    std::u16string stored(name);
+    stored.erase(stored.find_last_not_of(u' ') + 1); // the list pads names with blanks
+    EXPECT_EQ(stored, u"ST1");
+
+    std::u16string caption;
+    bool height = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        caption = text_of(d);
+        height = IsWindowVisible(GetDlgItem(d, IDC_ZA_Z)) != FALSE;
+    });
+    tap(Item(IDC_CS_STATION_BUTTON));
+    EXPECT_EQ(caption, u"座標入力");
+    EXPECT_TRUE(height);
 }
 
 // The station search from the station screen: the chosen station becomes the one the screen

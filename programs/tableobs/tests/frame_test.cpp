@@ -545,6 +545,42 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     ExpectOverwriteMakesANewOne(u"A", u"N", 2);
 }
 
+// Cancel at the leftover-data prompt: the map of the work record the program was started on is
+// opened, and it stays that work record's (an overwrite needs no name).
+TEST_F(TableFrameTest, CancelAtTheLeftoverPromptOpensTheWorkRecordsMap) {
+    const auto host_ends = [this] {
+        m_exit();
+        m_started = false;
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int32_t id = -1;
+    MapPntRec p{};
+    p.number = 7;
+    p.x = 7.5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    std::u16string caption;
+    NameDialog(u"A", &caption);
+    Command(ID_TABLE_SAVE);
+    ASSERT_EQ(WorkName(1), u"A");
+    // More surveyed on the same map, never saved: the host ends the run.
+    id = -1;
+    p.number = 5;
+    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    host_ends();
+    ASSERT_NE(MapWin_ChkDat(), 0);
+
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OC_CANCEL, &box);
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+    EXPECT_NE(PointId(7), 0);
+    EXPECT_EQ(PointId(5), 0) << "the leftover map was opened";
+    caption.clear();
+    Command(ID_TABLE_SAVE);
+    EXPECT_TRUE(caption.empty()) << "the work record was forgotten";
+    EXPECT_EQ(WorkName(2), u"<none>");
+}
+
 // A run killed in the middle of today's survey, far from the plane's origin: station 1 set up on
 // backsight 2, point 3 sighted with a new target height. Its map's tables are left; the set-up is
 // `days_ago` old; without `backsight_kept` point 2 was deleted before the kill.
