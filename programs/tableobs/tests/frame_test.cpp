@@ -129,6 +129,19 @@ protected:
         tap(Item(button));
         return state;
     }
+    // olza ends the program, not the surveyor (as when olza itself closes).
+    void HostEnds() {
+        m_exit();
+        m_started = false;
+    }
+    // A map point `number` at X = x.
+    static void PutPoint(int32_t number, double x) {
+        int32_t id = -1;
+        MapPntRec p{};
+        p.number = number;
+        p.x = x;
+        ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    }
     static int32_t PointId(int32_t number) {
         int32_t id = 0;
         return MapdbPnt_GetId(number, &id) == 0 ? id : 0;
@@ -548,25 +561,15 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
 // Cancel at the leftover-data prompt: the map of the work record the program was started on is
 // opened, and it stays that work record's (an overwrite needs no name).
 TEST_F(TableFrameTest, CancelAtTheLeftoverPromptOpensTheWorkRecordsMap) {
-    const auto host_ends = [this] {
-        m_exit();
-        m_started = false;
-    };
     ASSERT_NO_FATAL_FAILURE(Start());
-    int32_t id = -1;
-    MapPntRec p{};
-    p.number = 7;
-    p.x = 7.5;
-    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    ASSERT_NO_FATAL_FAILURE(PutPoint(7, 7.5));
     std::u16string caption;
     NameDialog(u"A", &caption);
     Command(ID_TABLE_SAVE);
     ASSERT_EQ(WorkName(1), u"A");
     // More surveyed on the same map, never saved: the host ends the run.
-    id = -1;
-    p.number = 5;
-    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
-    host_ends();
+    ASSERT_NO_FATAL_FAILURE(PutPoint(5, 7.5));
+    HostEnds();
     ASSERT_NE(MapWin_ChkDat(), 0);
 
     formkit::screen_test::Box box;
@@ -693,17 +696,9 @@ TEST_F(TableFrameTest, ATakenOverMapShowsItsPointsAndTakesItsSetUpBack) {
 // closing with the program open), it is kept as after a kill, and the next start offers it with
 // its points; the surveyor's own end through the prompt, saved or not, leaves nothing behind.
 TEST_F(TableFrameTest, AMapOpenWhenTheHostEndsTheProgramIsOfferedAtTheNextStart) {
-    const auto host_ends = [this] {
-        m_exit();
-        m_started = false;
-    };
     ASSERT_NO_FATAL_FAILURE(Start());
-    int32_t id = -1;
-    MapPntRec p{};
-    p.number = 5;
-    p.x = 12.345;
-    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
-    host_ends();
+    ASSERT_NO_FATAL_FAILURE(PutPoint(5, 12.345));
+    HostEnds();
     ASSERT_NE(MapWin_ChkDat(), 0) << "the unsaved map was removed";
 
     formkit::screen_test::Box box;
@@ -718,19 +713,18 @@ TEST_F(TableFrameTest, AMapOpenWhenTheHostEndsTheProgramIsOfferedAtTheNextStart)
     formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
     Command(ID_TABLE_END);
     ASSERT_TRUE(EndRequested());
-    host_ends();
+    HostEnds();
     EXPECT_EQ(MapWin_ChkDat(), 0);
 
     // はい: the map is in its work record.
     ASSERT_NO_FATAL_FAILURE(Start());
-    id = -1;
-    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    ASSERT_NO_FATAL_FAILURE(PutPoint(5, 12.345));
     std::u16string caption;
     formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
     NameDialog(u"A", &caption);
     Command(ID_TABLE_END);
     ASSERT_EQ(WorkName(1), u"A");
-    host_ends();
+    HostEnds();
     EXPECT_EQ(MapWin_ChkDat(), 0);
 }
 
