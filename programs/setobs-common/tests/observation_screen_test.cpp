@@ -309,7 +309,15 @@ TEST_F(SetObsObservationScreen, ARefusedStationIsToldAndObservedFromTheStationEn
     enter_text(Item(IDC_OB_VA), u"90");
     enter_text(Item(IDC_OB_SD1), u"100.012");
     enter_text(Item(IDC_OB_SD2), u"100.012");
-    const Box check = TappedAnswering(Item(IDC_BUTTON5), IDC_TMB_OC_CANCEL);
+    Box check;
+    testkit::on_next_modal([&check](HWND box) {
+        check = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                 text_of(box)};
+        save_screenshot("ctrlobs_refused_station_backsight_check");
+        tap(GetDlgItem(box, IDC_TMB_OC_CANCEL));
+    });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
     EXPECT_EQ(check.caption, u"後視点間検査");
     EXPECT_EQ(check.text, kCheckOf100012);
 }
