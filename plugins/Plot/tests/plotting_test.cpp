@@ -111,6 +111,35 @@ TEST_F(InputPlotTest, RefusalsAreSilentAndTheLastNumberEmptiesEveryField) {
         EXPECT_EQ(Text(d, id), u"") << id;
 }
 
+// The next number and name at each numbering direction and step: counting down, a step of 5 (the
+// name keeps its digit width), a step of 0 (the same number again, shown from the map), and below
+// 1 counting down.
+TEST_F(InputPlotTest, TheNextNumberFollowsTheNumberingSettings) {
+    struct Case {
+        const char* what;
+        int noCount, noMov;
+        const char16_t* number;
+        const char16_t *nextNumber, *nextName, *nextX;
+    };
+    const Case cases[] = {
+        {"up by 5", 0, 5, u"100", u"105", u"A105", u""},
+        {"down by 5", 1, 5, u"100", u"95", u"A095", u""},
+        {"a step of 0 shows the stored point", 0, 0, u"100", u"100", u"A100", u"1234.5000"},
+        {"down below 1", 1, 5, u"3", u"", u"", u""},
+    };
+    HWND d = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetIntJkn(u"NoCount", c.noCount);
+        SetIntJkn(u"NoMov", c.noMov);
+        Type(d, c.number, u"A100", u"1234.5", u"-678.25");
+        Click(d, IDC_PLOT_STORE);
+        EXPECT_EQ(Text(d, IDC_PLOT_NUMBER), c.nextNumber);
+        EXPECT_EQ(Text(d, IDC_PLOT_NAME), c.nextName);
+        EXPECT_EQ(Text(d, IDC_PLOT_X), c.nextX);
+    }
+}
+
 TEST_F(InputPlotTest, LeavingTheNumberOrPickingFillsFromTheMap) {
     HWND d = Open();
     SetFocus(GetDlgItem(d, IDC_PLOT_NAME));

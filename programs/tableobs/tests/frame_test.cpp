@@ -956,6 +956,36 @@ TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
     EXPECT_TRUE(IsWindowVisible(area));
 }
 
+// The area's pick button, then a tap on a map point: the window comes back with the point's X and
+// Y in its inputs; a tap beside every point leaves the prompt up.
+TEST_F(TableFrameTest, AreaPickTakesTheTappedMapPoint) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testing::put_map_point(31, 1234.5, -678.25);
+    testkit::pump();
+    Command(ID_TABLE_AREA);
+    HWND area = Area();
+    ASSERT_NE(area, nullptr);
+    tap(Item(IDC_TABLE_AREA_PICK));
+    HWND prompt = testkit::find_window_by_text(u"原点を指示してください。");
+    ASSERT_NE(prompt, nullptr);
+    testing::tap_map(1234.5 + 40.0, -678.25 - 40.0);
+    EXPECT_TRUE(IsWindowVisible(prompt));
+    EXPECT_FALSE(IsWindowVisible(area));
+    testing::tap_map(1234.5, -678.25);
+    EXPECT_FALSE(IsWindowVisible(prompt));
+    EXPECT_TRUE(IsWindowVisible(area));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_X)), u"1234.500");
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_Y)), u"-678.250");
+    SendMessage(area, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    int kind = -1, width = 0, height = 0;
+    double x = 0, y = 0;
+    JknGetKansokuArea(&kind, &x, &y, &width, &height);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(x, 1234.5);
+    EXPECT_EQ(y, -678.25);
+}
+
 TEST_F(TableFrameTest, AttributeTableClosesThePlugInsFirst) {
     ASSERT_NO_FATAL_FAILURE(Start());
     Command(1010);
