@@ -357,6 +357,43 @@ TEST_F(SetObsSpurScreen, BoundaryPointsOnlyInTheNormalFace) {
     EXPECT_NE(stations[0].spurEndFlag, 0);
 }
 
+// Program 352's class lists from its observation screen's "材質" button: its own sign name at code
+// 2, twelve materials with "その他" at 11; the picked codes fill both fields; a point kind other than
+// the first turns both buttons off.
+TEST_F(SetObsSpurScreen, BoundaryClassListsFromTheMaterialButton) {
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(352));
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    ASSERT_TRUE(Visible(IDC_KS_MATERIAL_BUTTON));
+    ASSERT_TRUE(IsWindowEnabled(Item(IDC_KS_MATERIAL_BUTTON)));
+    ClassRows signs, materials;
+    std::u16string title;
+    testkit::on_next_modal([&](HWND dialog) {
+        title = text_of(dialog);
+        signs = ReadClassList(dialog, IDC_SCL_SIGN);
+        materials = ReadClassList(dialog, IDC_SCL_MATERIAL);
+        save_screenshot("spurobs_352_class_lists");
+        TapRow(dialog, IDC_SCL_SIGN, 2);
+        TapRow(dialog, IDC_SCL_MATERIAL, 11);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    tap(Item(IDC_KS_MATERIAL_BUTTON));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"標識区分・材質区分一覧");
+    EXPECT_EQ(signs.rows, (std::vector<std::u16string>{u"0 不明など", u"1 非埋標", u"2 筆界基準杭",
+                                                       u"3 永久標識", u"4 その他"}));
+    ASSERT_EQ(materials.rows.size(), 12u);
+    EXPECT_EQ(materials.rows[11], u"11 その他");
+    EXPECT_EQ(text_of(Item(IDC_KS_SIGN)), u"2");
+    EXPECT_EQ(text_of(Item(IDC_KS_MATERIAL)), u"11");
+
+    SendMessage(Item(IDC_KS_POINT_KIND), CB_SETCURSEL, 1, 0);
+    SendMessage(Screen(IDC_KS_HA), WM_COMMAND, MAKEWPARAM(IDC_KS_POINT_KIND, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(Item(IDC_KS_POINT_KIND)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_KS_SIGN_BUTTON)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_KS_MATERIAL_BUTTON)));
+}
+
 TEST_F(SetObsSpurScreen, AutomaticStartAgainstTheEntryLimit) {
     ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
     instrument->Set("angle3", 90 * 3600);
