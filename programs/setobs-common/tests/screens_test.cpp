@@ -7,11 +7,13 @@
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/formkit_resource.h"
+#include "platform/files/device_root.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -340,6 +342,32 @@ TEST_F(SetObsScreens, EntryPointEdges) {
     formkit::screen_test::answer_box(IDC_TMB_OK, &box);
     EXPECT_EQ(m_calc(m_host, 350, u"図根点観測", 3), 1);
     EXPECT_EQ(box.caption, u"データエラー");
+}
+
+// A safety log that cannot be opened: each program says why under "セーフティーデータエラー" and
+// runs on to its menu.
+TEST_F(SetObsScreens, ASafetyLogThatCannotBeOpenedIsToldAndTheProgramRunsOn) {
+    // The log's file taken by a folder: no log can be opened there.
+    const auto file = map_device_path(u"\\Disk\\olzadata\\VIGILANC.db", true);
+    ASSERT_TRUE(file.has_value());
+    std::error_code ec;
+    std::filesystem::remove(*file, ec);
+    ASSERT_TRUE(std::filesystem::create_directories(*file));
+    for (int program : {350, 351}) {
+        SCOPED_TRACE(program);
+        formkit::screen_test::Box box;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+        Start(program);
+        testkit::forget_pending_answers();
+        EXPECT_EQ(box.caption, u"セーフティーデータエラー");
+        EXPECT_EQ(box.text, u"セーフティーデータを開けませんでした。");
+        EXPECT_FALSE(EndRequested());
+        EXPECT_NE(Item(IDC_MENU1), nullptr) << "the menu did not open";
+        m_exit();
+        m_started = false;
+        FreeLibrary(m_module);
+        m_module = nullptr;
+    }
 }
 
 } // namespace
