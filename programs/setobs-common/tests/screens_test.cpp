@@ -256,6 +256,35 @@ TEST_F(SetObsScreens, RouteConditionsByKindAndGrade) {
     EXPECT_NE(Item(IDC_MENU1), nullptr);
 }
 
+// Every kind and grade chosen on the screen shows its row of the conditions table.
+TEST_F(SetObsScreens, RouteConditionsShowEveryRowOfTheTable) {
+    ToConditions(u"R1");
+    struct Row {
+        int kind, grade;
+        std::vector<std::u16string> limits;
+    };
+    const Row kRows[] = {
+        {0, 0, {u"2対回", u"1対回", u"2ｾｯﾄ", u"観測差", u"20”", u"30”", u"60”", u"15mm"}},
+        {0, 1, {u"2対回", u"1対回", u"2ｾｯﾄ", u"観測差", u"40”", u"60”", u"60”", u"20mm"}},
+        {0, 2, {u"1対回", u"1対回", u"2ｾｯﾄ", u"較差", u"20”", u"---", u"60”", u"25mm"}},
+        {0, 3, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"20”", u"---", u"60”", u"30mm"}},
+        {0, 4, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"60”", u"30mm"}},
+        {0, 5, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"60”", u"30mm"}},
+        {1, 0, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"90”", u"10mm"}},
+        {1, 1, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"90”", u"15mm"}},
+        {1, 2, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"20mm"}},
+        {1, 3, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"30mm"}},
+        {1, 4, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"30mm"}},
+        {1, 5, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"30mm"}},
+    };
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(::testing::Message() << r.kind << " " << r.grade);
+        Select(IDC_OBSERVATION_CLASS, r.kind);
+        Select(IDC_ACCURACY_CLASS, r.grade);
+        EXPECT_EQ(Limits(), r.limits);
+    }
+}
+
 TEST_F(SetObsScreens, AutomaticNamesFollowTheBox) {
     ToConditions(u"R1");
     EXPECT_TRUE(Visible(IDC_AUTO_NAME));
