@@ -520,6 +520,20 @@ TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
     box = {};
     Command(ID_TABLE_SAVE);
     EXPECT_EQ(box.caption, u"保存エラー");
+    // The automatic save says so under its own title.
+    formkit::screen_test::next_screen([](HWND d) {
+        if (IsDlgButtonChecked(d, IDC_TABLE_AUTO_SAVE_ON) != BST_CHECKED)
+            tap(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_ON));
+        SetWindowText(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES), u"1");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_AUTO_SAVE);
+    box = {};
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    testkit::advance(60000);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"新しいパートが作成できません。");
+    EXPECT_EQ(box.caption, u"自動保存エラー");
     // At exit the program still ends, and the map it could not save stays for the next start.
     int32_t id = -1;
     MapPntRec p{};
