@@ -272,6 +272,34 @@ TEST_F(SetObsStationScreen, SearchChoosesTheStationAndPrefillsTheNextNewOne) {
     EXPECT_EQ(text_of(Item(IDC_SS_TEMPERATURE)), u"5.0");
 }
 
+// 図根点観測's own station search: its list and counter, and "新規器械点へ" to a new station after
+// the last.
+TEST_F(SetObsStationScreen, ControlPointSearchGoesToANewStation) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    ASSERT_EQ(Stations().size(), 1u);
+    tap(Item(IDC_BUTTON4)); // back from the observation screen
+    ASSERT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"1");
+    int rows = 0;
+    std::u16string counter;
+    bool enabled = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        rows = static_cast<int>(SendMessage(GetDlgItem(d, IDC_SR_LIST), LVM_GETITEMCOUNT, 0, 0));
+        counter = text_of(GetDlgItem(d, IDC_SR_COUNTER));
+        enabled = IsWindowEnabled(GetDlgItem(d, IDC_SR_NEW)) != FALSE;
+        tap(GetDlgItem(d, IDC_SR_NEW));
+    });
+    tap(Item(IDC_BUTTON1));
+    testkit::pump();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(counter, u"  1/  1");
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(text_of(Item(IDC_CS_STATION_NO)), u"1") << "still on the stored station";
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON2))) << "a new station has nothing to delete";
+    EXPECT_EQ(Stations().size(), 1u);
+}
+
 TEST_F(SetObsStationScreen, ProjectionProgramStoresTheGradeAndHasNoBack) {
     Start(351);
     enter_text(Item(IDC_WORK_NAME), u"W1");
