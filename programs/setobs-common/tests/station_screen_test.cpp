@@ -29,7 +29,17 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-using SetObsStationScreen = InstrumentScreens;
+class SetObsStationScreen : public InstrumentScreens {
+protected:
+    // Station 1 stored on to observation, and the station screen on it again.
+    void StationOneStoredAndBack() {
+        ASSERT_NO_FATAL_FAILURE(ToStation());
+        enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_EQ(Stations().size(), 1u);
+        tap(Item(IDC_BUTTON4)); // back from the observation screen
+    }
+};
 
 TEST_F(SetObsStationScreen, NewStationRequiredFieldsInOrderThenStored) {
     ASSERT_NO_FATAL_FAILURE(ToStation());
@@ -135,11 +145,7 @@ TEST_F(SetObsStationScreen, MeasureCommandTakesThePressureWithoutConnectionNoPpm
 }
 
 TEST_F(SetObsStationScreen, InsertCancelAndDelete) {
-    ASSERT_NO_FATAL_FAILURE(ToStation());
-    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
-    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
-    ASSERT_EQ(Stations().size(), 1u);
-    tap(Item(IDC_BUTTON4)); // back from the observation screen
+    ASSERT_NO_FATAL_FAILURE(StationOneStoredAndBack());
     auto box = TapConfirming(IDC_BUTTON3);
     EXPECT_EQ(box.text, u"現在の器械点の前にデータを挿入します。よろしいですか？");
     EXPECT_EQ(box.caption, u"確認");
@@ -275,11 +281,7 @@ TEST_F(SetObsStationScreen, SearchChoosesTheStationAndPrefillsTheNextNewOne) {
 // 図根点観測's own station search: its list and counter, and "新規器械点へ" to a new station after
 // the last.
 TEST_F(SetObsStationScreen, ControlPointSearchGoesToANewStation) {
-    ASSERT_NO_FATAL_FAILURE(ToStation());
-    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
-    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
-    ASSERT_EQ(Stations().size(), 1u);
-    tap(Item(IDC_BUTTON4)); // back from the observation screen
+    ASSERT_NO_FATAL_FAILURE(StationOneStoredAndBack());
     ASSERT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"1");
     int rows = 0;
     std::u16string counter;
