@@ -256,23 +256,26 @@ int WriteStationRecord(int slot, StationRecord r) {
         if (!inserted && s.kind != c.slotInserted())
             ++count;
     }
-    if (!written) {
+    // A refused write is told, and the station goes on with what the surveyor entered: the memos
+    // take it and the safety copy keeps it for a recovery. A stored slot takes it in memory too;
+    // a new one stays empty, having no node that it or its readings could be written under.
+    if (written || StoredKind(c, s.kind)) {
+        updated.kind = r.kind;
+        updated.stationPoint = r.stationPoint;
+        if (c.control()) {
+            updated.instrumentHeight = r.instrumentHeight;
+            updated.endFlag = r.ctrlEndFlag;
+        }
+        s = updated;
+        c.stationCount = count;
+    }
+    if (!written)
         ShowWriteError();
-        return -1;
-    }
-    updated.kind = r.kind;
-    updated.stationPoint = r.stationPoint;
-    if (c.control()) {
-        updated.instrumentHeight = r.instrumentHeight;
-        updated.endFlag = r.ctrlEndFlag;
-    }
-    s = updated;
-    c.stationCount = count;
     TakeMemos(c, r);
     if (!c.control())
         LoadStationCoordinates(c);
     SafetyCopy(&r);
-    return c.stationCount;
+    return written ? c.stationCount : -1;
 }
 
 bool StationLimitReached() {

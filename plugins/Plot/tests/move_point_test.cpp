@@ -183,6 +183,37 @@ TEST_F(MovePointTest, RadialKeepsBAndContinuousMovesOn) {
     EXPECT_NEAR(p.y, 0.0, kTolerance);
 }
 
+// The method radios and the two check boxes are stored at once when clicked; "比高" also opens or
+// closes the height field.
+TEST_F(MovePointTest, ClicksStoreTheMethodLineAndHeightAtOnce) {
+    SetCmdJkn(u"MoveHoho", u"0");
+    SetCmdJkn(u"MoveLine", u"0");
+    SetCmdJkn(u"MoveHiko", u"0");
+    Base(1, 2);
+    HWND d = Direction(125.0, 0.0);
+    ASSERT_NE(d, nullptr);
+    const auto stored = [](const char16_t* key) {
+        WCHAR text[260]{};
+        GetCmdJkn(key, text);
+        return std::u16string(text);
+    };
+    EXPECT_FALSE(Enabled(d, IDC_PLOT_HEIGHT));
+    CheckDlgButton(d, IDC_PLOT_HEIGHT_ON, BST_CHECKED);
+    Click(d, IDC_PLOT_HEIGHT_ON);
+    EXPECT_TRUE(Enabled(d, IDC_PLOT_HEIGHT));
+    EXPECT_EQ(stored(u"MoveHiko"), u"1");
+    CheckDlgButton(d, IDC_PLOT_HEIGHT_ON, BST_UNCHECKED);
+    Click(d, IDC_PLOT_HEIGHT_ON);
+    EXPECT_FALSE(Enabled(d, IDC_PLOT_HEIGHT));
+    EXPECT_EQ(stored(u"MoveHiko"), u"0");
+    CheckDlgButton(d, IDC_PLOT_LINE_ON, BST_CHECKED);
+    Click(d, IDC_PLOT_LINE_ON);
+    EXPECT_EQ(stored(u"MoveLine"), u"1");
+    CheckRadioButton(d, IDC_PLOT_SINGLE, IDC_PLOT_CONTINUOUS, IDC_PLOT_RADIAL);
+    Click(d, IDC_PLOT_RADIAL);
+    EXPECT_EQ(stored(u"MoveHoho"), u"1");
+}
+
 TEST_F(MovePointTest, HeightDifferenceAndLineFromB) {
     SetCmdJkn(u"MoveHiko", u"1");
     SetCmdJkn(u"MoveLine", u"1");

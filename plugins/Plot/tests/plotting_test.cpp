@@ -111,6 +111,35 @@ TEST_F(InputPlotTest, RefusalsAreSilentAndTheLastNumberEmptiesEveryField) {
         EXPECT_EQ(Text(d, id), u"") << id;
 }
 
+// The next number and name at each numbering direction and step: counting down, a step of 5 (the
+// name keeps its digit width), a step of 0 (the same number again, shown from the map), and below
+// 1 counting down.
+TEST_F(InputPlotTest, TheNextNumberFollowsTheNumberingSettings) {
+    struct Case {
+        const char* what;
+        int noCount, noMov;
+        const char16_t* number;
+        const char16_t *nextNumber, *nextName, *nextX;
+    };
+    const Case cases[] = {
+        {"up by 5", 0, 5, u"100", u"105", u"A105", u""},
+        {"down by 5", 1, 5, u"100", u"95", u"A095", u""},
+        {"a step of 0 shows the stored point", 0, 0, u"100", u"100", u"A100", u"1234.5000"},
+        {"down below 1", 1, 5, u"3", u"", u"", u""},
+    };
+    HWND d = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetIntJkn(u"NoCount", c.noCount);
+        SetIntJkn(u"NoMov", c.noMov);
+        Type(d, c.number, u"A100", u"1234.5", u"-678.25");
+        Click(d, IDC_PLOT_STORE);
+        EXPECT_EQ(Text(d, IDC_PLOT_NUMBER), c.nextNumber);
+        EXPECT_EQ(Text(d, IDC_PLOT_NAME), c.nextName);
+        EXPECT_EQ(Text(d, IDC_PLOT_X), c.nextX);
+    }
+}
+
 TEST_F(InputPlotTest, LeavingTheNumberOrPickingFillsFromTheMap) {
     HWND d = Open();
     SetFocus(GetDlgItem(d, IDC_PLOT_NAME));
@@ -261,6 +290,51 @@ protected:
         return d;
     }
 };
+
+// The name, X and Y boxes: each opens its field; an empty name is written as empty, an empty
+// ticked X takes the focus and writes nothing; with every box cleared "更新" is off again; the
+// boxes keep their state for the next point.
+TEST_F(PointInfoTest, NameXAndYBoxesOpenTheirFields) {
+    PutPoint(5, 1234.5, -678.25, 0.0, false, u"P5");
+    Launch(kPointInfo);
+    HWND d = Pick(5);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Text(d, IDC_PLOT_NAME), u"P5");
+    for (int box : {IDC_PLOT_NAME_ON, IDC_PLOT_X_ON, IDC_PLOT_Y_ON}) {
+        CheckDlgButton(d, box, BST_CHECKED);
+        Click(d, box);
+    }
+    for (int field : {IDC_PLOT_NAME, IDC_PLOT_X, IDC_PLOT_Y})
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, field))) << field;
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_PLOT_Z)));
+    SetText(d, IDC_PLOT_NAME, u"");
+    SetText(d, IDC_PLOT_X, u"");
+    SetText(d, IDC_PLOT_Y, u"-700.5");
+    PostMessage(d, WM_COMMAND, IDOK, 0);
+    pump();
+    EXPECT_TRUE(Visible(d));
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_PLOT_X));
+    MapPntRec p{};
+    ASSERT_TRUE(Point(5, &p));
+    EXPECT_EQ(std::u16string(p.name), u"P5") << "nothing written";
+    SetText(d, IDC_PLOT_X, u"1250.125");
+    PostMessage(d, WM_COMMAND, IDOK, 0);
+    pump();
+    ASSERT_TRUE(Point(5, &p));
+    EXPECT_EQ(std::u16string(p.name), u"");
+    EXPECT_DOUBLE_EQ(p.x, 1250.125);
+    EXPECT_DOUBLE_EQ(p.y, -700.5);
+    EXPECT_EQ(p.zKnown, 0);
+
+    d = Pick(5);
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_PLOT_X_ON), static_cast<UINT>(BST_CHECKED));
+    for (int box : {IDC_PLOT_NAME_ON, IDC_PLOT_X_ON, IDC_PLOT_Y_ON}) {
+        CheckDlgButton(d, box, BST_UNCHECKED);
+        Click(d, box);
+    }
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_PLOT_X)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDOK)));
+}
 
 TEST_F(PointInfoTest, OnlyTickedFieldsAreWritten) {
     Launch(kPointInfo);

@@ -20,6 +20,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/menu_testing.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace olza::satplot::testing {
@@ -471,6 +472,39 @@ TEST_F(FrameTest, ScriptEnterChoosesAnItemOfTheFunctionMenu) {
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_EQ(link.recParams, 1) << "登録条件 was chosen and its screen closed";
     EXPECT_EQ(menu_tracked(), nullptr);
+}
+
+// "基準点移動" by the VRS method and the network: greyed on the known point and with a server
+// that computes the reference point itself; else chosen, it asks the receiver to move the point.
+TEST_F(FrameTest, MovingTheReferencePointFollowsTheMethodAndTheServer) {
+    struct Case {
+        const char* what;
+        const char16_t* vrsMode;
+        int server;
+        bool greyed;
+    };
+    const Case kCases[] = {
+        {"virtual reference point", u"0", 0, false},
+        {"on the known point", u"1", 0, true},
+        {"the server's own", u"0", 1, true},
+    };
+    SaveBase(1, {2, 1000.0, -2000.0, 20.0});
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SetAppJkn(records::kTableProgram, u"HeiVrsMode", c.vrsMode);
+        SetVrsServer(c.server);
+        link.vrsMoves = 0;
+        Start(1);
+        Event(14);
+        const MenuSeen seen = OpenMenu(IDC_GS_FUNCTIONS, c.greyed ? nullptr : u"基準点移動");
+        EXPECT_EQ(std::count(seen.greyed.begin(), seen.greyed.end(), UINT{ID_GS_MOVE_BASE}),
+                  c.greyed ? 1 : 0);
+        EXPECT_EQ(link.vrsMoves, c.greyed ? 0 : 1);
+        answer_box(IDC_TMB_OK);
+        FrameClose();
+        testkit::forget_pending_answers();
+    }
+    SetVrsServer(0);
 }
 
 TEST_F(FrameTest, RegistrationConditionsFromThePanelReloadTheLinkWhateverTheAnswer) {

@@ -9,6 +9,7 @@
 #include "platform/user/commctrl/tab.h"
 
 #include <cmath>
+#include <map>
 
 namespace olza::satplot::testing {
 namespace {
@@ -291,6 +292,46 @@ TEST_F(LocalCsScreens, CancellingThePromptLeavesTheFieldsAndAPickFillsThePair) {
     EXPECT_EQ(text_of(Item(IDD_GS_LOCAL_POINTS, IDC_GS_LX1)), u"12.500");
     EXPECT_EQ(text_of(Item(IDD_GS_LOCAL_POINTS, IDC_GS_LY1)), u"-3.250");
     EXPECT_EQ(text_of(Item(IDD_GS_LOCAL_POINTS, IDC_GS_X1)), u"1000.000");
+}
+
+// Each "観測図取込" button, on its tab, fills its own pair and no other: the plane point 1 and 2
+// buttons the plane pairs, the local ones the local pairs.
+TEST_F(LocalCsScreens, EachPickButtonFillsItsOwnPair) {
+    struct Case {
+        int button, tab, x, y;
+    };
+    const Case kCases[] = {{IDC_GS_PICK_P1, 0, IDC_GS_X1, IDC_GS_Y1},
+                           {IDC_GS_PICK_L1, 0, IDC_GS_LX1, IDC_GS_LY1},
+                           {IDC_GS_PICK_P2, 1, IDC_GS_X2, IDC_GS_Y2},
+                           {IDC_GS_PICK_L2, 1, IDC_GS_LX2, IDC_GS_LY2}};
+    const int kPairs[] = {IDC_GS_X1,  IDC_GS_Y1,  IDC_GS_X2,  IDC_GS_Y2,
+                          IDC_GS_LX1, IDC_GS_LY1, IDC_GS_LX2, IDC_GS_LY2};
+    Start(0);
+    Confirm(3);
+    Tap(IDD_GS_LOCAL_CS, IDC_GS_TO_POINTS);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.button);
+        HWND tabs = Item(IDD_GS_LOCAL_POINTS, IDC_GS_TABS);
+        SendMessage(tabs, TCM_SETCURSEL, static_cast<WPARAM>(c.tab), 0);
+        NMHDR n{tabs, IDC_GS_TABS, TCN_SELCHANGE};
+        SendMessage(Dialog(IDD_GS_LOCAL_POINTS), WM_NOTIFY, IDC_GS_TABS, reinterpret_cast<LPARAM>(&n));
+        pump();
+        std::map<int, std::u16string> before;
+        for (int id : kPairs)
+            before[id] = text_of(Item(IDD_GS_LOCAL_POINTS, id));
+        ASSERT_TRUE(IsWindowVisible(Item(IDD_GS_LOCAL_POINTS, c.button)));
+        Tap(IDD_GS_LOCAL_POINTS, c.button);
+        ASSERT_TRUE(Shown(IDD_GS_POINT_PROMPT));
+        plugin().pickedX = 1234.5;
+        plugin().pickedY = -678.25;
+        ShowWindow(Dialog(IDD_GS_POINT_PROMPT), SW_HIDE);
+        Event(21);
+        ASSERT_TRUE(Shown(IDD_GS_LOCAL_POINTS));
+        for (int id : kPairs) {
+            const std::u16string expected = id == c.x ? u"1234.500" : id == c.y ? u"-678.250" : before[id];
+            EXPECT_EQ(text_of(Item(IDD_GS_LOCAL_POINTS, id)), expected) << id;
+        }
+    }
 }
 
 TEST_F(LocalCsScreens, EscDiscardsWhatWasConfirmed) {

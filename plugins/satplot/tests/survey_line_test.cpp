@@ -66,6 +66,34 @@ TEST_F(SurveyLineTest, TheWidthOnEachSideIsInsideAndAMillimetreBeyondOutside) {
     EXPECT_TRUE(PlaceOnLine(1050.0, 2000.001).outside);
 }
 
+// The coordinate display settings at each number of digits, and switched off: a line running
+// north-east (60 m north, 80 m east), a position 50 m along it and 1.23456 m to its right; with a
+// right width of 1.2 m the rounding decides whether it lies outside.
+TEST_F(SurveyLineTest, PositionsAreRoundedAsTheCoordinateDisplaySays) {
+    Put(201, 1000.0, 2000.0);
+    Put(202, 1060.0, 2080.0);
+    JknPutSokusenAB(201, 202);
+    JknPutSokusenLR(2.0, 1.2);
+    struct Case {
+        int cmp, digits;
+        double along, offset;
+        bool outside;
+    };
+    const Case kCases[] = {
+        {0, 0, 50.0, 1.0, false},  {0, 1, 50.0, 1.2, false},   {0, 2, 50.0, 1.24, true},
+        {0, 3, 50.0, 1.235, true}, {0, 4, 50.0, 1.2345, true}, {1, 3, 50.0, 1.23456, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "ZhyCmp " << c.cmp << " ZhyKeta " << c.digits);
+        SetIntJkn(u"ZhyCmp", c.cmp);
+        SetIntJkn(u"ZhyKeta", c.digits);
+        const LinePosition p = PlaceOnLine(1029.012352, 2040.740736);
+        EXPECT_NEAR(p.along, c.along, 1e-9);
+        EXPECT_NEAR(p.offset, c.offset, 1e-9);
+        EXPECT_EQ(p.outside, c.outside);
+    }
+}
+
 TEST(SurveyLineCaption, ThreeDecimalsBelowATenthElseTwo) {
     const std::tuple<double, double, bool, const char16_t*> kCases[] = {
         {0, 0.099, true, u"測線から0.099m"},    {0, 0.1, true, u"測線から0.10m"},

@@ -4,6 +4,7 @@
 
 #include "plugins/stationplot/tests/plugin_fixture.h"
 
+#include "platform/testkit/menu_ui.h"
 #include "platform/testkit/screen_layout.h"
 
 #include <cmath>
@@ -263,6 +264,66 @@ TEST_F(SightingTest, ASightingThatCannotBePlacedIsTold) {
     ASSERT_EQ(MapdbPnt_GetCnt(&after), 0);
     EXPECT_EQ(after, points) << "no point placed";
     EXPECT_EQ(text_of(Panel()), u"視準点を観測してください。(1点目)");
+}
+
+// The panel's own taps once the backsight is stored: "補助" opens the auxiliary-line menu with
+// the settings' marks, its items flip them and "旋回" hides the panel for the turning prompt; "_"
+// minimises it to its caption; "器設" asks and goes back to the choice of station.
+TEST_F(SightingTest, TheAuxiliaryMenuAndThePanelButtonsByTap) {
+    ASSERT_NO_FATAL_FAILURE(SetUpStation());
+    EXPECT_FALSE(IsWindowEnabled(Field(IDC_SP_AUX))) << "nothing to draw before the backsight";
+    RecordBacksight();
+    ASSERT_TRUE(IsWindowEnabled(Field(IDC_SP_AUX)));
+    JknPutKessen(0);
+    JknPutHosya(1);
+    // Opens the menu; `item` (empty: none) is chosen; the marks and states seen are noted.
+    std::vector<UINT> states;
+    const auto menu = [&](const std::u16string& item) {
+        states.clear();
+        testkit::on_next_menu([&states, item](HMENU m) {
+            for (UINT id : {ID_SP_CONNECT, ID_SP_RADIAL, ID_SP_DIRECTION, ID_SP_TURN})
+                states.push_back(GetMenuState(m, id, MF_BYCOMMAND));
+            if (item.empty())
+                testkit::close_menu();
+            else
+                testkit::choose_menu_item(m, item);
+        });
+        tap(Field(IDC_SP_AUX));
+        pump();
+    };
+    menu(u"結線");
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_FALSE(states[0] & MF_CHECKED);
+    EXPECT_TRUE(states[1] & MF_CHECKED);
+    EXPECT_FALSE(states[3] & MF_GRAYED);
+    EXPECT_EQ(JknGetKessen(), 1);
+    menu(u"放射線");
+    EXPECT_TRUE(states[0] & MF_CHECKED);
+    EXPECT_EQ(JknGetHosya(), 0);
+    menu(u"");
+    EXPECT_FALSE(states[1] & MF_CHECKED);
+
+    menu(u"旋回");
+    HWND turn = Window(u"旋回方向点を指示");
+    EXPECT_TRUE(Visible(turn));
+    EXPECT_FALSE(Visible(Panel()));
+    Event(12);
+    ASSERT_TRUE(Visible(Panel()));
+
+    tap(Field(IDC_SP_MINIMISE));
+    EXPECT_FALSE(Visible(Panel()));
+    EXPECT_TRUE(Visible(Window(u"1点目")));
+    tap(find_control(Main(), IDC_TABLE_TS));
+    ASSERT_TRUE(Visible(Panel()));
+
+    Box asked;
+    answer_box(IDC_TMB_OC_OK, &asked);
+    tap(Field(IDC_SP_SET_UP));
+    pump();
+    EXPECT_EQ(asked.text, u"器械点を移動します。よろしいですか？"); // the box text without its line feed
+    EXPECT_FALSE(Visible(Panel()));
+    EXPECT_TRUE(Visible(Window(u"器械点を指示してください。")));
+    EXPECT_EQ(HeiDbChkBs(), 0) << "the held set-up was not forgotten";
 }
 
 } // namespace

@@ -203,5 +203,40 @@ TEST_F(StationChoiceTest, TheTsButtonTogglesThePanelAndReshowShowsOnlyVisibleWin
     EXPECT_FALSE(Visible(tab));
 }
 
+// The instrument's pass-through port follows its link kind: opened at the start (kind 1 as port
+// 1, kind 2 as port 3, any other kind not at all), opened again when the instrument reports that
+// it is connected, and closed when the plug-in ends.
+TEST_F(StationChoiceTest, ThePassThroughPortFollowsTheLinkKind) {
+    // The port calls since the mark.
+    const auto ports = [this] {
+        std::vector<std::string> calls;
+        for (const std::string& call : Instrument().Since())
+            if (call.rfind("ComInit", 0) == 0)
+                calls.push_back(call);
+        Instrument().Mark();
+        return calls;
+    };
+    struct Case {
+        int kind;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {{1, {"ComInit 1"}}, {2, {"ComInit 3"}}, {0, {}}, {5, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Set("status0", c.kind);
+        Instrument().Mark();
+        Command(ID_TABLE_TS_STATION);
+        ASSERT_TRUE(Visible(Window(u"器械点を指示してください。")));
+        EXPECT_EQ(ports(), c.opened);
+        // Connected: the port is opened again by the same rule.
+        Event(1);
+        EXPECT_EQ(ports(), c.opened);
+        // Ended from its own window: the port is closed.
+        PostMessage(Window(u"器械点を指示してください。"), WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(PumpUntil([] { return !Visible(Window(u"器械点を指示してください。")); }));
+        EXPECT_EQ(ports(), std::vector<std::string>{"ComInit 0"});
+    }
+}
+
 } // namespace
 } // namespace olza::stationplot::testing

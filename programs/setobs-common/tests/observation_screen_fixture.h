@@ -7,6 +7,7 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "platform/kernel/utf.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/combobox.h"
 
 #include <string>
@@ -94,5 +95,45 @@ protected:
     }
     std::string Half() { return to_utf8(text_of(Item(IDC_OB_HALF_LABEL))); }
 };
+
+// The rows of a class list ("No", name), its selected row (-1 for none).
+struct ClassRows {
+    std::vector<std::u16string> rows;
+    int selected = -1;
+};
+inline ClassRows ReadClassList(HWND dialog, int id) {
+    HWND list = GetDlgItem(dialog, id);
+    ClassRows out;
+    const int n = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::u16string row;
+        for (int column : {1, 2}) {
+            WCHAR text[32] = {};
+            LVITEM item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = 32;
+            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            row += (column == 1 ? u"" : u" ") + std::u16string(text);
+        }
+        out.rows.push_back(row);
+    }
+    if (SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0) > 0)
+        out.selected =
+            static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return out;
+}
+
+// A tap on a row of a list of the dialog.
+inline void TapRow(HWND dialog, int id, int row) {
+    HWND list = GetDlgItem(dialog, id);
+    SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    testkit::tap_at(p.x, p.y);
+}
 
 } // namespace olza::setobs

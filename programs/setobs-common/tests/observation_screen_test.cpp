@@ -202,11 +202,28 @@ TEST_F(SetObsObservationScreen, RecordStepPostedBeforeABoxRunsAfterIt) {
     EXPECT_EQ(text_of(Item(IDC_OB_VA)), u"91.0000");
 }
 
-TEST_F(SetObsObservationScreen, BacksightDistanceCheckAndInjectedObservation) {
-    instrument->Set("factor4", 1.0); // no reduction: the observed distance is the slope's
-    instrument->Set("factor5", 0.0);
+// Station 1 and backsight 2 of the route 100 m apart in the coordinate list, and no reduction:
+// the 1r backsight's distance is checked against those 100 m.
+void PlaceStationAndBacksight(SetObsInstrument& instrument) {
+    instrument.Set("factor4", 1.0); // no reduction: the observed distance is the slope's
+    instrument.Set("factor5", 0.0);
     ASSERT_NE(JZaPutXY(JZaAppendNoName(1, u"P1"), 0.0, 0.0), -1);
     ASSERT_NE(JZaPutXY(JZaAppendNoName(2, u"P2"), 100.0, 0.0), -1);
+}
+
+// A button tapped, the box it brings answered with `answer`.
+Box TappedAnswering(HWND button, int answer) {
+    Box box;
+    answer_box(answer, &box);
+    tap(button);
+    testkit::forget_pending_answers();
+    return box;
+}
+
+constexpr char16_t kCheckOf100012[] = u"座標点間距離：100.000m観測点間距離：100.012m点間距離差　：-0.012m";
+
+TEST_F(SetObsObservationScreen, BacksightDistanceCheckAndInjectedObservation) {
+    ASSERT_NO_FATAL_FAILURE(PlaceStationAndBacksight(*instrument));
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     tap(Item(IDC_OB_DISTANCE));
     EXPECT_TRUE(Visible(IDC_OB_SD1));
@@ -217,18 +234,92 @@ TEST_F(SetObsObservationScreen, BacksightDistanceCheckAndInjectedObservation) {
     m_event(70, 0);
     EXPECT_EQ(text_of(Item(IDC_OB_SD1)), u"100.012");
     EXPECT_EQ(text_of(Item(IDC_OB_PRISM)), u"0");
-    Box box;
-    answer_box(IDC_TMB_OC_CANCEL, &box);
-    tap(Item(IDC_BUTTON5));
-    testkit::forget_pending_answers();
+    const Box box = TappedAnswering(Item(IDC_BUTTON5), IDC_TMB_OC_CANCEL);
     EXPECT_EQ(box.caption, u"後視点間検査");
-    EXPECT_EQ(box.text, u"座標点間距離：100.000m観測点間距離：100.012m点間距離差　：-0.012m");
+    EXPECT_EQ(box.text, kCheckOf100012);
     EXPECT_TRUE(Readings().empty()); // cancelled
-    answer_box(IDC_TMB_OC_OK, &box);
-    tap(Item(IDC_BUTTON5));
-    testkit::forget_pending_answers();
+    TappedAnswering(Item(IDC_BUTTON5), IDC_TMB_OC_OK);
     ASSERT_EQ(Readings().size(), 1u);
     EXPECT_EQ(Readings()[0].distanceFlag, 1);
+}
+
+// Taps on the screen's own controls: the scroll bar's arrows step the point number and its
+// name (within 1..99999), and the half-set button of a stored reading goes to the same point's
+// reading in the next half-set, then back to its 1r one.
+TEST_F(SetObsObservationScreen, ScrollArrowsAndTheHalfSetButton) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation(1));
+    instrument->Set("status0", 0); // keyed, no face boxes
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    // The 1r foresight: the arrows at the ends of the scroll bar.
+    RECT bar{};
+    GetWindowRect(Item(IDC_OB_SCROLL), &bar);
+    const auto up = [&bar] { testkit::tap_at((bar.left + bar.right) / 2, bar.top + 2); };
+    const auto down = [&bar] { testkit::tap_at((bar.left + bar.right) / 2, bar.bottom - 3); };
+    enter_text(Item(IDC_OB_POINT_NO), u"9");
+    enter_text(Item(IDC_OB_POINT_NAME), u"T09");
+    up();
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"10");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NAME)), u"T10");
+    down();
+    down();
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"8");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NAME)), u"T8"); // "10" had no leading zero to keep
+    enter_text(Item(IDC_OB_POINT_NO), u"99999");
+    up();
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"99999");
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    enter_text(Item(IDC_OB_POINT_NAME), u"");
+    EXPECT_EQ(Keyed(u"90", u"90", u"50").text, u"");
+    EXPECT_EQ(Keyed(u"270", u"270").text, u"");
+    ASSERT_EQ(Readings().size(), 3u);
+    // Back to the stored 1r foresight: its half-set button goes to 1L's reading of point 3.
+    tap(Item(IDC_BUTTON4));
+    tap(Item(IDC_BUTTON4));
+    ASSERT_EQ(Half(), "1r");
+    ASSERT_TRUE(Visible(IDC_OB_HALF_BUTTON));
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"3");
+    tap(Item(IDC_OB_HALF_BUTTON));
+    EXPECT_EQ(Half(), "1L");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"270.0000");
+    // With one set pair no half-set follows 1L: back to the point's 1r reading.
+    tap(Item(IDC_OB_HALF_BUTTON));
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"90.0000");
+    EXPECT_EQ(Readings().size(), 3u);
+}
+
+// The store refuses the station record: the station screen says so and goes on to observation
+// with the station entered, so the 1r backsight is checked against the coordinates of station 1.
+TEST_F(SetObsObservationScreen, ARefusedStationIsToldAndObservedFromTheStationEntered) {
+    ASSERT_NO_FATAL_FAILURE(PlaceStationAndBacksight(*instrument));
+    ASSERT_NO_FATAL_FAILURE(ToStationWithSets(2));
+    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    const Box refused = TapExpectingBox(IDC_BUTTON5);
+    file_ops::reset();
+    EXPECT_EQ(refused.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    ASSERT_NE(Item(IDC_OB_HA), nullptr) << "the observation screen did not open";
+    JDbNodeLoc root{}, station{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, 1, u""), 0);
+    EXPECT_NE(JDbNode0top(root.part, root.node, root.slot, &station), 0) << "no station was stored";
+    tap(Item(IDC_OB_DISTANCE));
+    enter_text(Item(IDC_OB_HA), u"0");
+    enter_text(Item(IDC_OB_VA), u"90");
+    enter_text(Item(IDC_OB_SD1), u"100.012");
+    enter_text(Item(IDC_OB_SD2), u"100.012");
+    Box check;
+    testkit::on_next_modal([&check](HWND box) {
+        check = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                 text_of(box)};
+        save_screenshot("ctrlobs_refused_station_backsight_check");
+        tap(GetDlgItem(box, IDC_TMB_OC_CANCEL));
+    });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(check.caption, u"後視点間検査");
+    EXPECT_EQ(check.text, kCheckOf100012);
 }
 
 TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
@@ -417,45 +508,6 @@ TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsA
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
-}
-
-// The rows of a class list ("No", name), its selected row (-1 for none).
-struct ClassRows {
-    std::vector<std::u16string> rows;
-    int selected = -1;
-};
-ClassRows ReadClassList(HWND dialog, int id) {
-    HWND list = GetDlgItem(dialog, id);
-    ClassRows out;
-    const int n = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        std::u16string row;
-        for (int column : {1, 2}) {
-            WCHAR text[32] = {};
-            LVITEM item{};
-            item.iSubItem = column;
-            item.pszText = text;
-            item.cchTextMax = 32;
-            SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-            row += (column == 1 ? u"" : u" ") + std::u16string(text);
-        }
-        out.rows.push_back(row);
-    }
-    if (SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0) > 0)
-        out.selected =
-            static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    return out;
-}
-
-void TapRow(HWND dialog, int id, int row) {
-    HWND list = GetDlgItem(dialog, id);
-    SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &p);
-    testkit::tap_at(p.x, p.y);
 }
 
 TEST_F(SetObsObservationScreen, SignAndMaterialPickedFromTheClassLists) {

@@ -207,6 +207,55 @@ TEST_F(SetObsTables, StorageRulesOfTheLaterSets) {
     EXPECT_EQ(Ctx().stations[0].foresightPoint, 3);
 }
 
+// The next foresight number after the first reading of a point, by the numbering step
+// ("NoMov") and direction ("NoCount"); in a reversed route the backsight sets it. A number that
+// would leave 1..99999 leaves the memo as it was; a step of 0 counts as 1, since the station's
+// own number would otherwise be offered as its foresight at the next station.
+TEST_F(SetObsTables, NextForesightNumberByStepAndDirection) {
+    struct Case {
+        const char* what;
+        int step, down;
+        bool reverse;
+        int point; // the first foresight (the first backsight in a reversed route)
+        int next;
+    };
+    const Case cases[] = {
+        {"up by 1", 1, 0, false, 3, 4},
+        {"up by 5", 5, 0, false, 3, 8},
+        {"step 0 counts as 1", 0, 0, false, 3, 4},
+        {"down by 1", 1, 1, false, 3, 2},
+        {"down by 5 leaves the range", 5, 1, false, 3, 77},
+        {"down to 1", 2, 1, false, 3, 1},
+        {"up past 99999", 1, 0, false, 99999, 77},
+        {"up to 99999", 3, 0, false, 99996, 99999},
+        {"reversed route: the backsight", 2, 0, true, 8, 10},
+        {"reversed route counting down", 2, 1, true, 8, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Route(1, c.reverse));
+        SetIntJkn(u"NoMov", c.step);
+        SetIntJkn(u"NoCount", c.down);
+        Ctx().settings.nextSijun = 77;
+        if (c.reverse) {
+            Next(c.point, 0); // the backsight
+            EXPECT_EQ(Ctx().settings.nextSijun, c.next);
+            Next(12, 90); // the foresight leaves it
+        } else {
+            Next(2, 0);
+            EXPECT_EQ(Ctx().settings.nextSijun, 77) << "the backsight leaves it";
+            Next(c.point, 90);
+        }
+        EXPECT_EQ(Ctx().settings.nextSijun, c.next);
+        // The later sets leave it too.
+        Next(c.reverse ? 12 : c.point, 270);
+        EXPECT_EQ(Ctx().settings.nextSijun, c.next);
+        file_ops::reset();
+        VigilancyEnd();
+        ASSERT_EQ(JDbInit(), 0);
+    }
+}
+
 TEST_F(SetObsTables, RenumberingTheFirstForesightRewritesEveryForesight) {
     ASSERT_NO_FATAL_FAILURE(Route(2));
     EightReadings();

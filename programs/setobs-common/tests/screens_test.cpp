@@ -7,11 +7,13 @@
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/formkit_resource.h"
+#include "platform/files/device_root.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -254,6 +256,35 @@ TEST_F(SetObsScreens, RouteConditionsByKindAndGrade) {
     EXPECT_NE(Item(IDC_MENU1), nullptr);
 }
 
+// Every kind and grade chosen on the screen shows its row of the conditions table.
+TEST_F(SetObsScreens, RouteConditionsShowEveryRowOfTheTable) {
+    ToConditions(u"R1");
+    struct Row {
+        int kind, grade;
+        std::vector<std::u16string> limits;
+    };
+    const Row kRows[] = {
+        {0, 0, {u"2対回", u"1対回", u"2ｾｯﾄ", u"観測差", u"20”", u"30”", u"60”", u"15mm"}},
+        {0, 1, {u"2対回", u"1対回", u"2ｾｯﾄ", u"観測差", u"40”", u"60”", u"60”", u"20mm"}},
+        {0, 2, {u"1対回", u"1対回", u"2ｾｯﾄ", u"較差", u"20”", u"---", u"60”", u"25mm"}},
+        {0, 3, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"20”", u"---", u"60”", u"30mm"}},
+        {0, 4, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"60”", u"30mm"}},
+        {0, 5, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"60”", u"30mm"}},
+        {1, 0, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"90”", u"10mm"}},
+        {1, 1, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"40”", u"---", u"90”", u"15mm"}},
+        {1, 2, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"20mm"}},
+        {1, 3, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"30mm"}},
+        {1, 4, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"30mm"}},
+        {1, 5, {u"1対回", u"1対回", u"1ｾｯﾄ", u"較差", u"60”", u"---", u"90”", u"30mm"}},
+    };
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(::testing::Message() << r.kind << " " << r.grade);
+        Select(IDC_OBSERVATION_CLASS, r.kind);
+        Select(IDC_ACCURACY_CLASS, r.grade);
+        EXPECT_EQ(Limits(), r.limits);
+    }
+}
+
 TEST_F(SetObsScreens, AutomaticNamesFollowTheBox) {
     ToConditions(u"R1");
     EXPECT_TRUE(Visible(IDC_AUTO_NAME));
@@ -340,6 +371,32 @@ TEST_F(SetObsScreens, EntryPointEdges) {
     formkit::screen_test::answer_box(IDC_TMB_OK, &box);
     EXPECT_EQ(m_calc(m_host, 350, u"図根点観測", 3), 1);
     EXPECT_EQ(box.caption, u"データエラー");
+}
+
+// A safety log that cannot be opened: each program says why under "セーフティーデータエラー" and
+// runs on to its menu.
+TEST_F(SetObsScreens, ASafetyLogThatCannotBeOpenedIsToldAndTheProgramRunsOn) {
+    // The log's file taken by a folder: no log can be opened there.
+    const auto file = map_device_path(u"\\Disk\\olzadata\\VIGILANC.db", true);
+    ASSERT_TRUE(file.has_value());
+    std::error_code ec;
+    std::filesystem::remove(*file, ec);
+    ASSERT_TRUE(std::filesystem::create_directories(*file));
+    for (int program : {350, 351}) {
+        SCOPED_TRACE(program);
+        formkit::screen_test::Box box;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+        Start(program);
+        testkit::forget_pending_answers();
+        EXPECT_EQ(box.caption, u"セーフティーデータエラー");
+        EXPECT_EQ(box.text, u"セーフティーデータを開けませんでした。");
+        EXPECT_FALSE(EndRequested());
+        EXPECT_NE(Item(IDC_MENU1), nullptr) << "the menu did not open";
+        m_exit();
+        m_started = false;
+        FreeLibrary(m_module);
+        m_module = nullptr;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
+#include "platform/core/format.h"
 #include "platform/device/sound.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/commctrl/listview.h"
@@ -255,6 +256,55 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
 
 // A target height typed at one station is offered by the next: the list is written back as it
 // stands when the screen closes, newest first.
+// The number and name offered for a new face-left point, by the entry setting ("InpHoho") and the
+// automatic-name box: by number, the stored point's name, else the stored next name, else the made
+// name; by name, the stored next name's number, else a new number.
+TEST_F(SetObsSpurScreen, TheNextPointIsOfferedByNumberOrByName) {
+    JZaAppendNoName(20, u"K20");
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("status0", 0); // keyed
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    struct Case {
+        const char* what;
+        int byName;
+        bool autoNames;
+        const char16_t* number;
+        const char16_t* name;
+        const char16_t* shownNumber;
+        const char16_t* shownName;
+        bool nameBox;
+    };
+    const std::u16string fresh = format(u"%d", JZaNewNo());
+    const Case cases[] = {
+        {"a number in the coordinate list", 0, true, u"20", u"Q5", u"20", u"K20", true},
+        {"a new number, names made", 0, true, u"21", u"Q5", u"21", u"STA", true},
+        {"a new number, names not made", 0, false, u"21", u"Q5", u"21", u"Q5", true},
+        {"by name, in the coordinate list", 1, true, u"0", u"K20", u"20", u"K20", false},
+        {"by name, a new one", 1, true, u"0", u"NEW1", fresh.c_str(), u"NEW1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The box as the surveyor leaves it on a point, then back on the backsight and on to the
+        // next point.
+        if (Visible(IDC_KS_AUTO_NAME) &&
+            formkit::screen_test::checked(Screen(IDC_KS_AUTO_NAME), IDC_KS_AUTO_NAME) != c.autoNames)
+            tap(Item(IDC_KS_AUTO_NAME));
+        SetIntJkn(u"InpHoho", c.byName);
+        SetAppJkn(351, u"NextSijunNo", c.number);
+        SetAppJkn(351, u"NextSijunName", c.name);
+        tap(Fn(IDC_BUTTON4));
+        ASSERT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"後視点");
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
+        EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), c.shownNumber);
+        EXPECT_EQ(text_of(Item(IDC_KS_POINT_NAME)), c.shownName);
+        EXPECT_EQ(Visible(IDC_KS_AUTO_NAME), c.nameBox);
+        EXPECT_EQ(Labels()[3], c.nameBox && c.autoNames ? u"名称作成" : u"");
+    }
+    SetIntJkn(u"InpHoho", 0);
+}
+
 TEST_F(SetObsSpurScreen, TypedTargetHeightIsOfferedAgain) {
     SetAppJkn(99999, u"Fs0", u"1.500");
     ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
@@ -305,6 +355,43 @@ TEST_F(SetObsSpurScreen, BoundaryPointsOnlyInTheNormalFace) {
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
     EXPECT_NE(stations[0].spurEndFlag, 0);
+}
+
+// Program 352's class lists from its observation screen's "材質" button: its own sign name at code
+// 2, twelve materials with "その他" at 11; the picked codes fill both fields; a point kind other than
+// the first turns both buttons off.
+TEST_F(SetObsSpurScreen, BoundaryClassListsFromTheMaterialButton) {
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(352));
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    ASSERT_TRUE(Visible(IDC_KS_MATERIAL_BUTTON));
+    ASSERT_TRUE(IsWindowEnabled(Item(IDC_KS_MATERIAL_BUTTON)));
+    ClassRows signs, materials;
+    std::u16string title;
+    testkit::on_next_modal([&](HWND dialog) {
+        title = text_of(dialog);
+        signs = ReadClassList(dialog, IDC_SCL_SIGN);
+        materials = ReadClassList(dialog, IDC_SCL_MATERIAL);
+        save_screenshot("spurobs_352_class_lists");
+        TapRow(dialog, IDC_SCL_SIGN, 2);
+        TapRow(dialog, IDC_SCL_MATERIAL, 11);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    tap(Item(IDC_KS_MATERIAL_BUTTON));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"標識区分・材質区分一覧");
+    EXPECT_EQ(signs.rows, (std::vector<std::u16string>{u"0 不明など", u"1 非埋標", u"2 筆界基準杭",
+                                                       u"3 永久標識", u"4 その他"}));
+    ASSERT_EQ(materials.rows.size(), 12u);
+    EXPECT_EQ(materials.rows[11], u"11 その他");
+    EXPECT_EQ(text_of(Item(IDC_KS_SIGN)), u"2");
+    EXPECT_EQ(text_of(Item(IDC_KS_MATERIAL)), u"11");
+
+    SendMessage(Item(IDC_KS_POINT_KIND), CB_SETCURSEL, 1, 0);
+    SendMessage(Screen(IDC_KS_HA), WM_COMMAND, MAKEWPARAM(IDC_KS_POINT_KIND, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(Item(IDC_KS_POINT_KIND)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_KS_SIGN_BUTTON)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_KS_MATERIAL_BUTTON)));
 }
 
 TEST_F(SetObsSpurScreen, AutomaticStartAgainstTheEntryLimit) {

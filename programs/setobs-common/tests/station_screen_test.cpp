@@ -8,6 +8,8 @@
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/local_time.h"
+#include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/pointstore_resource.h"
 #include "platform/core/format.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/utf.h"
@@ -27,7 +29,17 @@ using testkit::save_screenshot;
 using testkit::tap;
 using testkit::text_of;
 
-using SetObsStationScreen = InstrumentScreens;
+class SetObsStationScreen : public InstrumentScreens {
+protected:
+    // Station 1 stored on to observation, and the station screen on it again.
+    void StationOneStoredAndBack() {
+        ASSERT_NO_FATAL_FAILURE(ToStation());
+        enter_text(Item(IDC_CS_HEIGHT), u"1.5");
+        EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+        ASSERT_EQ(Stations().size(), 1u);
+        tap(Item(IDC_BUTTON4)); // back from the observation screen
+    }
+};
 
 TEST_F(SetObsStationScreen, NewStationRequiredFieldsInOrderThenStored) {
     ASSERT_NO_FATAL_FAILURE(ToStation());
@@ -133,11 +145,7 @@ TEST_F(SetObsStationScreen, MeasureCommandTakesThePressureWithoutConnectionNoPpm
 }
 
 TEST_F(SetObsStationScreen, InsertCancelAndDelete) {
-    ASSERT_NO_FATAL_FAILURE(ToStation());
-    enter_text(Item(IDC_CS_HEIGHT), u"1.5");
-    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
-    ASSERT_EQ(Stations().size(), 1u);
-    tap(Item(IDC_BUTTON4)); // back from the observation screen
+    ASSERT_NO_FATAL_FAILURE(StationOneStoredAndBack());
     auto box = TapConfirming(IDC_BUTTON3);
     EXPECT_EQ(box.text, u"現在の器械点の前にデータを挿入します。よろしいですか？");
     EXPECT_EQ(box.caption, u"確認");
@@ -176,6 +184,38 @@ TEST_F(SetObsStationScreen, ScrollBarStaysWithinThePointRange) {
         EXPECT_EQ(text_of(Item(IDC_CS_STATION_NO)), c.wantNo) << to_utf8(c.no);
         EXPECT_EQ(text_of(Item(IDC_CS_STATION_NAME)), c.wantName) << to_utf8(c.no);
     }
+}
+
+// The station point's own ways in: "器械点" asks for a point first, then opens the point's
+// coordinate input with its height; a name left with Enter is stored in the coordinate list.
+TEST_F(SetObsStationScreen, TheStationButtonAndANameLeftWithEnter) {
+    ASSERT_NO_FATAL_FAILURE(ToStation());
+    enter_text(Item(IDC_CS_STATION_NO), u"");
+    const formkit::screen_test::Box empty = TapExpectingBox(IDC_CS_STATION_BUTTON);
+    EXPECT_EQ(empty.text, u"器械点No/名称を入力してください。");
+    EXPECT_EQ(empty.caption, u"確認");
+    EXPECT_EQ(GetFocus(), Item(IDC_CS_STATION_NO));
+
+    enter_text(Item(IDC_CS_STATION_NO), u"1");
+    formkit::screen_test::type_into(Item(IDC_CS_STATION_NAME), u"ST1");
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    const int record = JZaSearchNo(1);
+    ASSERT_GE(record, 0) << "the pair was not stored";
+    WCHAR name[64] = {};
+    JZaGetName(record, name);
+    std::u16string stored(name);
+    stored.erase(stored.find_last_not_of(u' ') + 1); // the list pads names with blanks
+    EXPECT_EQ(stored, u"ST1");
+
+    std::u16string caption;
+    bool height = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        caption = text_of(d);
+        height = IsWindowVisible(GetDlgItem(d, IDC_ZA_Z)) != FALSE;
+    });
+    tap(Item(IDC_CS_STATION_BUTTON));
+    EXPECT_EQ(caption, u"座標入力");
+    EXPECT_TRUE(height);
 }
 
 // The station search from the station screen: the chosen station becomes the one the screen
@@ -236,6 +276,30 @@ TEST_F(SetObsStationScreen, SearchChoosesTheStationAndPrefillsTheNextNewOne) {
     enter_text(Item(IDC_SS_TEMPERATURE), u"30");
     search([](HWND d) { SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
     EXPECT_EQ(text_of(Item(IDC_SS_TEMPERATURE)), u"5.0");
+}
+
+// 図根点観測's own station search: its list and counter, and "新規器械点へ" to a new station after
+// the last.
+TEST_F(SetObsStationScreen, ControlPointSearchGoesToANewStation) {
+    ASSERT_NO_FATAL_FAILURE(StationOneStoredAndBack());
+    ASSERT_EQ(text_of(Item(IDC_CS_STATION_NO)), u"1");
+    int rows = 0;
+    std::u16string counter;
+    bool enabled = false;
+    formkit::screen_test::next_screen([&](HWND d) {
+        rows = static_cast<int>(SendMessage(GetDlgItem(d, IDC_SR_LIST), LVM_GETITEMCOUNT, 0, 0));
+        counter = text_of(GetDlgItem(d, IDC_SR_COUNTER));
+        enabled = IsWindowEnabled(GetDlgItem(d, IDC_SR_NEW)) != FALSE;
+        tap(GetDlgItem(d, IDC_SR_NEW));
+    });
+    tap(Item(IDC_BUTTON1));
+    testkit::pump();
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(counter, u"  1/  1");
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(text_of(Item(IDC_CS_STATION_NO)), u"1") << "still on the stored station";
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON2))) << "a new station has nothing to delete";
+    EXPECT_EQ(Stations().size(), 1u);
 }
 
 TEST_F(SetObsStationScreen, ProjectionProgramStoresTheGradeAndHasNoBack) {

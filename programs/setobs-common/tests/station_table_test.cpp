@@ -273,19 +273,54 @@ TEST_F(SetObsStationTable, StoredNodeWithoutItsRecordGetsOneAgain) {
     EXPECT_EQ(+As<StationRecord>(stored[0]).instrumentHeight, 1.4);
 }
 
-TEST_F(SetObsStationTable, RefusedStationWriteLeavesNoTrace) {
+// A refused station write is told and the station goes on with what was entered: the memos and
+// the safety log take the record; a stored slot takes it in memory (its node keeps the old one), a
+// new slot stays empty and no node is left behind.
+TEST_F(SetObsStationTable, RefusedStationWriteIsToldAndKeptInMemoryAndTheSafetyLog) {
     ASSERT_NO_FATAL_FAILURE(Route(1, 2, 5, 6, false));
     const size_t logged = SafetyLog(350).size();
+    // The station record of a 136-byte block of 350.
+    const auto logged_station = [](const std::vector<uint8_t>& block) {
+        StationRecord out;
+        EXPECT_EQ(block.size(), 136u);
+        std::memcpy(static_cast<void*>(&out), block.data() + 32, sizeof out);
+        return out;
+    };
     StationRecord r;
     ReadStationRecord(0, &r);
+    r.stationPoint = 1;
+    r.scale = 0.9999;
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
     EXPECT_EQ(WriteStationRecord(0, r), -1);
     file_ops::reset();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(Ctx().stationCount, 0);
     EXPECT_EQ(Ctx().stations[0].kind, kCtrlSlotEmpty);
-    EXPECT_EQ(SafetyLog(350).size(), logged);
     EXPECT_TRUE(Children(Root(1)).empty());
+    EXPECT_EQ(Ctx().currentStationPoint, 1);
+    EXPECT_EQ(Ctx().memos.scale, 0.9999);
+    auto log = SafetyLog(350);
+    ASSERT_EQ(log.size(), logged + 1);
+    EXPECT_EQ(+logged_station(log.back()).stationPoint, 1);
+
+    // Stored, then rewritten with another station point and refused.
+    ASSERT_EQ(Store(0, 1), 1);
+    ReadStationRecord(0, &r);
+    r.stationPoint = 9;
+    r.instrumentHeight = 1.6;
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_EQ(WriteStationRecord(0, r), -1);
+    file_ops::reset();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(Ctx().stationCount, 1);
+    EXPECT_EQ(Ctx().stations[0].stationPoint, 9);
+    EXPECT_EQ(Ctx().stations[0].instrumentHeight, 1.6);
+    EXPECT_EQ(Ctx().currentStationPoint, 9);
+    const auto stored = Records(Ctx().stations[0].node);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(+As<StationRecord>(stored[0]).stationPoint, 1) << "the store keeps the old record";
+    log = SafetyLog(350);
+    EXPECT_EQ(+logged_station(log.back()).stationPoint, 9);
 }
 
 TEST_F(SetObsStationTable, OnlyStoredStationsCountAgainstTheLimit) {

@@ -3,6 +3,7 @@
 
 #include "programs/tableobs/table_layout.h"
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/map_points.h"
 #include "programs/tableobs/tests/plugin/cad_log.h"
 
 #include "common/cad_contract.h"
@@ -127,6 +128,19 @@ protected:
         });
         tap(Item(button));
         return state;
+    }
+    // olza ends the program, not the surveyor (as when olza itself closes).
+    void HostEnds() {
+        m_exit();
+        m_started = false;
+    }
+    // A map point `number` at X = x.
+    static void PutPoint(int32_t number, double x) {
+        int32_t id = -1;
+        MapPntRec p{};
+        p.number = number;
+        p.x = x;
+        ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
     }
     static int32_t PointId(int32_t number) {
         int32_t id = 0;
@@ -277,6 +291,26 @@ TEST_F(TableFrameTest, EndPromptYesThenCancelKeepsRunning) {
     EXPECT_FALSE(EndRequested());
     formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
     Command(ID_TABLE_END);
+    EXPECT_TRUE(EndRequested());
+}
+
+// The keys a surveyor presses on the map: Esc starts the end prompt (No ends the program), Enter
+// does nothing.
+TEST_F(TableFrameTest, EscOnTheMapStartsTheEndPromptAndEnterDoesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testing::tap_map(10.0, 20.0);
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    EXPECT_FALSE(EndRequested());
+    EXPECT_NE(Main(), nullptr);
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_YNC_CANCEL, &box);
+    formkit::screen_test::press_in_focus(VK_ESCAPE);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"平板観測を終了します。データを保存しますか？");
+    EXPECT_EQ(box.caption, u"登録確認");
+    EXPECT_FALSE(EndRequested());
+    formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
+    formkit::screen_test::press_in_focus(VK_ESCAPE);
     EXPECT_TRUE(EndRequested());
 }
 
@@ -486,6 +520,20 @@ TEST_F(TableFrameTest, NoFreeWorkRecordIsReported) {
     box = {};
     Command(ID_TABLE_SAVE);
     EXPECT_EQ(box.caption, u"保存エラー");
+    // The automatic save says so under its own title.
+    formkit::screen_test::next_screen([](HWND d) {
+        if (IsDlgButtonChecked(d, IDC_TABLE_AUTO_SAVE_ON) != BST_CHECKED)
+            tap(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_ON));
+        SetWindowText(GetDlgItem(d, IDC_TABLE_AUTO_SAVE_MINUTES), u"1");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TABLE_AUTO_SAVE);
+    box = {};
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    testkit::advance(60000);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"新しいパートが作成できません。");
+    EXPECT_EQ(box.caption, u"自動保存エラー");
     // At exit the program still ends, and the map it could not save stays for the next start.
     int32_t id = -1;
     MapPntRec p{};
@@ -522,6 +570,32 @@ TEST_F(TableFrameTest, LeftoverMapIsTakenOverWithoutItsWorkRecord) {
     EXPECT_EQ(box.caption, u"確認");
     EXPECT_EQ(PointId(5) != 0, true);
     ExpectOverwriteMakesANewOne(u"A", u"N", 2);
+}
+
+// Cancel at the leftover-data prompt: the map of the work record the program was started on is
+// opened, and it stays that work record's (an overwrite needs no name).
+TEST_F(TableFrameTest, CancelAtTheLeftoverPromptOpensTheWorkRecordsMap) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PutPoint(7, 7.5));
+    std::u16string caption;
+    NameDialog(u"A", &caption);
+    Command(ID_TABLE_SAVE);
+    ASSERT_EQ(WorkName(1), u"A");
+    // More surveyed on the same map, never saved: the host ends the run.
+    ASSERT_NO_FATAL_FAILURE(PutPoint(5, 7.5));
+    HostEnds();
+    ASSERT_NE(MapWin_ChkDat(), 0);
+
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OC_CANCEL, &box);
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    EXPECT_EQ(box.text, u"正常終了できていないため以前のデータが残っています。読み込みますか？");
+    EXPECT_NE(PointId(7), 0);
+    EXPECT_EQ(PointId(5), 0) << "the leftover map was opened";
+    caption.clear();
+    Command(ID_TABLE_SAVE);
+    EXPECT_TRUE(caption.empty()) << "the work record was forgotten";
+    EXPECT_EQ(WorkName(2), u"<none>");
 }
 
 // A run killed in the middle of today's survey, far from the plane's origin: station 1 set up on
@@ -636,17 +710,9 @@ TEST_F(TableFrameTest, ATakenOverMapShowsItsPointsAndTakesItsSetUpBack) {
 // closing with the program open), it is kept as after a kill, and the next start offers it with
 // its points; the surveyor's own end through the prompt, saved or not, leaves nothing behind.
 TEST_F(TableFrameTest, AMapOpenWhenTheHostEndsTheProgramIsOfferedAtTheNextStart) {
-    const auto host_ends = [this] {
-        m_exit();
-        m_started = false;
-    };
     ASSERT_NO_FATAL_FAILURE(Start());
-    int32_t id = -1;
-    MapPntRec p{};
-    p.number = 5;
-    p.x = 12.345;
-    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
-    host_ends();
+    ASSERT_NO_FATAL_FAILURE(PutPoint(5, 12.345));
+    HostEnds();
     ASSERT_NE(MapWin_ChkDat(), 0) << "the unsaved map was removed";
 
     formkit::screen_test::Box box;
@@ -661,19 +727,18 @@ TEST_F(TableFrameTest, AMapOpenWhenTheHostEndsTheProgramIsOfferedAtTheNextStart)
     formkit::screen_test::answer_box(IDC_TMB_YNC_NO);
     Command(ID_TABLE_END);
     ASSERT_TRUE(EndRequested());
-    host_ends();
+    HostEnds();
     EXPECT_EQ(MapWin_ChkDat(), 0);
 
     // はい: the map is in its work record.
     ASSERT_NO_FATAL_FAILURE(Start());
-    id = -1;
-    ASSERT_EQ(MapdbPnt_Put(&id, p), 0);
+    ASSERT_NO_FATAL_FAILURE(PutPoint(5, 12.345));
     std::u16string caption;
     formkit::screen_test::answer_box(IDC_TMB_YNC_YES);
     NameDialog(u"A", &caption);
     Command(ID_TABLE_END);
     ASSERT_EQ(WorkName(1), u"A");
-    host_ends();
+    HostEnds();
     EXPECT_EQ(MapWin_ChkDat(), 0);
 }
 
@@ -903,6 +968,36 @@ TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
     testkit::pump();
     EXPECT_FALSE(IsWindowVisible(prompt));
     EXPECT_TRUE(IsWindowVisible(area));
+}
+
+// The area's pick button, then a tap on a map point: the window comes back with the point's X and
+// Y in its inputs; a tap beside every point leaves the prompt up.
+TEST_F(TableFrameTest, AreaPickTakesTheTappedMapPoint) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    testing::put_map_point(31, 1234.5, -678.25);
+    testkit::pump();
+    Command(ID_TABLE_AREA);
+    HWND area = Area();
+    ASSERT_NE(area, nullptr);
+    tap(Item(IDC_TABLE_AREA_PICK));
+    HWND prompt = testkit::find_window_by_text(u"原点を指示してください。");
+    ASSERT_NE(prompt, nullptr);
+    testing::tap_map(1234.5 + 40.0, -678.25 - 40.0);
+    EXPECT_TRUE(IsWindowVisible(prompt));
+    EXPECT_FALSE(IsWindowVisible(area));
+    testing::tap_map(1234.5, -678.25);
+    EXPECT_FALSE(IsWindowVisible(prompt));
+    EXPECT_TRUE(IsWindowVisible(area));
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_X)), u"1234.500");
+    EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_Y)), u"-678.250");
+    SendMessage(area, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    int kind = -1, width = 0, height = 0;
+    double x = 0, y = 0;
+    JknGetKansokuArea(&kind, &x, &y, &width, &height);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(x, 1234.5);
+    EXPECT_EQ(y, -678.25);
 }
 
 TEST_F(TableFrameTest, AttributeTableClosesThePlugInsFirst) {

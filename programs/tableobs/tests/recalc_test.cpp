@@ -358,6 +358,49 @@ TEST_F(RecalcTest, GnssRunConvertsWithTheCurrentZone) {
     EXPECT_EQ(after.z, raised.z) << "XY only";
 }
 
+// Each of the GNSS run's update choices, tapped: a map point moved by hand in X, Y and Z gets back
+// only the coordinates the choice names.
+TEST_F(RecalcTest, GnssRunRewritesOnlyWhatItsChoiceNames) {
+    SetIntJkn(u"SokuchiKei", 0);
+    SetIntJkn(u"GeoHosei", 0);
+    records::GnssObservation o{};
+    o.solution = 1;
+    o.pointNo = 602;
+    o.latitude = 35.7;
+    o.longitude = 139.6;
+    o.height = 60.0;
+    o.antennaHeight = 1.5;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    const MapPntRec computed = Point(602);
+    struct Case {
+        const char* what;
+        int radio;
+        bool xy, z; // back to the computed values
+    };
+    const Case cases[] = {
+        {"XYZ", IDC_TABLE_RECALC_GPS_XYZ, true, true},
+        {"XY", IDC_TABLE_RECALC_GPS_XY, true, false},
+        {"Z", IDC_TABLE_RECALC_GPS_Z, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t id = 0;
+        ASSERT_EQ(MapdbPnt_GetId(602, &id), 0);
+        MapPntRec moved = computed;
+        moved.x += 5.0;
+        moved.y -= 7.0;
+        moved.z += 10.0;
+        ASSERT_EQ(MapdbPnt_Put(&id, moved), 0);
+        Box finish;
+        RunBook([&c](HWND d) { tap(item(d, c.radio)); }, &finish, ID_TABLE_RECALC_GNSS);
+        EXPECT_EQ(finish.text, u"観測座標の再計算を終了しました。");
+        const MapPntRec after = Point(602);
+        EXPECT_DOUBLE_EQ(after.x, c.xy ? computed.x : moved.x);
+        EXPECT_DOUBLE_EQ(after.y, c.xy ? computed.y : moved.y);
+        EXPECT_DOUBLE_EQ(after.z, c.z ? computed.z : moved.z);
+    }
+}
+
 // The closing box says the recalculation is done: a power cut while it shows, or at any moment
 // after it, leaves the map as the recalculation made it.
 using RecalcPowerCutTest = testing::MapPowerCut<RecalcTest>;

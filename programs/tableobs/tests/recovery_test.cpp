@@ -18,7 +18,9 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/files/device_root.h"
 #include "platform/files/object_store.h"
+#include "platform/kernel/time.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -216,6 +219,37 @@ TEST_F(RecoveryTest, StartDoesNothingWithAnEmptyFieldOrNoKind) {
     EXPECT_EQ(boxes, 0);
 }
 
+// Safety records that cannot be opened: the screen says why under "セーフティーデータエラー" and
+// closes, and no replay runs.
+TEST_F(RecoveryTest, SafetyRecordsThatCannotBeOpenedAreToldAndNothingRuns) {
+    PutPoint(101, 0, 0, 10, u"");
+    PutPoint(102, 100, 0, 0, u"");
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    VigilancyEnd();
+    // The log's file taken by a folder: no log can be opened there.
+    const auto file = map_device_path(u"\\Disk\\olzadata\\VIGILANC.db", true);
+    ASSERT_TRUE(file.has_value());
+    std::error_code ec;
+    std::filesystem::rename(*file, std::filesystem::path(*file) += ".aside", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(std::filesystem::create_directory(*file));
+    const int32_t rowsBefore = [] {
+        int32_t n = 0;
+        MapdbHvd_GetCnt(&n);
+        return n;
+    }();
+    Box told;
+    answer_box(IDC_TMB_OK, &told);
+    Command(ID_TABLE_RECOVERY);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(told.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(told.text, u"セーフティーデータを開けませんでした。");
+    EXPECT_EQ(testkit::find_window_by_text(u"観測データ復旧"), nullptr);
+    int32_t rows = 0;
+    MapdbHvd_GetCnt(&rows);
+    EXPECT_EQ(rows, rowsBefore);
+}
+
 TEST_F(RecoveryTest, TheReplayRebuildsWhatTheMapLost) {
     JknPutKessen(1);
     ASSERT_NO_FATAL_FAILURE(ObserveStation101());
@@ -269,6 +303,65 @@ TEST_F(RecoveryTest, TheReplayRebuildsWhatTheMapLost) {
     // The same lines: each chain continues where its records say.
     EXPECT_EQ(LineEnds(), lines);
     EXPECT_TRUE(HasLine(gnss[0], gnss[1]));
+}
+
+// The chosen period decides what comes back: a morning set-up and an afternoon set-up, then a
+// period from the afternoon's hour to the end of the day brings back only the afternoon's.
+TEST_F(RecoveryTest, OnlyTheChosenPeriodIsReplayed) {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    // Late in the evening the afternoon would fall on the next day: the morning starts tomorrow.
+    if (now.wHour > 20)
+        testkit::advance(static_cast<uint64_t>(24 - now.wHour + 6) * 3600 * 1000);
+    PutPoint(101, 0, 0, 10, u"");
+    PutPoint(102, 100, 0, 0, u"");
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    ASSERT_EQ(HeiDbPutTs(1, 1, 101, 102, 0, 1.5, 1.5, 1, 0, 30.0, 90.0, 10.0, 0xFFFF), 0);
+    const Points morning = MapPoints();
+    testkit::advance(2 * 3600 * 1000);
+    GetLocalTime(&now);
+    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+    ASSERT_EQ(HeiDbPutTs(1, 1, 101, 102, 0, 1.5, 1.5, 1, 0, 120.0, 90.0, 20.0, 0xFFFF), 0);
+    const Points all = MapPoints();
+    ASSERT_EQ(all.size(), morning.size() + 1);
+    int afternoon = 0;
+    for (const auto& [no, p] : all)
+        if (morning.count(no) == 0)
+            afternoon = no;
+
+    ClearMap();
+    testkit::on_next_modal([&now](HWND screen) {
+        const int from[5] = {now.wYear, now.wMonth, now.wDay, now.wHour, 0};
+        const int to[5] = {now.wYear, now.wMonth, now.wDay, 23, 59};
+        for (int i = 0; i < 5; ++i) {
+            SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_FROM_YEAR + i),
+                          format(u"%d", from[i]).c_str());
+            SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_TO_YEAR + i), format(u"%d", to[i]).c_str());
+        }
+        tap(GetDlgItem(screen, IDOK));
+    });
+    answer_box(IDC_TMB_OC_OK);
+    testkit::on_next_modal([](HWND) {
+        testkit::advance(100);
+        testkit::pump();
+    });
+    Box closing;
+    testkit::on_next_modal([&closing](HWND box) {
+        closing = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                   text_of(box)};
+        tap(GetDlgItem(box, IDC_TMB_OK));
+        formkit::screen_test::end_if_open(box);
+    });
+    Command(ID_TABLE_RECOVERY);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(closing.text, u"観測データの復旧を終了しました。");
+    const Points after = MapPoints();
+    EXPECT_EQ(after.count(afternoon), 1u);
+    for (const auto& [no, p] : morning) {
+        if (no != 101 && no != 102) {
+            EXPECT_EQ(after.count(no), 0u) << "the morning's sighting " << no;
+        }
+    }
 }
 
 // A second run over the same period stores no observation twice and says how many were already
