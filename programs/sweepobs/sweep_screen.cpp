@@ -226,9 +226,12 @@ void SweepScreen::OnStart() {
         GotoDlgCtrl(GetDlgItem(IDC_FACE_START_NO));
         return;
     }
-    if (AssignPointNumbers() != 0) {
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-            u"書き込みエラー", MB_ICONHAND);
+    // A refused point record was said by the work record's own box; a point the coordinate
+    // list refused is said here.
+    if (const int numbered = AssignPointNumbers(); numbered != 0) {
+        if (numbered == -2)
+            Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
+                u"書き込みエラー", MB_ICONHAND);
         return;
     }
     m_preview = false;
