@@ -314,17 +314,18 @@ void GrabWork::NoteVerticalZero(bool first) {
         WriteError();
 }
 
-void GrabWork::DeleteObservation(int slot) {
+bool GrabWork::DeleteObservation(int slot) {
     if (slot < 0 || slot >= m_count || m_slots[size_t(slot)].state != records::kGrabKindStored)
-        return;
+        return false;
     if (JDbData0del(m_obsNode.part, m_obsNode.node, m_obsNode.slot, m_slots[size_t(slot)].blockIndex) != 0) {
         WriteError();
-        return;
+        return false;
     }
     for (int i = slot; i + 1 < m_count; ++i)
         m_slots[size_t(i)] = m_slots[size_t(i) + 1];
     m_slots[size_t(m_count) - 1] = GrabSlot{};
     --m_count;
+    return true;
 }
 
 namespace {

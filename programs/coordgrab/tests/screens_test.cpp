@@ -17,6 +17,8 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/resultwin/resultwin.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace olza::coordgrab {
@@ -159,6 +162,37 @@ TEST_F(ProgramScreens, KeyedSightingsWithoutThreeDRecordXYOnly) {
     // The end stamps the work record and asks the host to end.
     tap(Item(IDC_GRAB_BUTTON0));
     EXPECT_TRUE(Ended());
+}
+
+// A deletion the store refuses is said; the observation stays, on the screen, in the work record
+// and in the figure.
+TEST_F(ProgramScreens, ARefusedDeletionKeepsTheObservationAndItsPoint) {
+    Point(1, u"ST", 100, 200, 10);
+    Point(2, u"BS", 100, 300);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetUpStation(u"1", u"2", false);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    ASSERT_NE(Item(IDC_GRAB_POSITION), nullptr);
+    enter_text(Item(IDC_GRAB_POINT_NO), u"5");
+    enter_text(Item(IDC_GRAB_HA), u"90.0000");
+    enter_text(Item(IDC_GRAB_VA), u"90.0000");
+    enter_text(Item(IDC_GRAB_SD), u"50");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    tap(Item(IDC_GRAB_BUTTON4)); // <前へ: the stored one
+    ASSERT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  1]");
+    double x = 0, y = 0;
+    ASSERT_EQ(KakWin_GetPntCrd(5, &x, &y), 0);
+    Box refused;
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_GRAB_BUTTON3));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  1]");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POINT_NO)), u"5");
+    EXPECT_EQ(KakWin_GetPntCrd(5, &x, &y), 0) << "still in the figure";
 }
 
 // With the overwrite check on, a sighting recorded to a held number: いいえ keeps the point,
