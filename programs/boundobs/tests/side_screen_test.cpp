@@ -507,15 +507,7 @@ TEST_F(SideScreenTest, RefusedDeletionKeepsTheSide) {
     tap(Item(IDC_BOUND_SIDE_BACK));
     tap(Item(IDC_BOUND_SIDE_BACK));
     EXPECT_EQ(Text(IDC_BOUND_SIDE_POSITION), u"[  1/  2]");
-    Box refused;
-    answer_box(IDC_TMB_OC_OK);
-    answer_box(IDC_TMB_OK, &refused);
-    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
-    tap(Item(IDC_BOUND_SIDE_DELETE));
-    testkit::pump();
-    file_ops::reset();
-    testkit::forget_pending_answers();
-    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(delete_refused_by_store(Item(IDC_BOUND_SIDE_DELETE)).caption, u"書き込みエラー");
     EXPECT_EQ(Text(IDC_BOUND_SIDE_POSITION), u"[  1/  2]") << "still two sides";
     EXPECT_TRUE(Enabled(IDC_BOUND_SIDE_DELETE));
     EXPECT_EQ(Stored(workNo).size(), 2u);

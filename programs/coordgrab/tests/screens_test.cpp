@@ -18,7 +18,6 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/resultwin/resultwin.h"
-#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
@@ -26,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 
 namespace olza::coordgrab {
@@ -182,14 +180,7 @@ TEST_F(ProgramScreens, ARefusedDeletionKeepsTheObservationAndItsPoint) {
     ASSERT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  1]");
     double x = 0, y = 0;
     ASSERT_EQ(KakWin_GetPntCrd(5, &x, &y), 0);
-    Box refused;
-    answer_box(IDC_TMB_OC_OK);
-    answer_box(IDC_TMB_OK, &refused);
-    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
-    tap(Item(IDC_GRAB_BUTTON3));
-    file_ops::reset();
-    testkit::forget_pending_answers();
-    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(delete_refused_by_store(Item(IDC_GRAB_BUTTON3)).caption, u"書き込みエラー");
     EXPECT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  1]");
     EXPECT_EQ(text_of(Item(IDC_GRAB_POINT_NO)), u"5");
     EXPECT_EQ(KakWin_GetPntCrd(5, &x, &y), 0) << "still in the figure";

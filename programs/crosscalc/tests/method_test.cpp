@@ -265,11 +265,7 @@ TEST_F(CrossMethod, ARefusedDeletionIsSaidAndKeepsTheEntry) {
     Box write;
     EXPECT_EQ(Run(kFourPoint, part, 0,
                   [&](HWND s) {
-                      answer_box(IDC_TMB_OC_OK);
-                      answer_box(IDC_TMB_OK, &write);
-                      olza::file_ops::inject({olza::FileOp::any, 1, EIO, 0});
-                      testkit::tap(item(s, IDC_M_DELETE));
-                      olza::file_ops::reset();
+                      write = delete_refused_by_store(item(s, IDC_M_DELETE));
                       EXPECT_EQ(text_of(item(s, IDC_M_COUNTER)), u"[  1/  2]");
                       EXPECT_TRUE(IsWindowEnabled(item(s, IDC_M_DELETE)));
                   }),
