@@ -204,12 +204,18 @@ bool FaceWork::PutPointRecord(int position, const FacePointRecord& record) {
     return true;
 }
 
-void FaceWork::DeletePointRecords() {
-    m_points.clear();
+bool FaceWork::DeletePointRecords() {
     JDbNodeLoc child{};
-    if (FindRoot() && JDbNode0top(m_root.part, m_root.node, m_root.slot, &child) == 0)
-        JDbNode0del(child.part, child.node, child.slot);
+    // Points the store would not unlink stay listed: forgotten in memory only, they would be back
+    // at the next start.
+    if (FindRoot() && JDbNode0top(m_root.part, m_root.node, m_root.slot, &child) == 0 &&
+        JDbNode0del(child.part, child.node, child.slot) != 0) {
+        WriteError();
+        return false;
+    }
+    m_points.clear();
     m_child = JDbNodeLoc{};
+    return true;
 }
 
 int FaceWork::FindPointRecord(int pointNo) const {

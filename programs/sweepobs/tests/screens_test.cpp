@@ -340,5 +340,16 @@ TEST_F(GridScreen, BackWithTheResetTickedAsksThenDeletes) {
     EXPECT_EQ(text_of(Item(IDC_FACE_VA)), u"100.0000");
 }
 
+// The reset's deletion refused by the store: said, and the grid screen stays with its points,
+// which are still there when the work record is read again.
+TEST_F(GridScreen, ARefusedResetKeepsThePoints) {
+    const int part = Open(6.0, 10.0);
+    tap(Item(IDC_FACE_RESET));
+    EXPECT_EQ(delete_refused_by_store(Item(IDC_FACE_BACK)).caption, u"書き込みエラー");
+    EXPECT_TRUE(On(132));
+    EXPECT_EQ(text_of(Item(IDC_FACE_STORED)), u"1点");
+    EXPECT_EQ(Stored(part).pointCount(), 1);
+}
+
 } // namespace
 } // namespace olza::sweepobs
