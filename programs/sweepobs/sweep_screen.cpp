@@ -74,10 +74,13 @@ BOOL SweepScreen::OnInitDialog() {
     KakWin_SclBarDsp(0);
     m_symbols.Setup();
     DrawGridLines(slope, m_grid);
-    if (w.pointCount() == 0)
-        for (int i = 0; i < n; ++i)
-            if (w.AddPointRecord(FacePointRecord{}) != 0)
-                break;
+    // A grid short of point records (an append the store refused, or a program killed while they
+    // were appended) is made whole: a grid point without a record could never be measured.
+    for (int i = w.pointCount(); i < n; ++i)
+        if (w.AddPointRecord(FacePointRecord{}) != 0) {
+            w.WriteError();
+            break;
+        }
     int start = -1;
     for (int i = 0; i < n && i < w.pointCount(); ++i) {
         w.GetPointRecord(i, &r);

@@ -266,6 +266,18 @@ TEST_F(SweepScreen, ARefusedPointRecordStopsTheNumberingAndTheRun) {
     EXPECT_EQ(Point(part, 0).status, records::kFacePointMeasured);
 }
 
+// A grid left short of its point records (an append the store refused, or a program killed while
+// they were appended) is made whole when the screen opens, so every grid point is numbered and
+// measured.
+TEST_F(SweepScreen, AGridShortOfItsPointRecordsIsMadeWhole) {
+    const int part = Open(std::vector<FacePointRecord>(3));
+    EXPECT_EQ(Stored(part).pointCount(), 6);
+    enter_text(Item(IDC_FACE_START_NO), u"101");
+    tap(Item(IDC_FACE_NEXT));
+    ASSERT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
+    EXPECT_EQ(Point(part, 5).pointNo, 106);
+}
+
 TEST_F(SweepScreen, StartRefusedBeyondTheNumberLimit) {
     const int part = Open();
     enter_text(Item(IDC_FACE_START_NO), u"99996");
