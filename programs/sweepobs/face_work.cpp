@@ -129,14 +129,24 @@ bool FaceWork::Rewrite(int records) {
     return ok;
 }
 
+// A record the work record refused is not kept in memory either: a second try must find it
+// still to be written.
 bool FaceWork::StoreDef(const FaceDefRecord& def) {
+    const FaceDefRecord before = m_def;
     m_def = def;
-    return Rewrite(2);
+    if (Rewrite(2))
+        return true;
+    m_def = before;
+    return false;
 }
 
 bool FaceWork::StoreAll(const FaceGridRecord& grid) {
+    const FaceGridRecord before = m_grid;
     m_grid = grid;
-    return Rewrite(3);
+    if (Rewrite(3))
+        return true;
+    m_grid = before;
+    return false;
 }
 
 bool FaceWork::StoreSetup(const FaceSetupRecord& setup) {

@@ -56,7 +56,7 @@ public:
     int SavePart(const FacePartInfo& part);
 
     // Copy into the state and rewrite set-up (and face, and grid); false after a refused write
-    // (reported).
+    // (reported), the state then as it was.
     bool StoreDef(const FaceDefRecord& def);
     bool StoreAll(const FaceGridRecord& grid);
     // Also computes the station values.
