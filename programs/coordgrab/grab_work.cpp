@@ -163,8 +163,13 @@ int GrabWork::SaveHeader(GrabHeader header, const std::u16string& name) {
     } else {
         WCHAR oldName[64] = {}, text[64] = {};
         int program = 0, value = 0;
-        if (JDbPart0inf(m_workNo, oldName, &program, text, &value) == 0)
-            JDbPart0add(0, m_workNo, name.c_str(), program, text, value);
+        // A new name the part table refused is a failed save like a refused header: the work
+        // record must not be shown under a name it does not carry.
+        if (JDbPart0inf(m_workNo, oldName, &program, text, &value) == 0 &&
+            JDbPart0add(0, m_workNo, name.c_str(), program, text, value) != 0) {
+            WriteError();
+            return 1;
+        }
         // The reserved bytes stay as stored.
         GrabHeader stored;
         int at = -1;
