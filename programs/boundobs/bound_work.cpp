@@ -65,8 +65,12 @@ int BoundWork::EnsureRecord() {
     if (FindRoot()) {
         WCHAR name[64] = {}, text[64] = {};
         int program = 0, value = 0;
-        if (JDbPart0inf(m_workNo, name, &program, text, &value) == 0)
-            JDbPart0add(0, m_workNo, partName.c_str(), program, text, value);
+        // A new name the part table refused is said: the work record keeps its old one.
+        if (JDbPart0inf(m_workNo, name, &program, text, &value) == 0 &&
+            JDbPart0add(0, m_workNo, partName.c_str(), program, text, value) != 0) {
+            WriteError();
+            return 1;
+        }
         return 0;
     }
     int number = 0;

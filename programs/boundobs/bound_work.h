@@ -30,7 +30,8 @@ public:
 
     // Resets the state and loads the side table of work record `workNo` (0: none yet).
     void Load(int programNo, const std::u16string& title, int workNo);
-    // Makes the work record (or renames it): 0, or 1 (reported) with nothing written.
+    // Makes the work record (or renames it): 0, or 1 (reported) with nothing written (a refused
+    // rename leaves the old name).
     int EnsureRecord();
     // The conditions of the open work record's block, else of the settings.
     BoundConditions LoadConditions();
