@@ -65,8 +65,12 @@ int BoundWork::EnsureRecord() {
     if (FindRoot()) {
         WCHAR name[64] = {}, text[64] = {};
         int program = 0, value = 0;
-        if (JDbPart0inf(m_workNo, name, &program, text, &value) == 0)
-            JDbPart0add(0, m_workNo, partName.c_str(), program, text, value);
+        // A new name the part table refused is said: the work record keeps its old one.
+        if (JDbPart0inf(m_workNo, name, &program, text, &value) == 0 &&
+            JDbPart0add(0, m_workNo, partName.c_str(), program, text, value) != 0) {
+            WriteError();
+            return 1;
+        }
         return 0;
     }
     int number = 0;
@@ -109,15 +113,15 @@ bool BoundWork::SaveConditions(const BoundConditions& c) {
         else
             stored = JDbData0add(m_root.part, m_root.node, m_root.slot, &at, kBlock, &block) == 0;
     }
-    // The accepted conditions hold in memory and in the settings either way; a refused write is
-    // reported and gets no safety copy: the log must not hold what the work record does not.
+    // The accepted conditions hold in memory, in the settings and in the safety log either way:
+    // the program goes on with them, so a recovery takes them up too. A refused write is reported.
     m_conditions = block.conditions;
     WriteConditionSettings(m_programNo, block.conditions);
+    SafetyCopy(&block);
     if (!stored) {
         WriteError();
         return false;
     }
-    SafetyCopy(&block);
     return true;
 }
 
@@ -184,14 +188,20 @@ void BoundWork::SetRadialMode(int on) {
     SetAppJkn(m_programNo, u"Ren", radial != 0 ? u"1" : u"0");
 }
 
-void BoundWork::DeleteSide(int k) {
+bool BoundWork::DeleteSide(int k) {
     if (k < 0 || k >= m_count)
-        return;
-    JDbData0del(m_sides.part, m_sides.node, m_sides.slot, m_table[size_t(k)].dataIndex);
+        return false;
+    // A block the store would not unlink stays listed: dropped from the table only, it would be
+    // back at the next start.
+    if (JDbData0del(m_sides.part, m_sides.node, m_sides.slot, m_table[size_t(k)].dataIndex) != 0) {
+        WriteError();
+        return false;
+    }
     for (int i = k; i + 1 < m_count; ++i)
         m_table[size_t(i)] = m_table[size_t(i + 1)];
     m_table[size_t(m_count - 1)] = SideEntry{};
     --m_count;
+    return true;
 }
 
 int BoundWork::PointName(int number, std::u16string* name) {

@@ -30,12 +30,14 @@ public:
 
     // Resets the state and loads the side table of work record `workNo` (0: none yet).
     void Load(int programNo, const std::u16string& title, int workNo);
-    // Makes the work record (or renames it): 0, or 1 (reported) with nothing written.
+    // Makes the work record (or renames it): 0, or 1 (reported) with nothing written (a refused
+    // rename leaves the old name).
     int EnsureRecord();
     // The conditions of the open work record's block, else of the settings.
     BoundConditions LoadConditions();
-    // Writes the conditions block, the settings and the safety copy; false (reported, no safety
-    // copy, the conditions kept in memory and in the settings) when the store refused the block.
+    // Writes the conditions block, the settings and the safety copy; false (reported, the
+    // conditions kept in memory, in the settings and in the safety log) when the store refused
+    // the block.
     bool SaveConditions(const BoundConditions& c);
 
     // 1 with a stored side, 0 with a new one prepared from the previous side (*carried 1 when its
@@ -44,7 +46,8 @@ public:
     // The side count after the store; unchanged (reported, no safety copy) when refused, and
     // *stored false then.
     int SaveSide(int k, const SideRecord& side, bool* stored = nullptr);
-    void DeleteSide(int k);
+    // False when the store refused to unlink the side (reported; the side stays listed).
+    bool DeleteSide(int k);
 
     const BoundConditions& conditions() const { return m_conditions; }
     int count() const { return m_count; }

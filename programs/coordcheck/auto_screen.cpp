@@ -140,7 +140,8 @@ void AutoScreen::Aim(bool counted) {
     }
     if (counted) {
         if (m_turned > 0)
-            SetText(IDC_CHECK_STATUS, TimeEstimate(long(GetTickCount() - m_startTick), m_turned, m_toMeasure, m_done));
+            SetText(IDC_CHECK_STATUS,
+                    TimeEstimate(long(GetTickCount() - m_startTick), m_turned, m_toMeasure, m_done));
         ++m_done;
         SetText(IDC_CHECK_COUNTER, format(u"[%3d/%3d]", m_done, m_toMeasure));
         SendDlgItemMessage(IDC_CHECK_PROGRESS, PBM_SETPOS, WPARAM(m_done), 0);
@@ -179,10 +180,20 @@ void AutoScreen::Record() {
     r.slopeDistance = CheckGeometry::Get().rounding().Distance(TSLINKGetDistData(4));
     CheckGeometry::Get().ComputeCoords(ha, va, r.slopeDistance, r.targetHeight, &r.x, &r.y, &r.z);
     r.targetConstant = static_cast<int32_t>(TSLINKGetCnfFactor(m_constantItem) * 1000.0);
-    w.PutPoint(m_current, r);
-    w.WritePoint(m_current);
+    Keep(r);
+}
+
+void AutoScreen::Keep(const CheckPointRecord& r) {
+    const bool kept = CheckWork::Get().SavePoint(m_current, r) == 0;
     m_rows.Refresh(m_current);
-    Post(kAdvance);
+    if (kept) {
+        Post(kAdvance);
+        return;
+    }
+    // The work record refused the point (said by its box): the run stops on it, as "停止" stops
+    // it, rather than go on measuring points that are not kept; "再開" takes it up again.
+    m_run = kPaused;
+    SetTexts();
 }
 
 void AutoScreen::MarkFailed() {
@@ -192,10 +203,7 @@ void AutoScreen::MarkFailed() {
     m_phase = kNone;
     CheckPointRecord r = w.point(m_current);
     r.state = records::kCheckFailed;
-    w.PutPoint(m_current, r);
-    w.WritePoint(m_current);
-    m_rows.Refresh(m_current);
-    Post(kAdvance);
+    Keep(r);
 }
 
 void AutoScreen::EndRun() {
@@ -315,16 +323,16 @@ void AutoScreen::Abort() {
     Aim(false);
 }
 
-void AutoScreen::ResetPoint(int i) {
+bool AutoScreen::ResetPoint(int i) {
     CheckWork& w = CheckWork::Get();
     CheckPointRecord r = w.point(i);
     ResetMeasurement(&r);
-    w.PutPoint(i, r);
-    w.WritePoint(i);
+    return w.SavePoint(i, r) == 0;
 }
 
 void AutoScreen::ResetAll() {
-    if (Box(u"計測データを初期化します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (Box(u"計測データを初期化します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) !=
+        IDOK)
         return;
     formkit::ReportsHeld held;
     CheckWork& w = CheckWork::Get();
@@ -332,8 +340,12 @@ void AutoScreen::ResetAll() {
     for (int i = 0; i < w.count(); ++i) {
         if (w.point(i).state == records::kCheckOpen)
             continue;
-        ResetPoint(i);
+        // A reset the work record refused (said once by its box) ends the reset there: the
+        // points not reset keep their measurements, on the list as in the work record.
+        const bool reset = ResetPoint(i);
         m_rows.Refresh(i);
+        if (!reset)
+            break;
     }
     m_list.SetRedraw(TRUE);
 }
@@ -404,7 +416,8 @@ void AutoScreen::OnDoubleTap(NMHDR*, LRESULT* result) {
     const CheckWork& w = CheckWork::Get();
     if (row < 0 || row >= w.count() || w.point(row).state != records::kCheckMeasured)
         return;
-    if (Box(u"選択データを初期化します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    if (Box(u"選択データを初期化します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) !=
+        IDOK)
         return;
     ResetPoint(row);
     m_rows.Refresh(row);

@@ -41,11 +41,14 @@ private:
     void Aim(bool counted);
     void Record();
     void MarkFailed();
+    // The current point's record stored and the run moved on, or stopped when it was refused.
+    void Keep(const CheckPointRecord& r);
     void EndRun();
     void Start();
     void Abort();
     void ResetAll();
-    void ResetPoint(int i);
+    // False when the work record refused the reset (said by its box; the point stays as it was).
+    bool ResetPoint(int i);
     void TurnToSelected();
     void SetTexts();
     bool Prism() const { return m_reflector == 0; }

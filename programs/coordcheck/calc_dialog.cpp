@@ -98,8 +98,7 @@ void CalcDialog::Step() {
         if (m_mode != kRegister) {
             CheckGeometry::Get().ComputeCoords(r.horizontalAngle, r.verticalAngle, r.slopeDistance,
                                                r.targetHeight, &r.x, &r.y, &r.z);
-            w.PutPoint(m_next, r);
-            if (w.WritePoint(m_next) != 0) { // its box shown
+            if (w.SavePoint(m_next, r) != 0) { // its box shown; the record stays as stored
                 Stop();
                 return;
             }

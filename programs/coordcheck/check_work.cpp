@@ -126,6 +126,17 @@ int CheckWork::WritePoint(int i) {
     return 0;
 }
 
+int CheckWork::SavePoint(int i, const CheckPointRecord& record) {
+    if (i < 0 || i >= count())
+        return 1;
+    const CheckPointRecord before = m_points[size_t(i)];
+    m_points[size_t(i)] = record;
+    if (WritePoint(i) == 0)
+        return 0;
+    m_points[size_t(i)] = before;
+    return 1;
+}
+
 int CheckWork::RewriteList() {
     if (!FindRoot())
         return WriteError();
@@ -211,7 +222,8 @@ bool StampRunEnd(CheckSetupRecord* s) {
 
 void ResetMeasurement(CheckPointRecord* record) {
     auto* bytes = reinterpret_cast<unsigned char*>(record);
-    std::memset(bytes + records::kCheckMeasuredFrom, 0, records::kCheckMeasuredTo - records::kCheckMeasuredFrom);
+    std::memset(bytes + records::kCheckMeasuredFrom, 0,
+                records::kCheckMeasuredTo - records::kCheckMeasuredFrom);
     record->state = records::kCheckOpen;
 }
 

@@ -37,6 +37,9 @@ public:
     // Each 0, or 1 after the write-error box; the in-memory state takes the change either way.
     int WriteSetup(const CheckSetupRecord& setup);
     int WritePoint(int i);
+    // The record at i taken and written: 0, or 1 after the write-error box, the in-memory record
+    // then left as the work record still has it.
+    int SavePoint(int i, const CheckPointRecord& record);
     // Stores the in-memory list as the work record's list: the new list is built beside the old
     // one and replaces it once complete, so a killed process leaves one whole list. On a refused
     // write the stored list stays and the in-memory list is read back from it.

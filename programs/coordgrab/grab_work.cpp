@@ -163,8 +163,13 @@ int GrabWork::SaveHeader(GrabHeader header, const std::u16string& name) {
     } else {
         WCHAR oldName[64] = {}, text[64] = {};
         int program = 0, value = 0;
-        if (JDbPart0inf(m_workNo, oldName, &program, text, &value) == 0)
-            JDbPart0add(0, m_workNo, name.c_str(), program, text, value);
+        // A new name the part table refused is a failed save like a refused header: the work
+        // record must not be shown under a name it does not carry.
+        if (JDbPart0inf(m_workNo, oldName, &program, text, &value) == 0 &&
+            JDbPart0add(0, m_workNo, name.c_str(), program, text, value) != 0) {
+            WriteError();
+            return 1;
+        }
         // The reserved bytes stay as stored.
         GrabHeader stored;
         int at = -1;
@@ -314,17 +319,18 @@ void GrabWork::NoteVerticalZero(bool first) {
         WriteError();
 }
 
-void GrabWork::DeleteObservation(int slot) {
+bool GrabWork::DeleteObservation(int slot) {
     if (slot < 0 || slot >= m_count || m_slots[size_t(slot)].state != records::kGrabKindStored)
-        return;
+        return false;
     if (JDbData0del(m_obsNode.part, m_obsNode.node, m_obsNode.slot, m_slots[size_t(slot)].blockIndex) != 0) {
         WriteError();
-        return;
+        return false;
     }
     for (int i = slot; i + 1 < m_count; ++i)
         m_slots[size_t(i)] = m_slots[size_t(i) + 1];
     m_slots[size_t(m_count) - 1] = GrabSlot{};
     --m_count;
+    return true;
 }
 
 namespace {

@@ -47,7 +47,9 @@ public:
     // slot stays free); -1 when slot is past the table or the table has just been filled.
     static constexpr int kWriteRefused = -2;
     int WriteObservation(int slot, GrabObservation obs, const std::u16string& name);
-    void DeleteObservation(int slot);
+    // False when there is no stored observation at slot or the store refused to unlink it
+    // (reported; the observation stays).
+    bool DeleteObservation(int slot);
 
     StationBacksight ResolveStationBacksight();
     // 0 when the point has XY in the list, else 1 with X, Y, Z 0 (the name filled when listed).

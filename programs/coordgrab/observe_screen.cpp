@@ -288,8 +288,9 @@ void ObserveScreen::OnButton(UINT id) {
     case IDC_GRAB_BUTTON3:
         if (Box(u"現在の観測点データを削除します。\n削除後はデータを戻す事はできません。\nよろしいですか？",
                 u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) {
-            w.DeleteObservation(m_slot);
-            m_figure->RemovePoint(m_obs.pointNo);
+            // A deletion the store refused (said by its box) keeps the point in the figure too.
+            if (w.DeleteObservation(m_slot))
+                m_figure->RemovePoint(m_obs.pointNo);
             ShowSlot(m_slot);
         }
         return;

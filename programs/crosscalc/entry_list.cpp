@@ -100,12 +100,13 @@ int EntryList::AppendEntry(const CalcRecord& record) {
     return 0;
 }
 
-void EntryList::DeleteEntry(int index) {
+int EntryList::DeleteEntry(int index) {
     JDbNodeLoc list{};
     const auto at = blocks_.begin() + index;
-    if (FindListNode(&list))
-        JDbData0del(list.part, list.node, list.slot, *at);
+    if (!FindListNode(&list) || JDbData0del(list.part, list.node, list.slot, *at) != 0)
+        return -1;
     blocks_.erase(at);
+    return 0;
 }
 
 int LookupPoint(int number, std::u16string* name, double* x, double* y) {

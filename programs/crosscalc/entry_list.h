@@ -42,7 +42,8 @@ public:
     int WriteEntry(int index, const CalcRecord& record);
     // 0, or 1 when the store refused the block (the list is then unchanged).
     int AppendEntry(const CalcRecord& record);
-    void DeleteEntry(int index);
+    // 0, or -1 when the store refused to unlink the block: the entry then stays listed.
+    int DeleteEntry(int index);
 
 private:
     bool FindListNode(JDbNodeLoc* list) const;

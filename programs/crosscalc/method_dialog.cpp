@@ -193,7 +193,11 @@ void MethodDialog::OnDelete() {
                     u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return;
     const int i = m_entries.GetCurEntry();
-    m_entries.DeleteEntry(i);
+    // A deletion the store refused would come back at the next start: said, and the entry stays.
+    if (m_entries.DeleteEntry(i) != 0) {
+        WriteError();
+        return;
+    }
     if (i < m_entries.GetEntryCount()) {
         EndDialog(kCodeStoredEntry);
         return;

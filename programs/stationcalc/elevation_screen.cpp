@@ -7,8 +7,9 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/height_history.h"
-#include "libs/formkit/write_error_box.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/constants.h"
@@ -17,6 +18,7 @@
 #include "programs/stationcalc/shared_settings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace olza::stationcalc {
 
@@ -141,20 +143,26 @@ void ElevationScreen::OnRegister() {
     if (!Required(m_va, m_va.IsNull(), u"鉛直角を計測してください。") ||
         !Required(m_sd, m_sd.IsNull(), u"距離を計測してください。"))
         return;
-    if (m_no.PutPnonm() != 0) {
+    int number = 0;
+    CString typed;
+    if (m_no.ReadPnonm(&number, &typed) != 0) {
         Box(u"登録点を指示してください。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();
         return;
     }
     const double z = Compute();
     StationWork& w = StationWork::Get();
-    if (JZaPutZ(m_no.GetZADDR(), z) != 0) {
-        formkit::WriteErrorBox(GetSafeHwnd());
+    // The name goes in with the elevation: a declined overwrite keeps the point, name and all,
+    // and is said as such, not as a failed write. The list's own refusal has said why.
+    if (const int stored = pointstore::put_point(number, typed.GetString(), {std::nullopt, z}); stored < 0) {
+        if (stored != -1)
+            pointstore::tell_point_not_stored(GetSafeHwnd(), number, stored);
+        m_no.SetFocusPnonm();
         return;
     }
     StationRegistration r;
     r.instrumentHeight = m_ih.GetVal();
-    r.pointNo = m_no.GetPno();
+    r.pointNo = number;
     const std::u16string name = m_name.GetPnm().GetString();
     std::copy_n(name.begin(), std::min<size_t>(name.size(), records::kStationNameChars - 1), r.pointName);
     // The store reports a refused write; the screen then stays with its values.

@@ -190,8 +190,13 @@ int CornerScreen::NextCorner() {
     if (!w.StoreDef(m_def))
         return -1;
     if (m_corner == Corners() - 1) {
-        if (CalcFaceRange(w) == 0)
+        const int range = CalcFaceRange(w);
+        if (range == 0)
             return 0;
+        // A grid record the work record refused was said by its box: the corner stays, to be
+        // sent again, rather than the grid screen opening on extents that were not kept.
+        if (range == kFaceRangeNotStored)
+            return -1;
         Box(u"計測範囲を計算することができません。\n計測データを確認してください。", u"計測エラー",
             MB_ICONHAND);
         return -1;

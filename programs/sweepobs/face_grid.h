@@ -24,7 +24,9 @@ FaceExtent VerticalExtent(const FaceStation& work, const FaceDefRecord& def);
 FaceExtent SlopeExtent(const FaceStation& work, const FaceDefRecord& def);
 
 // The extents of the stored face; a new grid record (pitches and counts reset) only when an
-// extent moved by 1 mm or more. 0, or -2 with nothing stored (the caller shows the box).
+// extent moved by 1 mm or more. 0, -2 with nothing stored (the caller shows the box), or
+// kFaceRangeNotStored when the work record refused the new grid record (said by its box).
+inline constexpr int kFaceRangeNotStored = -3;
 int CalcFaceRange(FaceWork& work);
 
 // None for a grid outside 1 .. 900 points (a stored record may hold anything).

@@ -17,8 +17,7 @@ int CalcFaceRange(FaceWork& work) {
     FaceGridRecord fresh;
     fresh.verticalExtent = e.height;
     fresh.horizontalExtent = e.width;
-    work.StoreAll(fresh);
-    return 0;
+    return work.StoreAll(fresh) ? 0 : kFaceRangeNotStored;
 }
 
 } // namespace olza::sweepobs

@@ -129,14 +129,24 @@ bool FaceWork::Rewrite(int records) {
     return ok;
 }
 
+// A record the work record refused is not kept in memory either: a second try must find it
+// still to be written.
 bool FaceWork::StoreDef(const FaceDefRecord& def) {
+    const FaceDefRecord before = m_def;
     m_def = def;
-    return Rewrite(2);
+    if (Rewrite(2))
+        return true;
+    m_def = before;
+    return false;
 }
 
 bool FaceWork::StoreAll(const FaceGridRecord& grid) {
+    const FaceGridRecord before = m_grid;
     m_grid = grid;
-    return Rewrite(3);
+    if (Rewrite(3))
+        return true;
+    m_grid = before;
+    return false;
 }
 
 bool FaceWork::StoreSetup(const FaceSetupRecord& setup) {
@@ -204,12 +214,18 @@ bool FaceWork::PutPointRecord(int position, const FacePointRecord& record) {
     return true;
 }
 
-void FaceWork::DeletePointRecords() {
-    m_points.clear();
+bool FaceWork::DeletePointRecords() {
     JDbNodeLoc child{};
-    if (FindRoot() && JDbNode0top(m_root.part, m_root.node, m_root.slot, &child) == 0)
-        JDbNode0del(child.part, child.node, child.slot);
+    // Points the store would not unlink stay listed: forgotten in memory only, they would be back
+    // at the next start.
+    if (FindRoot() && JDbNode0top(m_root.part, m_root.node, m_root.slot, &child) == 0 &&
+        JDbNode0del(child.part, child.node, child.slot) != 0) {
+        WriteError();
+        return false;
+    }
+    m_points.clear();
     m_child = JDbNodeLoc{};
+    return true;
 }
 
 int FaceWork::FindPointRecord(int pointNo) const {

@@ -56,7 +56,7 @@ public:
     int SavePart(const FacePartInfo& part);
 
     // Copy into the state and rewrite set-up (and face, and grid); false after a refused write
-    // (reported).
+    // (reported), the state then as it was.
     bool StoreDef(const FaceDefRecord& def);
     bool StoreAll(const FaceGridRecord& grid);
     // Also computes the station values.
@@ -68,7 +68,8 @@ public:
     int AddPointRecord(const FacePointRecord& record);
     bool GetPointRecord(int position, FacePointRecord* record) const;
     bool PutPointRecord(int position, const FacePointRecord& record);
-    void DeletePointRecords();
+    // False when the store refused to unlink the point records (reported; they stay listed).
+    bool DeletePointRecords();
     int FindPointRecord(int pointNo) const;
     int pointCount() const { return static_cast<int>(m_points.size()); }
 

@@ -125,8 +125,7 @@ bool GridScreen::ConfirmReset() {
     if (Box(u"登録点データを初期化します。\nよろしいですか？", u"確認", MB_OKCANCEL | MB_ICONEXCLAMATION) !=
         IDOK)
         return false;
-    FaceWork::Get().DeletePointRecords();
-    return true;
+    return FaceWork::Get().DeletePointRecords();
 }
 
 void GridScreen::OnButton(UINT id) {

@@ -69,7 +69,12 @@ int SweepScreen::AssignPointNumbers() {
         if (!w.GetPointRecord(i, &r) || r.status == records::kFacePointExcluded)
             continue;
         r.pointNo = number;
-        w.PutPointRecord(i, r);
+        // A record the work record refused has no number: numbering stops there, as for a
+        // point the coordinate list refused.
+        if (!w.PutPointRecord(i, r)) {
+            result = -1;
+            break;
+        }
         if (!Register(number, name)) {
             result = -2;
             break;
@@ -120,7 +125,7 @@ void SweepScreen::TurnToPoint(int k) {
         TSLINKAutoFocus(t.sd);
 }
 
-void SweepScreen::RecordPoint(bool measured) {
+bool SweepScreen::RecordPoint(bool measured) {
     const int k = m_currentIndex;
     FaceWork& w = FaceWork::Get();
     FacePointRecord r = m_current;
@@ -137,13 +142,15 @@ void SweepScreen::RecordPoint(bool measured) {
         r.horizontalAngle = r.verticalAngle = r.slopeDistance = 0;
         r.prismConstant = 0;
     }
+    // A shot the work record did not take is not shown as taken, nor its coordinates stored.
+    if (!w.PutPointRecord(k, r))
+        return false;
     KakWin_ChgPntHid(k + 1, m_symbols.ForStatus(r.status));
     KakWin_ChgPntNoNam(k + 1, r.pointNo, name.c_str());
-    w.PutPointRecord(k, r);
     m_current = r;
     if (!measured) {
         KakWin_DelEntPnt3(k + 1);
-        return;
+        return true;
     }
     TSLINKPlaySound(1);
     const Xyz p = ObsToXyz(w, r.horizontalAngle, r.verticalAngle, r.slopeDistance);
@@ -153,6 +160,14 @@ void SweepScreen::RecordPoint(bool measured) {
         pointstore::tell_point_not_stored(GetSafeHwnd(), r.pointNo, stored);
     KakWin_SelPntHan(m_symbols.ForStatus(records::kFacePointMeasured));
     KakWin_EntPnt3(k + 1, r.pointNo, name.c_str(), p.x, p.y, p.z);
+    return true;
+}
+
+void SweepScreen::StopAndKeep() {
+    m_running = m_turned = false;
+    SetText(IDC_FACE_NEXT, u"再開");
+    SetText(IDC_FACE_METHOD_NAME, MethodTitle());
+    ShowProgressControls(false);
 }
 
 void SweepScreen::StartSequence() {
@@ -214,7 +229,7 @@ LRESULT SweepScreen::OnSweepEvent(WPARAM code, LPARAM) {
     case 20:
     case 21:
     case 22:
-    case 25:
+    case 25: {
         // A result while the turn is still under way is not this point's: the run waits for
         // the turn to complete and measures then.
         if (!m_running || !m_turned)
@@ -223,7 +238,7 @@ LRESULT SweepScreen::OnSweepEvent(WPARAM code, LPARAM) {
         TSLINKStopDist();
         if (m_currentIndex < 0)
             return 0;
-        RecordPoint(code != 25);
+        const bool recorded = RecordPoint(code != 25);
         m_currentIndex = -1;
         m_current = FacePointRecord{};
         if (m_single) {
@@ -232,8 +247,15 @@ LRESULT SweepScreen::OnSweepEvent(WPARAM code, LPARAM) {
             m_turned = false;
             return 0;
         }
+        // The store refused the point's record (said by its box): the run stops on that point
+        // rather than measure on into records that are not kept.
+        if (!recorded) {
+            StopAndKeep();
+            return 0;
+        }
         NextPoint();
         return 0;
+    }
     case 40:
         TSLINKSetMsrMode(2, 1);
         TSLINKStartDist();
@@ -265,10 +287,8 @@ void SweepScreen::ExcludeOrInclude(int k) {
         return;
     if (r.status != records::kFacePointExcluded) {
         r.status = records::kFacePointExcluded;
-        KakWin_DelEntPnt3(k + 1);
     } else if (r.slopeDistance >= 0.001) {
         r.status = records::kFacePointMeasured;
-        EnterIn3D(k, r);
     } else {
         r.status = records::kFacePointNew;
         if (r.pointNo == 0) {
@@ -289,7 +309,13 @@ void SweepScreen::ExcludeOrInclude(int k) {
                 SetNextPointNo(static_cast<int>(next), MakeName(name));
         }
     }
-    w.PutPointRecord(k, r);
+    // A change the work record refused (said by its box) leaves the figure as the record is.
+    if (!w.PutPointRecord(k, r))
+        return;
+    if (r.status == records::kFacePointExcluded)
+        KakWin_DelEntPnt3(k + 1);
+    else if (r.status == records::kFacePointMeasured)
+        EnterIn3D(k, r);
     KakWin_ChgPntHid(k + 1, m_symbols.ForStatus(r.status));
     KakWin_ChgPntNoNam(k + 1, r.pointNo, ListName(r.pointNo).c_str());
     ::SetFocus(KakWin_Wnd());

@@ -74,10 +74,13 @@ BOOL SweepScreen::OnInitDialog() {
     KakWin_SclBarDsp(0);
     m_symbols.Setup();
     DrawGridLines(slope, m_grid);
-    if (w.pointCount() == 0)
-        for (int i = 0; i < n; ++i)
-            if (w.AddPointRecord(FacePointRecord{}) != 0)
-                break;
+    // A grid short of point records (an append the store refused, or a program killed while they
+    // were appended) is made whole: a grid point without a record could never be measured.
+    for (int i = w.pointCount(); i < n; ++i)
+        if (w.AddPointRecord(FacePointRecord{}) != 0) {
+            w.WriteError();
+            break;
+        }
     int start = -1;
     for (int i = 0; i < n && i < w.pointCount(); ++i) {
         w.GetPointRecord(i, &r);
@@ -226,9 +229,12 @@ void SweepScreen::OnStart() {
         GotoDlgCtrl(GetDlgItem(IDC_FACE_START_NO));
         return;
     }
-    if (AssignPointNumbers() != 0) {
-        Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-            u"書き込みエラー", MB_ICONHAND);
+    // A refused point record was said by the work record's own box; a point the coordinate
+    // list refused is said here.
+    if (const int numbered = AssignPointNumbers(); numbered != 0) {
+        if (numbered == -2)
+            Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
+                u"書き込みエラー", MB_ICONHAND);
         return;
     }
     m_preview = false;

@@ -21,13 +21,14 @@ public:
     SweepScreen();
     BOOL OnInitDialog() override;
 
-    // Numbers the points not excluded from the start fields: 0, or -2 when the coordinate list
-    // refused a point.
+    // Numbers the points not excluded from the start fields: 0, -2 when the coordinate list
+    // refused a point, -1 when the work record refused a point's record (said by its box).
     int AssignPointNumbers();
     // Before "開始": the figure labels each point with the number "開始" will give it.
     void PreviewNumbers();
     void TurnToPoint(int k);
-    void RecordPoint(bool measured);
+    // False when the work record refused the point's record: nothing of the shot is kept.
+    bool RecordPoint(bool measured);
 
     // What tests look at.
     const std::vector<int>& sequence() const { return m_list; }
@@ -53,6 +54,7 @@ private:
     void NextPoint();
     void ShowProgress();
     void ShowProgressControls(bool on);
+    // The sequence stopped as "停止" stops it, its position kept for "停止前からの継続".
     void StopAndKeep();
     // A grid point entered (again) in the figure with its status's symbol, number and name.
     void EnterPoint(int k, const FacePointRecord& r);

@@ -6,6 +6,7 @@
 #include "libs/formkit/formkit_resource.h"
 
 #include "platform/core/constants.h"
+#include "platform/files/file_ops.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/dialog.h"
 #include "platform/screen/layout_check.h"
@@ -20,6 +21,7 @@
 #include "platform/user/user.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +79,19 @@ inline void answer_box(int button, Box* seen = nullptr) {
         testkit::tap(GetDlgItem(box, button));
         end_if_open(box);
     });
+}
+
+// A deletion tapped and confirmed with OK while the store refuses its next write; the box that
+// follows is answered and returned (an empty caption when none came).
+inline Box delete_refused_by_store(HWND button) {
+    Box refused;
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    testkit::tap(button);
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    return refused;
 }
 
 // The next screen (a question such as the coordinate list's 上書き確認) is answered with the

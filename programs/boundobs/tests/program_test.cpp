@@ -9,6 +9,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/files/file_ops.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -178,6 +179,26 @@ TEST_F(BoundProgramTest, TapeCorrectionTwoDecimalsInTheRecordOneForTheNext) {
 
     ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_EQ(text_of(Item(IDC_BOUND_CORRECTION)), u"0.40") << "a new work record";
+}
+
+// An existing work record renamed while the store refuses the part table's write: said, and the
+// program goes on to the menu with the conditions, the work record under its old name.
+TEST_F(BoundProgramTest, ARefusedRenameIsSaidAndTheOldNameStays) {
+    const int workNo = StoredWork(0);
+    ASSERT_NO_FATAL_FAILURE(Start(workNo));
+    formkit::screen_test::enter_text(Item(IDC_BOUND_PART_NAME), u"NEW");
+    formkit::screen_test::Box refused;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_BOUND_NEXT));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_NE(Item(IDC_BOUND_MENU_COUNT), nullptr);
+    WCHAR name[64] = {}, title[64] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(workNo, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"OLD");
 }
 
 TEST_F(BoundProgramTest, FullTableMenuShowsThreeHundred) {

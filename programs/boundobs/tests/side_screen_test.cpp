@@ -495,6 +495,24 @@ TEST_F(SideScreenTest, RefusedStoreStaysOnTheSideWithItsValues) {
     EXPECT_EQ(Stored(1).size(), 1u);
 }
 
+// A deletion the store refuses is said; the side stays on the screen and in the work record.
+TEST_F(SideScreenTest, RefusedDeletionKeepsTheSide) {
+    const int workNo = StoredWork(2);
+    Begin(records::kBoundProgram, u"境界点間観測", workNo);
+    tap(Item(IDC_BOUND_NEXT));
+    testkit::pump();
+    tap(Item(IDC_BOUND_METHOD_DIRECT));
+    testkit::pump();
+    ASSERT_NE(Item(IDC_BOUND_STEP_TITLE), nullptr);
+    tap(Item(IDC_BOUND_SIDE_BACK));
+    tap(Item(IDC_BOUND_SIDE_BACK));
+    EXPECT_EQ(Text(IDC_BOUND_SIDE_POSITION), u"[  1/  2]");
+    EXPECT_EQ(delete_refused_by_store(Item(IDC_BOUND_SIDE_DELETE)).caption, u"書き込みエラー");
+    EXPECT_EQ(Text(IDC_BOUND_SIDE_POSITION), u"[  1/  2]") << "still two sides";
+    EXPECT_TRUE(Enabled(IDC_BOUND_SIDE_DELETE));
+    EXPECT_EQ(Stored(workNo).size(), 2u);
+}
+
 TEST_F(SideScreenTest, TheThreeHundredthSideEndsTheProgram) {
     const int workNo = StoredWork(records::kBoundMaxSides - 1);
     ASSERT_NO_FATAL_FAILURE(OpenSide(IDC_BOUND_METHOD_DIRECT, workNo));

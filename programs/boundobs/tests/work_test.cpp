@@ -163,7 +163,9 @@ TEST_F(BoundWorkTest, ConditionsFromTheBlockNotTheSettings) {
     EXPECT_EQ(w.LoadConditions().toleranceDivisor, 3000) << "no work record: the settings";
 }
 
-TEST_F(BoundWorkTest, SafetyCopiesOnlyOfWhatWasStored) {
+// Sides are copied to the safety log only when stored; the conditions, which the program goes on
+// with whether or not their write was refused, always.
+TEST_F(BoundWorkTest, SafetyCopiesOfStoredSidesAndOfEveryAcceptedCondition) {
     ASSERT_TRUE(w.SaveConditions(BoundConditions{}));
     ASSERT_EQ(w.SaveSide(0, Side(2, 1, 2)), 1);
     // A refused append: the count stays, no copy.
@@ -173,7 +175,7 @@ TEST_F(BoundWorkTest, SafetyCopiesOnlyOfWhatWasStored) {
     EXPECT_FALSE(stored);
     EXPECT_EQ(writeErrors, 1);
     EXPECT_EQ(w.entry(1).method, SideEntry::kEmptyMethod);
-    // Refused rewrites of a stored side and of the conditions: reported, no copy.
+    // A refused rewrite of a stored side: reported, no copy.
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
     EXPECT_EQ(w.SaveSide(0, Side(2, 1, 7), &stored), 1);
     EXPECT_FALSE(stored);
@@ -192,7 +194,7 @@ TEST_F(BoundWorkTest, SafetyCopiesOnlyOfWhatWasStored) {
     file_ops::reset();
     ASSERT_EQ(w.SaveSide(1, Side(2, 2, 3), &stored), 2);
     EXPECT_TRUE(stored);
-    EXPECT_EQ(Log(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 2}, {2, 3}}));
+    EXPECT_EQ(Log(), (std::vector<std::pair<int, int>>{{0, 0}, {2, 2}, {0, 0}, {2, 3}}));
 }
 
 TEST_F(BoundWorkTest, NoFreeWorkRecordTakesOverNone) {

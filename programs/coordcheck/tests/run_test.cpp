@@ -1,6 +1,7 @@
 // The automatic run step by step on the manual clock, with the fake instrument noting the calls
 // and the events sent as the main program forwards them: the turn, the lock, the measurement,
-// failures, pause and resume, the abort question, stale events, the estimate and the end.
+// failures, pause and resume, the abort question, stale events, the estimate and the end, and
+// the work record refusing a point.
 
 #include "programs/coordcheck/check_cells.h"
 #include "programs/coordcheck/tests/screens_fixture.h"
@@ -9,6 +10,7 @@
 
 #include "common/program_contract.h"
 #include "common/records/vertical_zero.h"
+#include "platform/files/file_ops.h"
 
 #include <algorithm>
 #include <memory>
@@ -256,6 +258,55 @@ TEST_F(Run, TurnToASelectedPointAndResetOne) {
     EXPECT_EQ(w.point(0).state, records::kCheckOpen);
     EXPECT_EQ(w.point(0).horizontalAngle, 0);
     EXPECT_EQ(w.point(0).targetHeight, 1.2);
+}
+
+// The work record refusing a measured point: said, the point stays 未 on the list as in the work
+// record, and the run stops on it instead of turning to the next; 再開 measures it again.
+TEST_F(Run, ARefusedRecordStopsTheRunOnThatPoint) {
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35));
+    tap(Item(IDC_CHECK_BUTTON6));
+    Event(12);
+    Box refused;
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    Event(22);
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(States()[0], u" 未 ");
+    EXPECT_EQ(Stored(work).point(0).state, records::kCheckOpen);
+    EXPECT_EQ(Count("RotateAngle"), 1) << "no turn to the next point";
+    EXPECT_EQ(Text(IDC_CHECK_BUTTON6), u"再開");
+    tap(Item(IDC_CHECK_BUTTON6));
+    EXPECT_EQ(Count("RotateAngle"), 2);
+    Event(12);
+    Event(22);
+    EXPECT_EQ(States()[0], u" 済 ");
+    EXPECT_EQ(Stored(work).point(0).state, records::kCheckMeasured);
+}
+
+// 初期化 refused by the work record: one box, and the points keep their measurements on the list
+// as in the work record.
+TEST_F(Run, ARefusedResetKeepsTheMeasurements) {
+    const auto measured = [](int no) {
+        CheckPointRecord r = Check(no);
+        r.state = records::kCheckMeasured;
+        r.slopeDistance = 55.5;
+        return r;
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenRun(35, {measured(3), measured(4), Check(5)}));
+    std::vector<Box> boxes(2);
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &boxes[0]);
+    answer_box(IDC_TMB_OK, &boxes[1]);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_CHECK_BUTTON2));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(boxes[0].caption, u"書き込みエラー");
+    EXPECT_EQ(boxes[1].caption, u"") << "one box, not one a point";
+    EXPECT_EQ(States(), (std::vector<std::u16string>{u" 済 ", u" 済 ", u" 未 "}));
+    EXPECT_EQ(Stored(work).point(0).slopeDistance, 55.5);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "outside/resultwin/resultwin.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
@@ -161,6 +163,30 @@ TEST_F(ProgramScreens, KeyedSightingsWithoutThreeDRecordXYOnly) {
     EXPECT_TRUE(Ended());
 }
 
+// A deletion the store refuses is said; the observation stays, on the screen, in the work record
+// and in the figure.
+TEST_F(ProgramScreens, ARefusedDeletionKeepsTheObservationAndItsPoint) {
+    Point(1, u"ST", 100, 200, 10);
+    Point(2, u"BS", 100, 300);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetUpStation(u"1", u"2", false);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    ASSERT_NE(Item(IDC_GRAB_POSITION), nullptr);
+    enter_text(Item(IDC_GRAB_POINT_NO), u"5");
+    enter_text(Item(IDC_GRAB_HA), u"90.0000");
+    enter_text(Item(IDC_GRAB_VA), u"90.0000");
+    enter_text(Item(IDC_GRAB_SD), u"50");
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    tap(Item(IDC_GRAB_BUTTON4)); // <前へ: the stored one
+    ASSERT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  1]");
+    double x = 0, y = 0;
+    ASSERT_EQ(KakWin_GetPntCrd(5, &x, &y), 0);
+    EXPECT_EQ(delete_refused_by_store(Item(IDC_GRAB_BUTTON3)).caption, u"書き込みエラー");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POSITION)), u"[  1/  1]");
+    EXPECT_EQ(text_of(Item(IDC_GRAB_POINT_NO)), u"5");
+    EXPECT_EQ(KakWin_GetPntCrd(5, &x, &y), 0) << "still in the figure";
+}
+
 // With the overwrite check on, a sighting recorded to a held number: いいえ keeps the point,
 // the screen says it was not stored, and the sighting itself is recorded.
 TEST_F(ProgramScreens, ADeclinedOverwriteOfTheSightedPointIsSaid) {
@@ -236,6 +262,39 @@ TEST_F(ProgramScreens, RecordingTheLastOfAFullRecordAgainEndsAtTheMaximum) {
     EXPECT_EQ(max.text, u"最大観測点数まで登録しました。");
     EXPECT_EQ(max.caption, u"確認");
     EXPECT_TRUE(Ended());
+}
+
+// A work record renamed on the set-up screen while the store refuses the part table's write: a
+// failed save like any other (the write-error box, and the program ends), the old name kept.
+TEST_F(ProgramScreens, ARefusedRenameIsAFailedSave) {
+    Point(1, u"ST", 0, 0, 10);
+    Point(2, u"BS", 100, 0);
+    int workNo = 0;
+    {
+        GrabWork w;
+        w.Load(113, u"座標コレクタ", 0);
+        GrabHeader h;
+        h.stationNo = 1;
+        h.backsightNo = 2;
+        h.instrumentHeight = 1.5;
+        h.measure3D = 1;
+        ASSERT_EQ(w.SaveHeader(h, u"OLD"), 0);
+        workNo = w.workNo();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(workNo));
+    enter_text(Item(IDC_GRAB_WORK_NAME), u"NEW");
+    Box refused;
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_GRAB_BUTTON5));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_TRUE(Ended());
+    WCHAR name[64] = {}, title[64] = {};
+    int program = 0, value = 0;
+    ASSERT_EQ(JDbPart0inf(workNo, name, &program, title, &value), 0);
+    EXPECT_EQ(std::u16string(name), u"OLD");
 }
 
 class ViewScreens : public StoresTest {

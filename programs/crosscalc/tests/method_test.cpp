@@ -257,6 +257,28 @@ TEST_F(CrossMethod, The500thAppendIsTheLastAndARefusedOverwriteKeepsTheEntry) {
     EXPECT_EQ(fourth.as<TwoCircleRecord>().radiusA, 5.0);
 }
 
+// A deletion the store refuses is said, and the screen stays on the entry, which is still there
+// when the work record is read again.
+TEST_F(CrossMethod, ARefusedDeletionIsSaidAndKeepsTheEntry) {
+    const int part =
+        WorkRecord(u"D", {FourPoints(1, 2, 3, 4, 0, u""), TwoCircles(1, 5, 2, 5, 0, u"", 0, u"")});
+    Box write;
+    EXPECT_EQ(Run(kFourPoint, part, 0,
+                  [&](HWND s) {
+                      write = delete_refused_by_store(item(s, IDC_M_DELETE));
+                      EXPECT_EQ(text_of(item(s, IDC_M_COUNTER)), u"[  1/  2]");
+                      EXPECT_TRUE(IsWindowEnabled(item(s, IDC_M_DELETE)));
+                  }),
+              kLeftOpen);
+    EXPECT_EQ(write.caption, u"書き込みエラー");
+    EXPECT_EQ(list.GetEntryCount(), 2);
+    list.LoadEntries(kProgramNo, kTitle, part);
+    ASSERT_EQ(list.GetEntryCount(), 2);
+    CalcRecord first;
+    ASSERT_EQ(list.ReadEntry(0, &first), 0);
+    EXPECT_EQ(first.method(), kFourPoint);
+}
+
 // A held number typed as the result and stored: with the overwrite check off, as delivered, the
 // point is replaced without a question; with it on the store asks, and いいえ keeps the point, the
 // screen says it was not stored and no calculation is stored naming it; another number then

@@ -8,6 +8,7 @@
 #include "common/records/vertical_zero.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/formkit/write_error_box.h"
 #include "outside/mathkit/mathkit.h"
 #include "platform/core/utf.h"
 #include "platform/testkit/ui.h"
@@ -305,6 +306,51 @@ TEST_F(ProgramScreens, ElevationOnlyRegistersTheZAndEnds) {
     EXPECT_EQ(work.elevation().knownElevation, 100.0);
     EXPECT_EQ(work.registration().instrumentHeight, 1.5);
     EXPECT_EQ(work.registration().pointNo, 60);
+}
+
+// A write that fails at any step while the elevation's new point is stored leaves no point by
+// name only: the number holds nothing, the screen saying that a write failed and staying, or the
+// point is there with its elevation and name.
+TEST_F(ProgramScreens, AFailedWriteOfTheElevationPointLeavesNoPointByNameOnly) {
+    bool reachedEnd = false;
+    for (unsigned n = 1; n < 100 && !reachedEnd; ++n) {
+        SCOPED_TRACE(n);
+        if (const int at = JZaSearchNo(61); at >= 0) {
+            ASSERT_EQ(JZaDelete(at), 0);
+        }
+        if (m_started)
+            m_exit();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        tap(Item(IDC_STATION_Z));
+        ASSERT_NE(Item(IDC_STATION_EL_Z), nullptr);
+        for (auto [field, value] :
+             {std::pair{IDC_STATION_ELEVATION, u"100.000"}, std::pair{IDC_STATION_EL_IH, u"1.500"},
+              std::pair{IDC_STATION_EL_TH, u"1.500"}, std::pair{IDC_STATION_EL_VA, u"90.0000"},
+              std::pair{IDC_STATION_EL_SD, u"10.000"}, std::pair{IDC_STATION_EL_NO, u"61"}})
+            enter_text(Item(field), value);
+        enter_text(Item(IDC_STATION_EL_NAME), u"EL61");
+        const int ends = EndRequests();
+        Box told;
+        answer_box(IDC_TMB_OK, &told);
+        file_ops::inject({FileOp::any, n, EIO, 0});
+        tap(Item(IDC_STATION_NEXT));
+        reachedEnd = file_ops::count(FileOp::any) < n;
+        file_ops::reset();
+        testkit::forget_pending_answers();
+        const int at = JZaSearchNo(61);
+        if (at < 0) {
+            EXPECT_EQ(told.text, without_line_feeds(formkit::WriteErrorText()));
+            EXPECT_EQ(EndRequests(), ends) << "the screen stays";
+            continue;
+        }
+        double z = 0;
+        ASSERT_EQ(JZaGetZ(at, &z), 0) << "no point by name only";
+        EXPECT_EQ(z, 100.0);
+        WCHAR name[17] = {};
+        ASSERT_EQ(JZaGetName(at, name), 0);
+        EXPECT_EQ(std::u16string(name).substr(0, 5), u"EL61 ");
+    }
+    EXPECT_TRUE(reachedEnd);
 }
 
 } // namespace

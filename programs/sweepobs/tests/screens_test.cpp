@@ -6,6 +6,7 @@
 
 #include "platform/core/format.h"
 #include "platform/device/sound.h"
+#include "platform/files/file_ops.h"
 
 namespace olza::sweepobs {
 namespace {
@@ -230,6 +231,41 @@ TEST_F(FaceScreens, CornersThatGiveNoFaceAreRefused) {
     EXPECT_TRUE(On(131));
 }
 
+// The work record refusing the grid record the last corner gives: said, and the corner screen
+// stays instead of opening the grid on extents that were not kept; the next 次へ> stores them.
+TEST_F(FaceScreens, ARefusedGridRecordKeepsTheLastCorner) {
+    const int part = StoredWork({});
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    TapBox(IDC_FACE_NEXT, IDC_TMB_OC_OK);
+    tap(Item(IDC_FACE_VERTICAL));
+    ASSERT_TRUE(On(131));
+    const auto corner = [](const char16_t* ha, const char16_t* va, const char16_t* sd) {
+        enter_text(Item(IDC_FACE_HA), ha);
+        enter_text(Item(IDC_FACE_VA), va);
+        enter_text(Item(IDC_FACE_SD), sd);
+    };
+    // The first corner stores the face record alone: what it takes of the store is counted, so
+    // that the fault below falls on the grid record that follows the face record.
+    corner(u"10.0000", u"80.0000", u"20.000");
+    file_ops::reset();
+    tap(Item(IDC_FACE_NEXT));
+    const unsigned faceOps = file_ops::count(FileOp::any);
+    ASSERT_GT(faceOps, 0u);
+    corner(u"20.0000", u"100.0000", u"20.000");
+    Box refused;
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, faceOps + 1, ENOSPC, 0});
+    tap(Item(IDC_FACE_NEXT));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_TRUE(On(131));
+    EXPECT_EQ(Stored(part).grid().horizontalExtent, 0);
+    tap(Item(IDC_FACE_NEXT));
+    ASSERT_TRUE(On(132));
+    EXPECT_GT(Stored(part).grid().horizontalExtent, 1.0);
+}
+
 class GridScreen : public FaceScreens {
 protected:
     // Opens the grid screen of a work record with one stored point over extents v and h.
@@ -338,6 +374,17 @@ TEST_F(GridScreen, BackWithTheResetTickedAsksThenDeletes) {
     EXPECT_EQ(Stored(part).pointCount(), 0);
     ASSERT_TRUE(On(131)); // at the last corner
     EXPECT_EQ(text_of(Item(IDC_FACE_VA)), u"100.0000");
+}
+
+// The reset's deletion refused by the store: said, and the grid screen stays with its points,
+// which are still there when the work record is read again.
+TEST_F(GridScreen, ARefusedResetKeepsThePoints) {
+    const int part = Open(6.0, 10.0);
+    tap(Item(IDC_FACE_RESET));
+    EXPECT_EQ(delete_refused_by_store(Item(IDC_FACE_BACK)).caption, u"書き込みエラー");
+    EXPECT_TRUE(On(132));
+    EXPECT_EQ(text_of(Item(IDC_FACE_STORED)), u"1点");
+    EXPECT_EQ(Stored(part).pointCount(), 1);
 }
 
 } // namespace

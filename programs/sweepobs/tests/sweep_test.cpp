@@ -9,7 +9,10 @@
 #include "outside/mathkit/mathkit.h"
 #include "outside/resultwin/resultwin.h"
 #include "outside/resultwin/tests/figure_pixels.h"
+#include "platform/files/file_ops.h"
 #include "platform/user/controls/combobox.h"
+
+#include <cerrno>
 
 namespace olza::sweepobs {
 
@@ -218,6 +221,61 @@ TEST_F(SweepScreen, ADeclinedOverwriteOfAMeasuredPointIsSaid) {
     ASSERT_EQ(JZaGetXY(held, &x, &y), 0);
     EXPECT_EQ(x, 5.0);
     EXPECT_EQ(y, 6.0);
+}
+
+// The work record refusing a point's record: the numbering stops with one box and nothing starts;
+// during the run the shot is not kept, the run stops on that point, and 再開 continues from it.
+TEST_F(SweepScreen, ARefusedPointRecordStopsTheNumberingAndTheRun) {
+    const int part = Open();
+    enter_text(Item(IDC_FACE_START_NO), u"101");
+    std::vector<Box> boxes(2);
+    answer_box(IDC_TMB_OK, &boxes[0]);
+    answer_box(IDC_TMB_OK, &boxes[1]);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_FACE_NEXT));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(boxes[0].caption, u"書き込みエラー");
+    EXPECT_EQ(boxes[1].caption, u"") << "one box, not one a point";
+    EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"開始");
+    EXPECT_EQ(Rotations(), 0);
+    EXPECT_EQ(Point(part, 1).pointNo, 0);
+
+    tap(Item(IDC_FACE_NEXT));
+    ASSERT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
+    ASSERT_EQ(Point(part, 0).pointNo, 101);
+    Event(12);
+    Box refused;
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    Shot(3600, 324000, 20.0);
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(Point(part, 0).status, records::kFacePointNew);
+    const int listed = JZaSearchNo(101);
+    EXPECT_TRUE(listed < 0 || JZaHasXY(listed) != 0) << "no coordinates for a shot not kept";
+    EXPECT_EQ(text_of(Item(IDC_FACE_NEXT)), u"再開");
+    EXPECT_EQ(Rotations(), 1) << "no turn to the next point";
+    // 停止前からの継続: the same point again, now kept.
+    next_screen([](HWND d) { tap(GetDlgItem(d, IDC_RESTART_CONTINUE)); });
+    tap(Item(IDC_FACE_NEXT));
+    EXPECT_EQ(Rotations(), 2);
+    Event(12);
+    Shot(3600, 324000, 20.0);
+    EXPECT_EQ(Point(part, 0).status, records::kFacePointMeasured);
+}
+
+// A grid left short of its point records (an append the store refused, or a program killed while
+// they were appended) is made whole when the screen opens, so every grid point is numbered and
+// measured.
+TEST_F(SweepScreen, AGridShortOfItsPointRecordsIsMadeWhole) {
+    const int part = Open(std::vector<FacePointRecord>(3));
+    EXPECT_EQ(Stored(part).pointCount(), 6);
+    enter_text(Item(IDC_FACE_START_NO), u"101");
+    tap(Item(IDC_FACE_NEXT));
+    ASSERT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
+    EXPECT_EQ(Point(part, 5).pointNo, 106);
 }
 
 TEST_F(SweepScreen, StartRefusedBeyondTheNumberLimit) {
