@@ -46,6 +46,25 @@ protected:
         enter_text(Station(IDC_FIX_SLOPE), sd1);
         enter_text(Station(IDC_FIX_SLOPE2), sd2);
     }
+    // A face-left reading 5° below the horizon taken with the record key: shown from the vertical
+    // zero the instrument is set to, and taken as face left.
+    void ReadingBelowTheHorizon(const char16_t* shown, double stored) {
+        constexpr double kDeg = std::numbers::pi / 180;
+        ASSERT_NO_FATAL_FAILURE(ToBacksight({1, 1, 0}));
+        tap(Station(IDC_FIX_MEASURE)); // angles only
+        enter_text(Station(IDC_FIX_BS_NO), u"2");
+        instrument->Set("dist14", 30 * kDeg);
+        instrument->Set("dist15", 95 * kDeg);
+        m_event(42, 0);
+        testkit::pump();
+        EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"30.0000");
+        EXPECT_EQ(text_of(Station(IDC_FIX_VERTICAL)), shown);
+        EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"") << "face left";
+        EXPECT_NE(Station(IDC_FIX_X), nullptr) << "one face: the point observation opens";
+        records::FixPointRecord r;
+        ASSERT_TRUE(StoredBacksight(&r));
+        EXPECT_EQ(r.face[0].vertical, stored);
+    }
     static bool StoredBacksight(records::FixPointRecord* r) {
         FixState s;
         s.onWriteError = [] {};
@@ -351,6 +370,17 @@ TEST_F(BacksightTest, RefusedWriteKeepsThePageUntilStored) {
     ASSERT_TRUE(StoredBacksight(&r));
     EXPECT_EQ(r.face[1].observed, 1);
     EXPECT_EQ(r.face[1].horizontal, 180.0);
+}
+
+// A reading below the horizon on an instrument counting from the zenith, then from the horizon.
+TEST_F(BacksightTest, RecordKeyReadingFromTheZenith) {
+    instrument->Set("mode10", 0);
+    ReadingBelowTheHorizon(u"95.0000", 95.0);
+}
+
+TEST_F(BacksightTest, RecordKeyReadingFromTheHorizon) {
+    instrument->Set("mode10", 1);
+    ReadingBelowTheHorizon(u"355.0000", 355.0);
 }
 
 } // namespace
