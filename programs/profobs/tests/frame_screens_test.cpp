@@ -244,5 +244,19 @@ TEST_F(FrameScreensTest, RefusedNameAndMethodKeepTheScreen) {
     EXPECT_EQ(Id(IDC_PROF_LINK), nullptr) << "on to the run choice once stored";
 }
 
+// A safety log found damaged at the start is said once, and the menu shows all the same.
+TEST_F(FrameScreensTest, ADamagedSafetyLogIsSaidOnceAndTheMenuShows) {
+    ASSERT_NO_FATAL_FAILURE(DamageSafetyLog());
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(box.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(box.text, u"セーフティーデータが壊れていたため新しく作成しました。");
+    ASSERT_NE(Id(IDC_PROF_NAME), nullptr);
+    testkit::set_unanswered_modal_limit(std::chrono::milliseconds(500));
+    tap(Id(IDC_PROF_TO_OBSERVE)); // no second box: the new log takes the copies
+    EXPECT_NE(Id(IDC_PROF_LINK), nullptr);
+}
+
 } // namespace
 } // namespace olza::profobs
