@@ -400,6 +400,47 @@ TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
     EXPECT_NE(backsightText.find(u"Ｚ座標"), std::u16string::npos);
 }
 
+// 旋回 of the information: to a picked stake point's target angles, to the backsight's direction
+// (0, the vertical unchanged), with the instrument's keys given back for the turn only; from the
+// figure without an instrument there is nothing to turn.
+TEST_F(SelectScreenTest, InformationTurnsToThePickedPoint) {
+    Camera();
+    WriteSetup(1.5, {3, 5});
+    SelectScreen* screen = Open();
+    instrument->Pick({2, 0});
+    std::vector<std::string> turns, keys;
+    next_screen([&](HWND d) {
+        const size_t keysBefore = instrument->Calls("KeybdEnable").size();
+        tap(item(d, IDC_INFO_TURN)); // 5, south of the station
+        HWND list = item(d, IDC_INFO_LIST);
+        SendMessage(list, CB_SETCURSEL, 1, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_INFO_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        tap(item(d, IDC_INFO_TURN)); // the backsight
+        turns = instrument->Calls("RotateAngle");
+        const std::vector<std::string> all = instrument->Calls("KeybdEnable");
+        keys.assign(all.begin() + static_cast<std::ptrdiff_t>(keysBefore), all.end());
+        tap(item(d, IDCANCEL));
+    });
+    SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 80, 0);
+    pump();
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0].rfind("RotateAngle 648000 ", 0), 0u) << turns[0];
+    EXPECT_NE(turns[0], "RotateAngle 648000 -1") << "3D: the zenith angle too";
+    EXPECT_EQ(turns[1], "RotateAngle 0 -1");
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"KeybdEnable 1", "KeybdEnable 0", "KeybdEnable 1", "KeybdEnable 0"}));
+
+    instrument->Set("status0", 0);
+    tap(item(screen->GetSafeHwnd(), IDC_SEL_SIDE4)); // 確認図
+    pump();
+    ASSERT_NE(screen->Figure(), nullptr);
+    bool turnable = true;
+    next_screen([&](HWND d) { turnable = IsWindowEnabled(item(d, IDC_INFO_TURN)) != FALSE; });
+    SendMessage(screen->Figure()->GetSafeHwnd(), WM_COMMAND, IDC_FIG_PICK, 3);
+    pump();
+    EXPECT_FALSE(turnable) << "no instrument: 旋回 is off";
+}
+
 TEST_F(SelectScreenTest, InformationIn2DHasNeitherZNorHeight) {
     WriteSetup(kNoZ, {3});
     const std::u16string text = StakerunObjDialog::InfoText(0);
