@@ -8,9 +8,6 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
-#include "platform/user/commctrl/listview.h"
-#include "platform/user/window.h"
-
 #include <gtest/gtest.h>
 
 namespace olza::fixobs {
@@ -34,15 +31,8 @@ protected:
         testkit::forget_pending_answers();
         return seen;
     }
-    // A double tap on a row of the list, as the list reports it to its screen.
-    static void DoubleTapRow(HWND list, int row) {
-        NMITEMACTIVATE n{};
-        n.hdr.hwndFrom = list;
-        n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
-        n.hdr.code = NM_DBLCLK;
-        n.iItem = row;
-        SendMessage(GetParent(list), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
-    }
+    // A double tap on a row of the list.
+    static void DoubleTapRow(HWND list, int row) { formkit::screen_test::double_tap_row(list, row); }
     // Ends the program as the host does and starts it again on the same stores.
     void Restart() {
         m_exit();

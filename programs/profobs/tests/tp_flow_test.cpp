@@ -414,10 +414,13 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
         EXPECT_EQ(seen.caption, u"選択エラー");
         // With the figure on, the selected TP is drawn alone.
         tap(GetDlgItem(d, IDC_PROF_PICK_FIGURE_ON));
+        WCHAR stored[16] = {};
+        EXPECT_EQ(GetAppJkn(302, u"KakuDsp", stored), 0);
+        EXPECT_EQ(std::u16string(stored), u"1") << "kept at once";
         st::tap_row(list, 1);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  2/  2");
         save_screenshot("profobs_143_tp_search_figure");
-        SendMessage(d, WM_COMMAND, IDOK, 0);
+        st::double_tap_row(list, 1); // as OK
         testkit::pump();
     });
     tap(Id(IDC_PROF_B2003));
