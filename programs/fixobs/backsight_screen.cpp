@@ -209,7 +209,12 @@ void BacksightScreen::OnNext() {
     TakeFace(m_page, measured, sd1Shown, sd2Shown);
     FixStoreMeans(s, &m_record);
     s.flags.kousiSD = measured ? 1 : 0;
-    FixWriteBacksight(s, m_record);
+    // A backsight the store refused (after its box) is not built on: the page stays as typed for
+    // 次へ> to store it again, and no observation is reduced against a backsight not stored.
+    if (FixWriteBacksight(s, m_record) != 0) {
+        FixReadBacksight(s, &m_record);
+        return;
+    }
 
     if (!left) {
         if (m_turn.full || m_turn.semi) {

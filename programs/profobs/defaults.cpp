@@ -64,7 +64,7 @@ bool ProfReadAlignmentPart(int part, std::vector<ProfDefaultRow>* rows) {
     return true;
 }
 
-void ProfStoreDefaults(ProfObsContext& c, const std::vector<ProfDefaultRow>& rows) {
+bool ProfStoreDefaults(ProfObsContext& c, const std::vector<ProfDefaultRow>& rows) {
     ProfCollectRecords(c, kOutbound);
     std::vector<ProfObsRecord> observed;
     ProfObsRecord r;
@@ -82,9 +82,10 @@ void ProfStoreDefaults(ProfObsContext& c, const std::vector<ProfDefaultRow>& row
                 break;
             }
         }
-        ProfPutDefStation(c, j, d);
+        if (ProfPutDefStation(c, j, d) != 0)
+            return false;
     }
-    ProfTrimDefStations(c, count - 1);
+    return ProfTrimDefStations(c, count - 1);
 }
 
 } // namespace olza::profobs

@@ -29,7 +29,8 @@ ProfDefaultRow ProfProposeDefault(const ProfPitches& p, const ProfDefaultRow& la
 bool ProfReadAlignmentPart(int part, std::vector<ProfDefaultRow>* rows);
 // Writes the first 200 rows as default stations, each marked observed when an outbound
 // observation has its name and (unless a pole) its added distance; deletes the stored ones after
-// them. The rows must all have a name and an added distance.
-void ProfStoreDefaults(ProfObsContext& c, const std::vector<ProfDefaultRow>& rows);
+// them. The rows must all have a name and an added distance. False when the store refused a
+// write or a deletion: it stops there, the rows before it stored.
+bool ProfStoreDefaults(ProfObsContext& c, const std::vector<ProfDefaultRow>& rows);
 
 } // namespace olza::profobs

@@ -4,6 +4,7 @@
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/route_read_screen.h"
+#include "programs/profobs/store_io.h"
 #include "programs/profobs/work_record.h"
 
 #include "libs/filepick/filepick.h"
@@ -289,9 +290,15 @@ void DefaultsDialog::OnOK() {
     }
     if (count > kProfMaxDefaults)
         TMessageBox(u"最大観測点数を超える測点がありました。", u"確認", MB_ICONASTERISK);
+    bool stored = false;
     {
         ProfBusy busy;
-        ProfStoreDefaults(Context(), rows);
+        stored = ProfStoreDefaults(Context(), rows);
+    }
+    // A list the store refused is said and kept on the screen, for OK to store it again.
+    if (!stored) {
+        detail::WriteError(Context());
+        return;
     }
     TDialog::OnOK();
 }

@@ -72,6 +72,14 @@ void FigureDialog::ShowEntry(int index) {
     SetDlgItemText(IDC_PROF_FIG_GROUND, value(u"%.3lf", e.ground).c_str());
 }
 
+BOOL FigureDialog::PreTranslateMessage(MSG* msg) {
+    // A tap on the figure empties the fields; a pick (posted by the figure after it) fills them.
+    if (msg->message == WM_LBUTTONDOWN && msg->hwnd != nullptr &&
+        (msg->hwnd == KakWin_Wnd() || msg->hwnd == ::GetDlgItem(GetSafeHwnd(), IDC_PROF_FIG_AREA)))
+        ShowEntry(-1);
+    return TDialog::PreTranslateMessage(msg);
+}
+
 BOOL FigureDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != IDC_PROF_FIG_PICK)
         return TDialog::OnCommand(wParam, lParam);

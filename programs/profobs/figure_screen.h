@@ -11,6 +11,7 @@ public:
     FigureDialog();
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     void OnDestroy();

@@ -36,12 +36,14 @@ int Put(const JDbNodeLoc& node, std::vector<ProfRecSlot>& index, int n, const Re
     return 0;
 }
 
-void Trim(const JDbNodeLoc& node, std::vector<ProfRecSlot>& index, int n) {
+// False when a block could not be deleted: it and those before it stay indexed.
+bool Trim(const JDbNodeLoc& node, std::vector<ProfRecSlot>& index, int n) {
     while (static_cast<int>(index.size()) > n + 1) {
         if (JDbData0del(node.part, node.node, node.slot, index.back().dataIndex) != 0)
-            return;
+            return false;
         index.pop_back();
     }
+    return true;
 }
 
 bool SameName(const char16_t (&a)[16], const char16_t (&b)[13]) {
@@ -70,8 +72,8 @@ int ProfPutDefStation(ProfObsContext& c, int n, const ProfDefStation& record) {
     return Put(c.defNode, c.defs, n, record);
 }
 
-void ProfTrimDefStations(ProfObsContext& c, int n) {
-    Trim(c.defNode, c.defs, n);
+bool ProfTrimDefStations(ProfObsContext& c, int n) {
+    return Trim(c.defNode, c.defs, n);
 }
 
 void ProfBuildReturnList(ProfObsContext& c) {

@@ -63,7 +63,7 @@ int ProfPutConnPoint(ProfObsContext& c, int n, const records::ProfConnPoint& rec
 void ProfTrimConnPoints(ProfObsContext& c, int n);
 int ProfGetDefStation(const ProfObsContext& c, int n, records::ProfDefStation* out);
 int ProfPutDefStation(ProfObsContext& c, int n, const records::ProfDefStation& record);
-void ProfTrimDefStations(ProfObsContext& c, int n);
+bool ProfTrimDefStations(ProfObsContext& c, int n);
 
 // The return-run target list (memory only).
 void ProfBuildReturnList(ProfObsContext& c);

@@ -5,11 +5,16 @@
 
 #include "common/program_contract.h"
 #include "common/shell_messages.h"
+#include "platform/files/device_root.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace olza::formkit::screen_test {
 
@@ -61,6 +66,14 @@ protected:
         return s_endRequests;
     }
     static HWND Item(int id) { return testkit::find_control(nullptr, id); }
+    // Leaves a safety log on the device that cannot be read, as a card cut off mid-write would:
+    // the next start of a program finds it damaged.
+    static void DamageSafetyLog() {
+        const auto file = map_device_path(u"\\Disk\\olzadata\\VIGILANC.db", true);
+        ASSERT_TRUE(file.has_value());
+        std::filesystem::create_directories(file->parent_path());
+        std::ofstream(*file, std::ios::binary) << std::string(4096, 'x');
+    }
 
     HWND m_host = nullptr;
     HMODULE m_module = nullptr;

@@ -295,6 +295,16 @@ inline void tap_row(HWND list, int row) {
     tap_client(list, label_point(list, row));
 }
 
+// A double tap on a row, as the list reports it to its screen.
+inline void double_tap_row(HWND list, int row) {
+    NMITEMACTIVATE n{};
+    n.hdr.hwndFrom = list;
+    n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    n.hdr.code = NM_DBLCLK;
+    n.iItem = row;
+    SendMessage(GetParent(list), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
+}
+
 // A tap on the middle of a column's head as far as it is in view (above the first row, away
 // from the dividers that resize the columns).
 inline void tap_header(HWND list, int column) {

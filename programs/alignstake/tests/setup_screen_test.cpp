@@ -3,6 +3,8 @@
 
 #include "programs/alignstake/tests/screen_fixture.h"
 
+#include "libs/pointstore/pointstore_resource.h"
+
 namespace olza::align {
 namespace {
 
@@ -110,6 +112,64 @@ TEST_F(SetupScreenTest, StoredPointsAndTheBacksightCheck) {
     tap(item(s, IDC_ASET_ZERO));
     EXPECT_EQ(box.text, u"水平角を０度に設定します。よろしいですか？");
     EXPECT_EQ(instrument->Calls("InputHAngle"), (std::vector<std::string>{"InputHAngle 0"}));
+}
+
+// The other ways in: the coordinate buttons (an empty point asked for, a point's X and Y typed
+// without a height), 条件 over the screen, every distance result stopping the measuring and the
+// measuring key starting it, and the guide light under condition 0.
+TEST_F(SetupScreenTest, CoordinateButtonsEventsConditionsAndTheGuideLight) {
+    ASSERT_NO_FATAL_FAILURE(FourStations());
+    HWND s = Open(IDD_ALIGN_SETUP);
+    for (const auto& [button, text] : {std::pair{IDC_ASET_STATION_XY, u"器械点を入力してください。"},
+                                       std::pair{IDC_ASET_BACKSIGHT_XY, u"後視点を入力してください。"}}) {
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        tap(item(s, button));
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, u"確認");
+    }
+    Points(s, u"1", u"9"); // 9 is not in the coordinate list yet
+    bool heightShown = true;
+    formkit::screen_test::next_screen([&](HWND d) {
+        heightShown = IsWindowVisible(GetDlgItem(d, IDC_ZA_Z)) != FALSE;
+        enter_text(GetDlgItem(d, IDC_ZA_X), u"50");
+        enter_text(GetDlgItem(d, IDC_ZA_Y), u"50");
+        formkit::screen_test::tap_caption_ok(d);
+    });
+    tap(item(s, IDC_ASET_BACKSIGHT_XY));
+    EXPECT_FALSE(heightShown) << "plan only: no height";
+    double x = 0, y = 0;
+    ASSERT_EQ(JZaGetXY(JZaSearchNo(9), &x, &y), 0);
+    EXPECT_DOUBLE_EQ(y, 50.0);
+
+    HWND owner = nullptr;
+    formkit::screen_test::next_screen([&](HWND d) { owner = GetParent(d); });
+    tap(item(s, IDC_ASET_CONDITIONS));
+    EXPECT_EQ(owner, s) << "the conditions open over the set-up";
+
+    for (int code : {20, 21}) {
+        const size_t stops = instrument->Calls("StopDist").size();
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        SendMessage(s, WM_USER + 100, static_cast<WPARAM>(code), 0);
+        pump();
+        EXPECT_EQ(instrument->Calls("StopDist").size(), stops + 1) << code;
+        EXPECT_EQ(box.caption, u"後視点間検査") << code;
+    }
+    SendMessage(s, WM_USER + 100, 40, 0);
+    EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
+
+    for (DWORD beacon : {0u, 1u}) {
+        stake::SetStakeCondition(0, beacon);
+        s = Open(IDD_ALIGN_SETUP);
+        SendMessage(item(s, IDC_ASET_ROUTES), CB_SETCURSEL, 0, 0);
+        Points(s, u"1", u"2");
+        const size_t before = instrument->Calls("GuideBeacon").size();
+        tap(item(s, IDC_ASET_NEXT));
+        pump();
+        ASSERT_NE(find_control(Screen(), IDC_ASEL_START), nullptr);
+        EXPECT_EQ(instrument->Calls("GuideBeacon").size(), before + beacon) << beacon;
+    }
 }
 
 } // namespace

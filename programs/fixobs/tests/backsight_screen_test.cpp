@@ -7,6 +7,7 @@
 #include "programs/fixobs/tests/screens_fixture.h"
 
 #include "platform/core/constants.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/utf.h"
 #include "platform/user/controls/button.h"
 
@@ -44,6 +45,25 @@ protected:
         enter_text(Station(IDC_FIX_VERTICAL), va);
         enter_text(Station(IDC_FIX_SLOPE), sd1);
         enter_text(Station(IDC_FIX_SLOPE2), sd2);
+    }
+    // A face-left reading 5° below the horizon taken with the record key: shown from the vertical
+    // zero the instrument is set to, and taken as face left.
+    void ReadingBelowTheHorizon(const char16_t* shown, double stored) {
+        constexpr double kDeg = std::numbers::pi / 180;
+        ASSERT_NO_FATAL_FAILURE(ToBacksight({1, 1, 0}));
+        tap(Station(IDC_FIX_MEASURE)); // angles only
+        enter_text(Station(IDC_FIX_BS_NO), u"2");
+        instrument->Set("dist14", 30 * kDeg);
+        instrument->Set("dist15", 95 * kDeg);
+        m_event(42, 0);
+        testkit::pump();
+        EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"30.0000");
+        EXPECT_EQ(text_of(Station(IDC_FIX_VERTICAL)), shown);
+        EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"") << "face left";
+        EXPECT_NE(Station(IDC_FIX_X), nullptr) << "one face: the point observation opens";
+        records::FixPointRecord r;
+        ASSERT_TRUE(StoredBacksight(&r));
+        EXPECT_EQ(r.face[0].vertical, stored);
     }
     static bool StoredBacksight(records::FixPointRecord* r) {
         FixState s;
@@ -265,8 +285,8 @@ TEST_F(BacksightTest, FullyAutomaticFaceRight) {
     instrument->Mark();
     m_event(13, 0);
     m_event(32, 0);
-    EXPECT_EQ(instrument->Since(),
-              (std::vector<std::string>{"PrismHold 1", "StopDist", "PrismHold 0", "SetCnfMode 90 0", "PrismHold 1"}));
+    EXPECT_EQ(instrument->Since(), (std::vector<std::string>{"PrismHold 1", "StopDist", "PrismHold 0",
+                                                             "SetCnfMode 90 0", "PrismHold 1"}));
     instrument->Mark();
     std::u16string stop, caption;
     testkit::on_next_modal([&](HWND box) {
@@ -310,6 +330,57 @@ TEST_F(BacksightTest, FullyAutomaticFaceRight) {
     EXPECT_EQ(r.face[1].horizontal, 225.0);
     EXPECT_EQ(r.face[1].vertical, 270.0);
     EXPECT_EQ(r.face[1].slope1, 141.4224);
+}
+
+// A backsight the store refuses: the write error is said and the page stays as typed, on face
+// left and on face right; the observation screen opens only once the backsight is stored.
+TEST_F(BacksightTest, RefusedWriteKeepsThePageUntilStored) {
+    ASSERT_NO_FATAL_FAILURE(ToBacksight({2, 1, 0}));
+    tap(Station(IDC_FIX_MEASURE)); // angles only
+    enter_text(Station(IDC_FIX_BS_NO), u"2");
+    enter_text(Station(IDC_FIX_HA), u"0.0000");
+    enter_text(Station(IDC_FIX_VERTICAL), u"90.0000");
+    const auto refused = [] {
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        const Box b = TapNoting(Station(IDC_FIX_BUTTON5));
+        file_ops::reset();
+        EXPECT_EQ(b.caption, u"書き込みエラー");
+    };
+    refused();
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"正側") << "face left stays";
+    EXPECT_EQ(text_of(Station(IDC_FIX_VERTICAL)), u"90.0000");
+    records::FixPointRecord r;
+    EXPECT_FALSE(StoredBacksight(&r));
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    ASSERT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+    ASSERT_TRUE(StoredBacksight(&r));
+
+    enter_text(Station(IDC_FIX_HA), u"180.0000");
+    enter_text(Station(IDC_FIX_VERTICAL), u"270.0000");
+    refused();
+    ASSERT_NE(Station(IDC_FIX_PAGE), nullptr) << "the backsight screen stays";
+    EXPECT_EQ(Station(IDC_FIX_X), nullptr) << "no observation against a backsight not stored";
+    EXPECT_EQ(text_of(Station(IDC_FIX_PAGE)), u"反側");
+    EXPECT_EQ(text_of(Station(IDC_FIX_HA)), u"180.0000");
+    ASSERT_TRUE(StoredBacksight(&r));
+    EXPECT_EQ(r.face[1].observed, 0);
+    save_screenshot("fixobs_backsight_refused_write");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_NE(Station(IDC_FIX_X), nullptr) << "stored: the point observation opens";
+    ASSERT_TRUE(StoredBacksight(&r));
+    EXPECT_EQ(r.face[1].observed, 1);
+    EXPECT_EQ(r.face[1].horizontal, 180.0);
+}
+
+// A reading below the horizon on an instrument counting from the zenith, then from the horizon.
+TEST_F(BacksightTest, RecordKeyReadingFromTheZenith) {
+    instrument->Set("mode10", 0);
+    ReadingBelowTheHorizon(u"95.0000", 95.0);
+}
+
+TEST_F(BacksightTest, RecordKeyReadingFromTheHorizon) {
+    instrument->Set("mode10", 1);
+    ReadingBelowTheHorizon(u"355.0000", 355.0);
 }
 
 } // namespace

@@ -141,5 +141,56 @@ TEST_F(ConditionsScreen, OkWritesEveryPage) {
     EXPECT_EQ(Stored(u"HangawaMsgFlg"), u"0");
 }
 
+// Each setting at its other values: the page opens on what is stored, the remaining choices write
+// their own index, and the two corrections switched on take their fields at the range's ends.
+TEST_F(ConditionsScreen, EveryChoiceAndTheFieldsAtTheirEnds) {
+    for (const auto& [key, value] :
+         {std::pair{u"AngCnt", u"0"}, std::pair{u"MsrCnt", u"0"}, std::pair{u"BackSet", u"0"},
+          std::pair{u"AutoTejun", u"1"}, std::pair{u"AutoJunban", u"2"}, std::pair{u"HangawaAutoMode", u"1"},
+          std::pair{u"HangawaMsgFlg", u"0"}, std::pair{u"SclFlg", u"0"}, std::pair{u"Scl", u"1.000000"},
+          std::pair{u"ToueiFlg", u"0"}})
+        SetAppJkn(360, key, value);
+    testkit::on_next_modal([](HWND d) {
+        EXPECT_TRUE(Checked(d, IDC_FIX_FACE1));
+        EXPECT_TRUE(Checked(d, IDC_FIX_DIST1));
+        EXPECT_TRUE(Checked(d, IDC_FIX_ZERO_SET));
+        EXPECT_FALSE(IsWindowEnabled(find_control(d, IDC_FIX_SCALE)));
+        EXPECT_FALSE(IsWindowEnabled(find_control(d, IDC_FIX_ELEVATION)));
+        tap(find_control(d, IDC_FIX_FACE2));
+        tap(find_control(d, IDC_FIX_DIST2));
+        tap(find_control(d, IDC_FIX_DIR_SET));
+        tap(find_control(d, IDC_FIX_SCALE_ON));
+        EXPECT_TRUE(IsWindowEnabled(find_control(d, IDC_FIX_SCALE)));
+        enter_text(find_control(d, IDC_FIX_SCALE), u"1.2");
+        tap(find_control(d, IDC_FIX_PROJ_ON));
+        EXPECT_TRUE(IsWindowEnabled(find_control(d, IDC_FIX_ELEVATION)));
+        enter_text(find_control(d, IDC_FIX_ELEVATION), u"-9999.999");
+        TapTab(d, 1);
+        EXPECT_TRUE(Checked(d, IDC_FIX_TEJUN1));
+        EXPECT_TRUE(Checked(d, IDC_FIX_JUNBAN2));
+        tap(find_control(d, IDC_FIX_TEJUN0));
+        tap(find_control(d, IDC_FIX_JUNBAN1));
+        TapTab(d, 2);
+        EXPECT_TRUE(Checked(d, IDC_FIX_HANGAWA_SEMI));
+        EXPECT_FALSE(Checked(d, IDC_FIX_HANGAWA_MSG));
+        tap(find_control(d, IDC_FIX_HANGAWA_FULL));
+        tap(find_control(d, IDC_FIX_HANGAWA_MSG));
+        tap(GetDlgItem(d, IDOK));
+    });
+    ConditionsDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(Stored(u"AngCnt"), u"1");
+    EXPECT_EQ(Stored(u"MsrCnt"), u"1");
+    EXPECT_EQ(Stored(u"BackSet"), u"1");
+    EXPECT_EQ(Stored(u"SclFlg"), u"1");
+    EXPECT_EQ(Stored(u"Scl"), u"1.200000");
+    EXPECT_EQ(Stored(u"ToueiFlg"), u"1");
+    EXPECT_EQ(Stored(u"Hyoko"), u"-9999.999");
+    EXPECT_EQ(Stored(u"AutoTejun"), u"0");
+    EXPECT_EQ(Stored(u"AutoJunban"), u"1");
+    EXPECT_EQ(Stored(u"HangawaAutoMode"), u"0");
+    EXPECT_EQ(Stored(u"HangawaMsgFlg"), u"1");
+}
+
 } // namespace
 } // namespace olza::fixobs

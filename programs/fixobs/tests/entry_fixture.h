@@ -101,15 +101,6 @@ protected:
         return text_of(Station(IDC_FIX_X)) + u"|" + text_of(Station(IDC_FIX_Y)) + u"|" +
                text_of(Station(IDC_FIX_Z));
     }
-    // A double tap on a row of the list, as the list reports it to its screen.
-    static void DoubleTapRow(HWND list, int row) {
-        NMITEMACTIVATE n{};
-        n.hdr.hwndFrom = list;
-        n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
-        n.hdr.code = NM_DBLCLK;
-        n.iItem = row;
-        SendMessage(GetParent(list), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
-    }
     // A tap on the method mark (the state image) of a list row.
     static void TapRowMark(HWND list, int row) {
         RECT r{};

@@ -31,6 +31,15 @@ protected:
         testkit::forget_pending_answers();
         return seen;
     }
+    // A double tap on a row of the list.
+    static void DoubleTapRow(HWND list, int row) { formkit::screen_test::double_tap_row(list, row); }
+    // Ends the program as the host does and starts it again on the same stores.
+    void Restart() {
+        m_exit();
+        m_started = false;
+        testkit::pump();
+        Start();
+    }
 };
 
 } // namespace olza::fixobs

@@ -73,5 +73,16 @@ TEST_F(ProgramTest, WorkMenuConditionsAndEnd) {
     EXPECT_EQ(Stored(u"Fs"), u"0.0000");
 }
 
+// A safety log found damaged at the start is said once, and the work menu shows all the same.
+TEST_F(ProgramTest, ADamagedSafetyLogIsSaidOnceAndTheMenuShows) {
+    ASSERT_NO_FATAL_FAILURE(DamageSafetyLog());
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(box.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(box.text, u"セーフティーデータが壊れていたため新しく作成しました。");
+    EXPECT_NE(find_control(nullptr, IDC_FIX_TITLE), nullptr);
+}
+
 } // namespace
 } // namespace olza::fixobs

@@ -97,6 +97,60 @@ TEST_F(SelectTest, ReferenceDataFromTheListGoesToTheStationWithoutAQuestion) {
     EXPECT_NE(Item(IDC_FIX_STATION_NO), nullptr) << "the station screen did not open";
 }
 
+// Observed reference data chosen for a new check (a double tap on its row): はい takes its set-up
+// over and goes to the automatic run; with fewer faces stored than the conditions now ask, the
+// backsight is observed again; いいえ offers its station on the station screen.
+TEST_F(SelectTest, ObservedDataTakenOverOrOffered) {
+    ASSERT_NO_FATAL_FAILURE(Point(1, 0, 0, 10));
+    ASSERT_NO_FATAL_FAILURE(Point(2, 100, 0, 10));
+    ASSERT_NO_FATAL_FAILURE(Point(3, 0, 10, 10.2));
+    SetAppJkn(360, u"AngCnt", u"0"); // the data are observed on one face
+    const int w = Data(0, {Check(3, kDone, 0, 10, 10.2)});
+    SetAppJkn(360, u"AngCnt", u"1");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    struct Case {
+        int answer;
+        const char16_t* then; // the second box, if any
+        int screenControl;
+    };
+    const Case cases[] = {
+        {IDC_TMB_YN_YES,
+         u"選択されたデータの観測条件が、現在設定されている観測条件より少ない為、そのまま利用できません。後視"
+         u"点観測を行ってください。",
+         IDC_FIX_BS_NO},
+        {IDC_TMB_YN_NO, nullptr, IDC_FIX_STATION_NO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_NO_FATAL_FAILURE(ChooseData(1009, w));
+        Box asked, then;
+        formkit::screen_test::answer_box(c.answer, &asked);
+        if (c.then != nullptr)
+            formkit::screen_test::answer_box(IDC_TMB_OK, &then);
+        DoubleTapRow(Item(IDC_FIX_SEARCH_LIST), 0);
+        testkit::forget_pending_answers();
+        testkit::pump();
+        EXPECT_EQ(asked.text, u"選択されたデータの器械設置情報をそのまま利用しますか？");
+        if (c.then != nullptr) {
+            EXPECT_EQ(then.text, c.then);
+        }
+        ASSERT_NE(Item(c.screenControl), nullptr);
+        if (c.screenControl == IDC_FIX_STATION_NO) {
+            EXPECT_EQ(text_of(Item(IDC_FIX_STATION_NO)), u"1") << "the data's station offered";
+        }
+        ASSERT_NO_FATAL_FAILURE(Restart());
+    }
+    // With the conditions the data were observed under, はい goes straight to the automatic run.
+    SetAppJkn(360, u"AngCnt", u"0");
+    ASSERT_NO_FATAL_FAILURE(ChooseData(1009, w));
+    formkit::screen_test::answer_box(IDC_TMB_YN_YES);
+    DoubleTapRow(Item(IDC_FIX_SEARCH_LIST), 0);
+    testkit::forget_pending_answers();
+    testkit::pump();
+    EXPECT_EQ(Item(IDC_FIX_BS_NO), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_FIX_BUTTON5)), u"開始") << "the automatic run";
+}
+
 class ResultsTest : public SelectTest {
 protected:
     // Check data 2 of two points: 3 complete, 4 not observed.

@@ -66,6 +66,18 @@ protected:
         for (int i = 0; i < points; ++i)
             Sight(5 + i, 10.0 * (i + 1));
     }
+    // Connected, one face in this order of the cycles: points 5, 6 and 7 sighted at 10, 20 and
+    // 30 degrees, 本観測へ, and point 6 switched to semi-automatic by a double tap.
+    void ThreeSightedSixSemi(const char16_t* junban) {
+        instrument->Set("status0", 1);
+        SetAppJkn(360, u"AutoJunban", junban);
+        ASSERT_NO_FATAL_FAILURE(ToSequence({1, 1, 0}));
+        Sight(5, 10);
+        Sight(6, 20);
+        Sight(7, 30);
+        tap(Station(IDC_FIX_BUTTON5));
+        DoubleTapRow(Station(IDC_FIX_MAIN_LIST), 1);
+    }
     // 本観測へ, 開始.
     static void StartRun() {
         tap(Station(IDC_FIX_BUTTON5));
@@ -258,15 +270,8 @@ TEST_F(SequenceTest, ARefusedWriteLeavesThePointFailed) {
 // "全自動の点から観測": the point switched to semi-automatic by a double tap is left to the second
 // cycle, where the surveyor sights it and the record key measures; stored with method 1.
 TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
-    instrument->Set("status0", 1);
-    SetAppJkn(360, u"AutoJunban", u"1");
-    ASSERT_NO_FATAL_FAILURE(ToSequence({1, 1, 0}));
-    Sight(5, 10);
-    Sight(6, 20);
-    Sight(7, 30);
-    tap(Station(IDC_FIX_BUTTON5));
+    ASSERT_NO_FATAL_FAILURE(ThreeSightedSixSemi(u"1"));
     HWND list = Station(IDC_FIX_MAIN_LIST);
-    DoubleTapRow(list, 1);
     EXPECT_EQ(MethodMark(1), 2) << "state image 2, 半";
     EXPECT_EQ(MethodMark(0), 1) << "state image 1, 全";
     // A tap on a row's mark switches it too, and back.
@@ -298,6 +303,35 @@ TEST_F(SequenceTest, FullyAutomaticPointsFirst) {
     EXPECT_EQ(StoredPoints(), (std::vector<int>{5, 7, 6}));
     EXPECT_EQ(StoredPoint(2).method, 1);
     EXPECT_EQ(StoredPoint(2).face[0].slope1, 101.0);
+}
+
+// "半自動の点から観測": the semi-automatic point is observed in the first cycle, where the
+// surveyor sights it, and the fully automatic points in the second, from the first entry again.
+TEST_F(SequenceTest, SemiAutomaticPointsFirst) {
+    ASSERT_NO_FATAL_FAILURE(ThreeSightedSixSemi(u"2"));
+    ASSERT_EQ(MethodMark(1), 2);
+    instrument->Mark();
+    tap(Station(IDC_FIX_BUTTON5));
+    testkit::pump();
+    EXPECT_EQ(Phase(), u"半自動観測中");
+    m_event(12, 0);
+    testkit::pump();
+    instrument->Set("dist14", 20 * kDeg);
+    instrument->Set("dist16", 101.0);
+    m_event(41, 0);
+    m_event(22, 0);
+    testkit::pump();
+    instrument->Set("dist14", 10 * kDeg);
+    Observe(100.0);
+    instrument->Set("dist14", 30 * kDeg);
+    Observe(102.0);
+    EXPECT_EQ(TurnsSinceMark(),
+              (std::vector<std::string>{"RotateAngle 72000 324000", "RotateAngle 36000 324000",
+                                        "RotateAngle 108000 324000"}));
+    EXPECT_EQ(Phase(), u"観測完了：  3/  3点");
+    EXPECT_EQ(StoredPoints(), (std::vector<int>{6, 5, 7}));
+    EXPECT_EQ(StoredPoint(0).method, 1);
+    EXPECT_EQ(StoredPoint(1).method, 0);
 }
 
 // 中止 answered いいえ leaves the run ready, not running: nothing more turns until 開始, which

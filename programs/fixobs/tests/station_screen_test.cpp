@@ -275,5 +275,26 @@ TEST_F(StationScreenTest, BenchmarkObservedWithTheInstrument) {
     }
 }
 
+// The station's name typed for a number the list lacks: left after Enter, the pair is stored in
+// the coordinate list; left without Enter, nothing is stored.
+TEST_F(StationScreenTest, NameLeftAfterEnterStoresThePair) {
+    ASSERT_NO_FATAL_FAILURE(OpenStation());
+    enter_text(Station(IDC_FIX_STATION_NO), u"71");
+    formkit::screen_test::type_into(Station(IDC_FIX_STATION_NAME), u"P71");
+    tap(Station(IDC_FIX_HEIGHT));
+    EXPECT_LT(JZaSearchNo(71), 0) << "left without Enter: nothing stored";
+
+    enter_text(Station(IDC_FIX_STATION_NO), u"72");
+    formkit::screen_test::type_into(Station(IDC_FIX_STATION_NAME), u"P72");
+    SetFocus(Station(IDC_FIX_STATION_NAME));
+    formkit::screen_test::press_in_focus(VK_RETURN);
+    tap(Station(IDC_FIX_HEIGHT));
+    const int record = JZaSearchNo(72);
+    ASSERT_GE(record, 0) << "left after Enter: the pair is stored";
+    WCHAR name[32] = {};
+    ASSERT_EQ(JZaGetName(record, name), 0);
+    EXPECT_EQ(std::u16string(name).substr(0, 3), u"P72");
+}
+
 } // namespace
 } // namespace olza::fixobs

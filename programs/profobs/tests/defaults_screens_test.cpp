@@ -9,6 +9,7 @@
 #include "common/records/prof_records.h"
 #include "platform/core/format.h"
 #include "platform/core/utf.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/progress.h"
@@ -303,6 +304,41 @@ TEST_F(DefaultsScreenTest, TwoHundredAndOneRowsWarnedAndTwoHundredStored) {
     ASSERT_EQ(stored.size(), static_cast<size_t>(kProfMaxDefaults));
     EXPECT_EQ(std::u16string(stored.back().name), u"No.199");
     EXPECT_EQ(stored.back().observed, 0u);
+}
+
+// A list the store refuses on OK: the write error is said and the screen stays with its rows;
+// OK again stores them and closes.
+TEST_F(DefaultsScreenTest, RefusedListSaidAndKeptForAnotherOk) {
+    ASSERT_NO_FATAL_FAILURE(ToMethod());
+    bool ran = false;
+    testkit::on_next_modal([&](HWND d) {
+        Enter(IDC_PROF_DEF_ADDED, u"0");
+        Enter(IDC_PROF_DEF_NAME, u"BP");
+        tap(GetDlgItem(d, IDC_PROF_DEF_ADD));
+        tap(GetDlgItem(d, IDC_PROF_DEF_ADD)); // the proposal: No.1 at 20
+        const std::vector<std::u16string> rows{u"0.0000|BP", u"20.0000|No.1"};
+        ASSERT_EQ(Rows(d), rows);
+        st::Box box;
+        st::answer_box(IDC_TMB_OK, &box);
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        st::tap_caption_ok(d);
+        file_ops::reset();
+        EXPECT_EQ(box.caption, u"書き込みエラー");
+        EXPECT_EQ(box.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+        EXPECT_TRUE(Running(d)) << "the screen stays";
+        EXPECT_EQ(Rows(d), rows);
+        EXPECT_TRUE(Stored().empty());
+        save_screenshot("profobs_135_refused_list");
+        st::tap_caption_ok(d);
+        EXPECT_FALSE(Running(d));
+        ran = true;
+    });
+    tap(Id(IDC_PROF_B2004));
+    EXPECT_TRUE(ran);
+    const std::vector<ProfDefStation> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(std::u16string(stored[1].name), u"No.1");
+    EXPECT_DOUBLE_EQ(stored[1].added, 20.0);
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 
 #include "common/records/prof_records.h"
 #include "outside/VIGILANC/vigilanc.h"
+#include "platform/files/file_ops.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 #include "platform/user/queue.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace olza::profobs {
@@ -171,6 +173,89 @@ TEST_F(FrameScreensTest, MethodChecksAndStoresTheHeader) {
     for (int n; (n = VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf)) > 0; ++copies)
         EXPECT_EQ(n, 136);
     EXPECT_EQ(copies, 2);
+}
+
+// A name or a method the store refuses is said with the write error and keeps the screen as typed,
+// on every way on from it; each method stores its own arrival BM, 開放 none.
+TEST_F(FrameScreensTest, RefusedNameAndMethodKeepTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Enter(IDC_PROF_NAME, u"ROUTE2");
+    for (int button : {IDC_PROF_TO_OBSERVE, IDC_PROF_SETTINGS, IDC_PROF_ACCURACY, IDC_PROF_CONNECT,
+                       IDC_PROF_CONNECT_CHECK}) {
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        const formkit::screen_test::Box box = TapAnswering(button);
+        file_ops::reset();
+        EXPECT_EQ(box.caption, u"書き込みエラー") << button;
+        EXPECT_NE(Id(IDC_PROF_NAME), nullptr) << button << ": the menu stays";
+        EXPECT_EQ(Text(IDC_PROF_NAME), u"ROUTE2");
+    }
+    EXPECT_EQ(OnlyWorkRecord(), 0) << "no work record from a refused first save";
+    tap(Id(IDC_PROF_TO_OBSERVE));
+    const int part = OnlyWorkRecord();
+    ASSERT_NE(part, 0);
+    Enter(IDC_PROF_START_NAME, u"BM1");
+    Enter(IDC_PROF_START_HEIGHT, u"10.5");
+    Enter(IDC_PROF_ARRIVAL_NAME, u"BM2");
+    Enter(IDC_PROF_ARRIVAL_HEIGHT, u"11.25");
+
+    struct Case {
+        int method;
+        uint8_t stored;
+        const char16_t* arrival;
+        double arrivalHeight;
+    };
+    const Case cases[] = {{IDC_PROF_LINK, kProfLink, u"BM2", 11.25},
+                          {IDC_PROF_LOOP, kProfLoop, u"", 0.0},
+                          {IDC_PROF_OPEN, kProfOpen, u"", 0.0}};
+    for (const Case& c : cases) {
+        tap(Id(c.method));
+        const uint8_t before = StoredHeader(part).method;
+        for (int button : {IDC_PROF_B2007, IDC_PROF_B2004}) {
+            bool opened = false;
+            formkit::screen_test::Box box;
+            formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+            testkit::on_next_modal([&](HWND d) {
+                opened = true;
+                SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+            });
+            file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+            tap(Id(button));
+            file_ops::reset();
+            testkit::forget_pending_answers(); // the list screen did not open
+            EXPECT_EQ(box.caption, u"書き込みエラー") << c.method << " " << button;
+            EXPECT_FALSE(opened) << "no 測点デフォルト登録 on a refused method";
+            EXPECT_NE(Id(IDC_PROF_LINK), nullptr) << "the method screen stays";
+            EXPECT_EQ(StoredHeader(part).method, before);
+            EXPECT_EQ(Text(IDC_PROF_START_NAME), u"BM1");
+        }
+        bool opened = false;
+        testkit::on_next_modal([&](HWND d) {
+            opened = true;
+            SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        });
+        tap(Id(IDC_PROF_B2004));
+        EXPECT_TRUE(opened);
+        const ProfHeaderRecord h = StoredHeader(part);
+        EXPECT_EQ(h.method, c.stored);
+        EXPECT_EQ(std::u16string(h.arrivalName), c.arrival);
+        EXPECT_DOUBLE_EQ(h.arrivalHeight, c.arrivalHeight);
+    }
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Id(IDC_PROF_LINK), nullptr) << "on to the run choice once stored";
+}
+
+// A safety log found damaged at the start is said once, and the menu shows all the same.
+TEST_F(FrameScreensTest, ADamagedSafetyLogIsSaidOnceAndTheMenuShows) {
+    ASSERT_NO_FATAL_FAILURE(DamageSafetyLog());
+    formkit::screen_test::Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(box.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(box.text, u"セーフティーデータが壊れていたため新しく作成しました。");
+    ASSERT_NE(Id(IDC_PROF_NAME), nullptr);
+    testkit::set_unanswered_modal_limit(std::chrono::milliseconds(500));
+    tap(Id(IDC_PROF_TO_OBSERVE)); // no second box: the new log takes the copies
+    EXPECT_NE(Id(IDC_PROF_LINK), nullptr);
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "programs/profobs/work_record.h"
 
 #include "common/records/prof_records.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace olza::profobs {
@@ -240,6 +242,43 @@ TEST_F(AccuracyTest, LineConnectionAndItsCheck) {
     EXPECT_EQ(m_calc(m_host, 302, u"縦断観測", part), 0);
     testkit::on_next_modal([&](HWND d) { SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
     EXPECT_EQ(m_calc(m_host, 302, u"縦断観測", part), 1);
+}
+
+// A connection result the store refuses: the write error, then the connection ends as stopped
+// with the results stored before it kept and the older ones after it gone.
+TEST_F(AccuracyTest, ARefusedConnectionResultStopsTheConnection) {
+    const int part = Write(kProfLink, u"BM2");
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    testkit::on_next_modal([&](HWND d) {
+        for (int i = 0; i < 100 && Running(d); ++i)
+            testkit::advance(30);
+    });
+    formkit::screen_test::answer_box(IDC_TMB_OK); // 終了しました
+    testkit::on_next_modal([&](HWND d) { SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
+    tap(Id(IDC_PROF_CONNECT));
+
+    // Again, with the second of the five results refused (ticks 15 to 19 store them).
+    testkit::on_next_modal([&](HWND d) {
+        for (int i = 0; i < 15; ++i)
+            testkit::advance(30);
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        for (int i = 0; i < 100 && Running(d); ++i)
+            testkit::advance(30);
+        file_ops::reset();
+    });
+    formkit::screen_test::Box refused, ended;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &refused);
+    formkit::screen_test::answer_box(IDC_TMB_OK, &ended);
+    tap(Id(IDC_PROF_CONNECT));
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(ended.text, u"結線作成を中止しました。");
+    int rows = -1;
+    testkit::on_next_modal([&](HWND d) {
+        rows = static_cast<int>(SendMessage(GetDlgItem(d, IDC_PROF_CONNECT_LIST), LVM_GETITEMCOUNT, 0, 0));
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Id(IDC_PROF_CONNECT_CHECK));
+    EXPECT_EQ(rows, 1) << "the first result kept, the older ones after it gone";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "programs/profobs/tests/program_fixture.h"
 
 #include "common/records/prof_records.h"
+#include "outside/resultwin/resultwin.h"
 #include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
@@ -413,10 +414,13 @@ TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
         EXPECT_EQ(seen.caption, u"選択エラー");
         // With the figure on, the selected TP is drawn alone.
         tap(GetDlgItem(d, IDC_PROF_PICK_FIGURE_ON));
+        WCHAR stored[16] = {};
+        EXPECT_EQ(GetAppJkn(302, u"KakuDsp", stored), 0);
+        EXPECT_EQ(std::u16string(stored), u"1") << "kept at once";
         st::tap_row(list, 1);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_PICK_COUNT)), u"  2/  2");
         save_screenshot("profobs_143_tp_search_figure");
-        SendMessage(d, WM_COMMAND, IDOK, 0);
+        st::double_tap_row(list, 1); // as OK
         testkit::pump();
     });
     tap(Id(IDC_PROF_B2003));
@@ -780,6 +784,15 @@ TEST_F(TpFlowTest, ReturnRunPoleChainRunsBack) {
             EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_ADDED)), added) << pick;
         }
         save_screenshot("profobs_144_return");
+        // A tap on the figure away from every point empties the fields of the last pick.
+        SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, 2);
+        testkit::pump();
+        ASSERT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_ADDED)), u"95.0000");
+        RECT r{};
+        GetWindowRect(KakWin_Wnd(), &r);
+        testkit::tap_at(r.left + 3, r.top + 3);
+        for (int id : {IDC_PROF_FIG_ADDED, IDC_PROF_FIG_NAME, IDC_PROF_FIG_PILE, IDC_PROF_FIG_GROUND})
+            EXPECT_EQ(text_of(GetDlgItem(d, id)), u"") << id;
         SendMessage(d, WM_COMMAND, IDOK, 0);
         shown = true;
     });

@@ -10,11 +10,13 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/registry.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace olza::stake {
 
@@ -32,6 +34,17 @@ inline int PutPoint(int number, double x, double y, double z = kNoZ, bool xy = t
         JZaPutZ(r, z);
     StakeForgetPoints();
     return r;
+}
+
+// A stakeout condition as the conditions library stores it (it reads them at each call).
+inline void SetStakeCondition(int n, DWORD value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0, nullptr,
+                             &key, nullptr),
+              ERROR_SUCCESS);
+    const std::u16string name = u"Cond" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+    RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
 }
 
 class StakeStoreTest : public testkit::DeviceTest {

@@ -634,5 +634,41 @@ TEST_F(CoordScreensTest, ObservationInTwoDimensionsStoresXYOnly) {
     EXPECT_NE(StakeHasZ(41), 0) << "no Z in 2D";
 }
 
+// 座標登録 shows and stores the measured point with the coordinate digits and rounding in force
+// when it opens, at each end of their range.
+TEST_F(CoordScreensTest, RegistrationAtEveryCoordinateDigitSetting) {
+    WriteSetup(kNoZ, {3}); // 2D
+    struct Case {
+        int digits, method;
+        const char16_t* shown;
+        double stored;
+    };
+    // The measuring screen keeps the point at three decimals: 50.23456 m east is 50.235.
+    const Case cases[] = {
+        {0, 1, u"50", 50.0}, {0, 3, u"51", 51.0}, {2, 0, u"50.23", 50.23}, {4, 1, u"50.2350", 50.235}};
+    int number = 40;
+    for (const Case& c : cases) {
+        SetIntJkn(u"ZhyCmp", 0);
+        SetIntJkn(u"ZhyKeta", c.digits);
+        SetIntJkn(u"ZhyHoho", c.method);
+        StakeSaveNextPoint(number, u"");
+        StakeGuideDialog* g = Open();
+        ASSERT_NE(g, nullptr);
+        HWND s = g->GetSafeHwnd();
+        MeasureLevelAt90Degrees(s, 50.23456);
+        std::u16string shown;
+        next_screen([&](HWND reg) {
+            shown = Trimmed(text_of(item(reg, IDC_COORD_Y)));
+            tap(item(reg, IDOK));
+        });
+        Menu(s, u"座標登録");
+        EXPECT_EQ(shown, c.shown) << c.digits << " " << c.method;
+        double x = 1, y = 0;
+        ASSERT_EQ(StakePointXY(number, &x, &y), 0) << c.digits;
+        EXPECT_DOUBLE_EQ(y, c.stored) << c.digits << " " << c.method;
+        ++number;
+    }
+}
+
 } // namespace
 } // namespace olza::stakerun

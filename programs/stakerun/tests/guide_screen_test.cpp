@@ -323,5 +323,61 @@ TEST_F(GuideScreenTest, AbortAndRotate) {
     EXPECT_NE(find_control(Screen(), IDC_SEL_START), nullptr);
 }
 
+// Every way into the screen: each button stops the repeat measuring first, the measuring keys start
+// it, VIDEO exists only on an instrument with a camera, and the two modes read back clamped and
+// survive the screen.
+TEST_F(GuideScreenTest, EveryWayInAndTheModesAtTheirEdges) {
+    WriteSetup(kNoZ, {3, 4});
+    SetAppJkn(112, u"ModeD0", u"5");  // above 1 reads as 1
+    SetAppJkn(112, u"ModeD1", u"-2"); // below 0 reads as 0
+    instrument->Set("status3", 8);
+    StakeGuideDialog* g = Open();
+    ASSERT_NE(g, nullptr);
+    HWND s = g->GetSafeHwnd();
+    EXPECT_EQ(g->TextMode(), 1);
+    EXPECT_EQ(g->FigureMode(), 0);
+
+    for (int code : {40, 41}) {
+        const size_t starts = instrument->Calls("StartDist").size();
+        SendMessage(s, WM_USER + 100, code, 0);
+        EXPECT_EQ(instrument->Calls("StartDist").size(), starts + 1) << "event " << code;
+    }
+    EXPECT_TRUE(IsWindowVisible(item(s, IDC_GUIDE_VIDEO)));
+    size_t stops = instrument->Calls("StopDist").size();
+    tap(item(s, IDC_GUIDE_VIDEO));
+    EXPECT_EQ(instrument->Calls("StopDist").size(), ++stops);
+    EXPECT_EQ(instrument->Calls("DlgExecute"), std::vector<std::string>{"DlgExecute 10"});
+
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    tap(item(s, IDC_GUIDE_INFO));
+    pump();
+    EXPECT_EQ(instrument->Calls("StopDist").size(), ++stops);
+    EXPECT_EQ(box.caption, u"測設点情報");
+    EXPECT_EQ(box.text.substr(0, 10), u"器械点(    1:");
+    EXPECT_NE(box.text.find(u"測設点(    3:"), std::u16string::npos);
+    EXPECT_NE(box.text.find(u"Ｙ座標　　:　      50.000"), std::u16string::npos);
+    EXPECT_NE(box.text.find(u"水平距離　:　  50.000m"), std::u16string::npos);
+    EXPECT_EQ(box.text.find(u"比高"), std::u16string::npos) << "2D: no height difference";
+    EXPECT_TRUE(box.cut.empty()) << box.cut.front();
+
+    // The mode buttons do not stop the measuring; each steps its mode and the next screen reads it.
+    tap(item(s, IDC_GUIDE_TEXT_MODE));
+    tap(item(s, IDC_GUIDE_FIGURE_MODE));
+    EXPECT_EQ(instrument->Calls("StopDist").size(), stops);
+    EXPECT_EQ(g->TextMode(), 0);
+    EXPECT_EQ(g->FigureMode(), 1);
+    g = Open();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->TextMode(), 0);
+    EXPECT_EQ(g->FigureMode(), 1);
+
+    // Without a camera there is no VIDEO button.
+    instrument->Set("status3", 0);
+    g = Open();
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(IsWindowVisible(item(g->GetSafeHwnd(), IDC_GUIDE_VIDEO)));
+}
+
 } // namespace
 } // namespace olza::stakerun

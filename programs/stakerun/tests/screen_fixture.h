@@ -116,16 +116,7 @@ protected:
         ASSERT_EQ(StakeRewriteList(), 0);
         StakeRefreshStation();
     }
-    // A stakeout condition as the conditions library stores it (it reads them at each call).
-    static void SetCondition(int n, DWORD value) {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\stakeprefs", 0, nullptr, 0, 0,
-                                 nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::u16string name = u"Cond" + std::u16string(1, static_cast<char16_t>(u'0' + n));
-        RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
+    static void SetCondition(int n, DWORD value) { SetStakeCondition(n, value); }
     // The measuring screen (135) on the first stake.
     static stake::StakeGuideDialog* OpenGuide() {
         StakeSetCurrent(0);

@@ -122,6 +122,27 @@ TEST_F(SelectScreenTest, ShownPointValuesAndNeighbours) {
     EXPECT_EQ(std::u16string(first.GetString()), u"    3:P3              ");
 }
 
+// ▼ drops the list of the points not staked with the shown one selected; a tap on another
+// item shows that point with its values.
+TEST_F(SelectScreenTest, DropListTappedShowsTheChosenPoint) {
+    WriteSetup(1.5, {3, 4, 5});
+    HWND s = Open()->GetSafeHwnd();
+    HWND drop = item(s, IDC_SEL_DROP_LIST);
+    tap(item(s, IDC_SEL_DROP));
+    ASSERT_TRUE(SendMessage(drop, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessage(drop, CB_GETCURSEL, 0, 0), 0) << "the shown point's item";
+    save_screenshot("stakerun_select_drop_list");
+    RECT r{};
+    GetWindowRect(drop, &r);
+    const int row = static_cast<int>(SendMessage(drop, CB_GETITEMHEIGHT, 0, 0));
+    testkit::tap_at(r.left + 20, r.bottom + 1 + 2 * row + row / 2);
+    EXPECT_FALSE(SendMessage(drop, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(text_of(item(s, IDC_SEL_NO)), u"5");
+    EXPECT_NE(text_of(item(s, IDC_SEL_ANGLE)), u"");
+    EXPECT_NE(text_of(item(s, IDC_SEL_ANGLE)), u"90.0000") << "point 3's values no longer";
+    EXPECT_EQ(StakeStateOf().list[static_cast<size_t>(StakeGetCurrent())].pointNo, 3) << "shown, not started";
+}
+
 TEST_F(SelectScreenTest, StartChecksAskRangeBeforeBacksightDistance) {
     WriteSetup(1.5, {3}, 120.0);
     HWND s = Open()->GetSafeHwnd();
@@ -209,6 +230,31 @@ TEST_F(SelectScreenTest, OverlayHasTheStakesAtTheirGroundValues) {
     instrument->Set("status3", 0);
     StakeBuildOverlay();
     EXPECT_TRUE(instrument->Overlay().empty());
+}
+
+// Points passed on by number or, with names the input mode, by name: the snapshot naming of a
+// started stakeout and the labels of the live-video overlay.
+TEST_F(SelectScreenTest, StakeNamedByNumberOrByNameAsTheInputModeSays) {
+    const struct {
+        int inpHoho;
+        const char* naming;
+        const char16_t* label;
+    } cases[] = {{0, "SetAppNoNm 3 ", u"3"}, {1, "SetAppNoNm 0 P3", u"P3"}};
+    for (const auto& c : cases) {
+        SetIntJkn(u"InpHoho", c.inpHoho);
+        Camera();
+        WriteSetup(1.5, {3});
+        HWND s = Open()->GetSafeHwnd();
+        const std::vector<OverlaySeen> o = instrument->Overlay();
+        ASSERT_EQ(o.size(), 2u) << c.inpHoho;
+        EXPECT_EQ(o[1].label, c.label) << c.inpHoho;
+        enter_text(item(s, IDC_SEL_NO), u"3");
+        tap(item(s, IDC_SEL_START));
+        ASSERT_NE(dynamic_cast<stake::StakeTurnDialog*>(Program().screen.get()), nullptr) << c.inpHoho;
+        const std::vector<std::string> naming = instrument->Calls("SetAppNoNm");
+        ASSERT_FALSE(naming.empty()) << c.inpHoho;
+        EXPECT_EQ(naming.back(), c.naming) << c.inpHoho;
+    }
 }
 
 TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksToStart) {
@@ -352,6 +398,47 @@ TEST_F(SelectScreenTest, VideoPicksListBacksightAndStakes) {
     EXPECT_FALSE(startWithBacksight);
     EXPECT_EQ(backsightText.rfind(u"[後視点情報]\n", 0), 0u);
     EXPECT_NE(backsightText.find(u"Ｚ座標"), std::u16string::npos);
+}
+
+// 旋回 of the information: to a picked stake point's target angles, to the backsight's direction
+// (0, the vertical unchanged), with the instrument's keys given back for the turn only; from the
+// figure without an instrument there is nothing to turn.
+TEST_F(SelectScreenTest, InformationTurnsToThePickedPoint) {
+    Camera();
+    WriteSetup(1.5, {3, 5});
+    SelectScreen* screen = Open();
+    instrument->Pick({2, 0});
+    std::vector<std::string> turns, keys;
+    next_screen([&](HWND d) {
+        const size_t keysBefore = instrument->Calls("KeybdEnable").size();
+        tap(item(d, IDC_INFO_TURN)); // 5, south of the station
+        HWND list = item(d, IDC_INFO_LIST);
+        SendMessage(list, CB_SETCURSEL, 1, 0);
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_INFO_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        tap(item(d, IDC_INFO_TURN)); // the backsight
+        turns = instrument->Calls("RotateAngle");
+        const std::vector<std::string> all = instrument->Calls("KeybdEnable");
+        keys.assign(all.begin() + static_cast<std::ptrdiff_t>(keysBefore), all.end());
+        tap(item(d, IDCANCEL));
+    });
+    SendMessage(screen->GetSafeHwnd(), WM_USER + 100, 80, 0);
+    pump();
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0].rfind("RotateAngle 648000 ", 0), 0u) << turns[0];
+    EXPECT_NE(turns[0], "RotateAngle 648000 -1") << "3D: the zenith angle too";
+    EXPECT_EQ(turns[1], "RotateAngle 0 -1");
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"KeybdEnable 1", "KeybdEnable 0", "KeybdEnable 1", "KeybdEnable 0"}));
+
+    instrument->Set("status0", 0);
+    tap(item(screen->GetSafeHwnd(), IDC_SEL_SIDE4)); // 確認図
+    pump();
+    ASSERT_NE(screen->Figure(), nullptr);
+    bool turnable = true;
+    next_screen([&](HWND d) { turnable = IsWindowEnabled(item(d, IDC_INFO_TURN)) != FALSE; });
+    SendMessage(screen->Figure()->GetSafeHwnd(), WM_COMMAND, IDC_FIG_PICK, 3);
+    pump();
+    EXPECT_FALSE(turnable) << "no instrument: 旋回 is off";
 }
 
 TEST_F(SelectScreenTest, InformationIn2DHasNeitherZNorHeight) {

@@ -5,6 +5,10 @@
 
 #include "libs/pointstore/tests/records_per_number.h"
 
+#include "libs/pointstore/pointstore_resource.h"
+#include "platform/files/file_ops.h"
+
+#include <cerrno>
 #include <map>
 
 namespace olza::stakerun {
@@ -178,6 +182,82 @@ TEST_F(SetupScreenTest, ZeroSetAndEnd) {
     EXPECT_TRUE(Ended());
     EXPECT_EQ(JDbPart0cnt(), 0);
     (void)kLeftOpen;
+}
+
+// The two coordinate buttons: an empty point is asked for; a point gets its coordinates typed on
+// the coordinate list's screen, with its height in 3D only, and the set-up then takes it.
+TEST_F(SetupScreenTest, CoordinateButtonsAskAndFillThePoint) {
+    HWND s = Open();
+    for (const auto& [button, text] : {std::pair{IDC_SETUP_STATION_XY, u"器械点を入力してください。"},
+                                       std::pair{IDC_SETUP_BACKSIGHT_XY, u"後視点を入力してください。"}}) {
+        Box box;
+        answer_box(IDC_TMB_OK, &box);
+        tap(item(s, button));
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, u"確認");
+    }
+    ASSERT_TRUE(checked(s, IDC_SETUP_3D));
+    enter_text(item(s, IDC_SETUP_HEIGHT), u"1.5");
+    PutPoint(9, 5, 5); // no Z
+    Points(s, u"9", u"2");
+    bool heightShown = true;
+    next_screen([&](HWND d) {
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(d, IDC_ZA_Z))) << "3D: the height is typed too";
+        enter_text(GetDlgItem(d, IDC_ZA_Z), u"12.5");
+        formkit::screen_test::tap_caption_ok(d);
+    });
+    tap(item(s, IDC_SETUP_STATION_XY));
+    next_screen([&](HWND d) {
+        heightShown = IsWindowVisible(GetDlgItem(d, IDC_ZA_Z)) != FALSE;
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(item(s, IDC_SETUP_BACKSIGHT_XY));
+    EXPECT_FALSE(heightShown) << "the backsight's height is never asked";
+    double z = 0;
+    ASSERT_EQ(JZaGetZ(JZaSearchNo(9), &z), 0);
+    EXPECT_DOUBLE_EQ(z, 12.5);
+    tap(item(s, IDC_SETUP_NEXT)); // no question about a missing height now
+    pump();
+    EXPECT_NE(find_control(Screen(), IDC_SEL_START), nullptr);
+}
+
+// 次へ> switches the guide light on only under condition 0; a set-up the store refuses is said
+// and keeps the screen; 条件 opens the conditions over the screen.
+TEST_F(SetupScreenTest, GuideLightConditionsAndARefusedSetup) {
+    for (DWORD beacon : {0u, 1u}) {
+        SetCondition(0, beacon);
+        HWND s = Open();
+        Points(s, u"1", u"2");
+        const size_t before = instrument->Calls("GuideBeacon").size();
+        tap(item(s, IDC_SETUP_NEXT));
+        pump();
+        const std::vector<std::string> calls = instrument->Calls("GuideBeacon");
+        ASSERT_EQ(calls.size(), before + beacon) << beacon;
+        if (beacon) {
+            EXPECT_EQ(calls.back(), "GuideBeacon 1");
+        }
+    }
+    HWND s = Open();
+    HWND owner = nullptr;
+    next_screen([&](HWND d) { owner = GetParent(d); });
+    tap(item(s, IDC_SETUP_CONDITIONS));
+    EXPECT_EQ(owner, s) << "the conditions open over the set-up";
+
+    StakeLoadWork(112, u"測設", 0);
+    s = Open();
+    Points(s, u"1", u"2");
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(item(s, IDC_SETUP_NEXT));
+    pump();
+    file_ops::reset();
+    EXPECT_EQ(box.caption, u"書き込みエラー");
+    EXPECT_EQ(Screen(), s) << "the set-up stays";
+    EXPECT_EQ(text_of(item(s, IDC_SETUP_STATION_NO)), u"1");
+    tap(item(s, IDC_SETUP_NEXT));
+    pump();
+    EXPECT_NE(find_control(Screen(), IDC_SEL_START), nullptr) << "stored on the next try";
 }
 
 } // namespace

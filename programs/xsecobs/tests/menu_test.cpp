@@ -249,5 +249,21 @@ TEST_F(XsecMenuTest, ConnectionBatchOnTheManualClock) {
     EXPECT_EQ(m_calc(m_host, 301, u"横断観測", part), 1) << "stopped";
 }
 
+// A safety log found damaged at the start is said once, and the menu shows all the same; the
+// new log takes the copies without a second box.
+TEST_F(XsecMenuTest, ADamagedSafetyLogIsSaidOnceAndTheMenuShows) {
+    ASSERT_NO_FATAL_FAILURE(DamageSafetyLog());
+    Box box;
+    formkit::screen_test::answer_box(IDC_TMB_OK, &box);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(box.caption, u"セーフティーデータエラー");
+    EXPECT_EQ(box.text, u"セーフティーデータが壊れていたため新しく作成しました。");
+    ASSERT_NE(Id(IDC_XSEC_TITLE), nullptr);
+    EXPECT_EQ(WorkRecords().size(), 1u);
+    testkit::set_unanswered_modal_limit(std::chrono::milliseconds(500));
+    ToObserve();
+    EXPECT_NE(Id(IDC_XSEC_TS_DIRECT), nullptr);
+}
+
 } // namespace
 } // namespace olza::xsecobs

@@ -416,5 +416,98 @@ TEST_F(XsecObservationTest, ThePoint300MovesToTheNextSetup) {
     EXPECT_DOUBLE_EQ(points[300].distance, 7.0);
 }
 
+// A face-left reading at either vertical zero: the zenith takes 0 < V < 180, the horizon V < 90 or
+// V > 270; the edges are face right.
+TEST_F(XsecObservationTest, TheFaceAtBothVerticalZeros) {
+    setobs::SetObsInstrument instrument;
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    struct Case {
+        int zero;
+        const char16_t* va;
+        bool taken;
+    };
+    const Case cases[] = {{0, u"0", false},       {0, u"0.0001", true}, {0, u"179.5959", true},
+                          {0, u"180", false},     {0, u"270", false},   {1, u"89.5959", true},
+                          {1, u"90", false},      {1, u"180", false},   {1, u"270", false},
+                          {1, u"270.0001", true}, {1, u"0", true}};
+    int stored = 0;
+    for (const Case& c : cases) {
+        instrument.Set("mode10", c.zero);
+        Sight(u"90", c.va, u"3");
+        const Box box = Answer(IDC_XSEC_B1117);
+        const std::string at =
+            std::to_string(c.zero) + " " + std::string(c.va, c.va + std::char_traits<char16_t>::length(c.va));
+        if (c.taken) {
+            ++stored;
+            EXPECT_EQ(box.text, u"") << at;
+        } else {
+            EXPECT_EQ(box.text, u"正側で観測してください。") << at;
+        }
+        EXPECT_EQ(Points(0).size(), static_cast<size_t>(stored + 1)) << at;
+    }
+}
+
+// The instrument's keys by tab: 42 reads the angles only, 70 takes the tracked reading and moves
+// the focus to 次へ>, the level tab takes its distance, the pole tab measures nothing.
+TEST_F(XsecObservationTest, InstrumentKeysOnEachTab) {
+    setobs::SetObsInstrument instrument;
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    instrument.Set("angle1", 324000);  // 90°
+    instrument.Set("angle3", 318600);  // 88°30'
+    instrument.Set("angle19", 162000); // 45°
+    instrument.Set("angle20", 315000); // 87°30'
+    instrument.Set("dist21", 12.345);
+    instrument.Mark();
+    Event(42);
+    EXPECT_EQ(Text(IDC_XSEC_HA), u"90.0000");
+    EXPECT_EQ(Text(IDC_XSEC_VA), u"88.3000");
+    EXPECT_EQ(Text(IDC_XSEC_SD), u"");
+    EXPECT_EQ(std::ranges::count(instrument.Since(), std::string("StopDist")), 1);
+    EXPECT_EQ(Points(0).size(), 1u) << "angles only: nothing recorded";
+    Event(70);
+    EXPECT_EQ(Text(IDC_XSEC_HA), u"45.0000");
+    EXPECT_EQ(Text(IDC_XSEC_VA), u"87.3000");
+    EXPECT_EQ(Text(IDC_XSEC_SD), u"12.345");
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_B1117));
+    EXPECT_EQ(Points(0).size(), 1u);
+
+    // The pole tab: the measuring keys start nothing and a result fills nothing.
+    ChooseTab(1);
+    instrument.Mark();
+    Event(40);
+    Event(41);
+    instrument.Set("dist4", 7.5);
+    Event(22);
+    EXPECT_EQ(std::ranges::count(instrument.Since(), std::string("StartDist")), 0);
+    EXPECT_EQ(Text(IDC_XSEC_POLE_DIST), u"");
+    EXPECT_EQ(Points(0).size(), 1u);
+}
+
+TEST_F(XsecObservationTest, InstrumentKeysOnTheLevelTab) {
+    setobs::SetObsInstrument instrument;
+    ASSERT_NO_FATAL_FAILURE(ToObservation(false, IDC_XSEC_LEVEL_SETUP, IDC_XSEC_BACK_HEIGHT));
+    instrument.Set("dist21", 12.345);
+    Event(70);
+    EXPECT_EQ(Text(IDC_XSEC_LEVEL_DIST), u"12.345");
+    EXPECT_EQ(GetFocus(), Id(IDC_XSEC_B1117));
+    // 41 with a distance on screen records the point (the foresight height is the last one).
+    Enter(IDC_XSEC_FORESIGHT, u"1.2");
+    Event(41);
+    const auto points = Points(0);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[1].distance, 12.345);
+    EXPECT_EQ(points[1].method, kXsecLevelObs);
+    // 41 without a distance measures first and records on the result.
+    EXPECT_EQ(Text(IDC_XSEC_LEVEL_DIST), u"");
+    instrument.Mark();
+    Event(41);
+    EXPECT_EQ(std::ranges::count(instrument.Since(), std::string("StartDist")), 1);
+    EXPECT_EQ(Points(0).size(), 2u);
+    instrument.Set("dist4", 6.5);
+    Event(22);
+    ASSERT_EQ(Points(0).size(), 3u);
+    EXPECT_DOUBLE_EQ(Points(0)[2].distance, 6.5);
+}
+
 } // namespace
 } // namespace olza::xsecobs
