@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi_settings.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
+#include "platform/screen/screen.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/dialog/dialog.h"
@@ -115,6 +116,46 @@ TEST_F(InstallerWindows, MainWindowFitsTheDesktopScreen) {
         EXPECT_LE(r.right, 640);
         EXPECT_LE(r.bottom, 480);
     }
+}
+
+// The group box around the two notes stands on the background picture: its frame shows, and
+// the notes inside it too.
+TEST_F(InstallerWindows, TheGroupBoxShowsOnThePictureAroundTheNotes) {
+    pcsetup::use_desktop_screen();
+    int frame = 0, note = 0;
+    testkit::on_next_modal([&](HWND main) {
+        testkit::save_screenshot("pcsetup_main_window_group"); // paints what is pending
+        HWND group = nullptr;
+        for (HWND c = GetWindow(main, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+            WCHAR name[32] = {};
+            GetClassName(c, name, 32);
+            if (std::u16string_view(name) == u"Button" && (GetWindowLong(c, GWL_STYLE) & 0xF) == BS_GROUPBOX)
+                group = c;
+        }
+        ASSERT_NE(group, nullptr);
+        RECT r{};
+        GetWindowRect(group, &r);
+        // The composed screen, as the surveyor sees it.
+        const POINT corner{r.left, r.top};
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        // The frame's left and right lines, down the middle half of the box.
+        for (int y = corner.y + height / 4; y < corner.y + 3 * height / 4; ++y)
+            frame +=
+                (screen_pixel(corner.x, y) == shadow) + (screen_pixel(corner.x + width - 1, y) == shadow);
+        // Dark text of the notes inside the frame.
+        for (int y = corner.y + 4; y < corner.y + height - 4; ++y)
+            for (int x = corner.x + 4; x < corner.x + width - 4; ++x) {
+                const COLORREF c = screen_pixel(x, y);
+                note += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+            }
+        testkit::tap(testkit::find_control(main, IDCANCEL));
+    });
+    COlzaSetupDlg main(nullptr, packages(16));
+    main.DoModal();
+    set_screen_caps(ScreenCaps{});
+    EXPECT_GT(frame, 20) << "the frame's lines";
+    EXPECT_GT(note, 100) << "the notes' text";
 }
 
 // On the desktop's screen, its own, every window of the installer's templates reads whole.

@@ -145,7 +145,9 @@ void RunScreen::OnStartStop() {
         AfterOutput(before);
         return;
     }
-    if (m_measureOnStart)
+    // The box as it stands now, and a distance that the start began although the box was
+    // cleared since: the instrument is not left measuring.
+    if (m_measureOnStart || IsDlgButtonChecked(IDC_MEASURE_ON_START) == BST_CHECKED)
         TSLINKStopDist();
     KillTimer(kClockTimer);
     KillTimer(kBlinkTimer);

@@ -277,15 +277,22 @@ bool is_group_box(HWND hwnd) {
 // A group box above a sibling it overlaps would hide it: it goes to the bottom once it is
 // painted, remembering where it stood for the dialog manager's walk. Other group boxes do not
 // count: two that touch would otherwise keep sinking below each other, each move repainting
-// both and what lies across them, for ever.
+// both and what lies across them, for ever. A sibling that holds the whole box (a picture
+// behind the window's controls) is its background: the box sinks only down to it, not under it.
 void sink_group_box(HWND hwnd, Button& b) {
     RECT mine{};
     GetWindowRect(hwnd, &mine);
     bool covers = false;
-    for (HWND s = GetWindow(hwnd, GW_HWNDNEXT); s && !covers; s = GetWindow(s, GW_HWNDNEXT)) {
+    HWND background = nullptr;
+    for (HWND s = GetWindow(hwnd, GW_HWNDNEXT); s && !background; s = GetWindow(s, GW_HWNDNEXT)) {
         RECT r{};
         GetWindowRect(s, &r);
-        covers = IsWindowVisible(s) && !is_group_box(s) && intersects(mine, r);
+        if (!IsWindowVisible(s) || is_group_box(s) || !intersects(mine, r))
+            continue;
+        if (r.left <= mine.left && r.top <= mine.top && r.right >= mine.right && r.bottom >= mine.bottom)
+            background = s;
+        else
+            covers = true;
     }
     if (!covers)
         return;
@@ -293,7 +300,9 @@ void sink_group_box(HWND hwnd, Button& b) {
         b.moved = true;
         b.logical_next = GetWindow(hwnd, GW_HWNDNEXT);
     }
-    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Just above the background: below the sibling that lies on it.
+    SetWindowPos(hwnd, background ? GetWindow(background, GW_HWNDPREV) : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void paint(HWND hwnd, Button& b) {

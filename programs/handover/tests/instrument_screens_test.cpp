@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace olza::handover::screens {
@@ -58,6 +59,13 @@ protected:
     void Event(int code) {
         m_event(code, 0);
         testkit::pump();
+    }
+    // Connected, a one-item form, on to the run screen per distance: where the two boxes act.
+    void ToRunWithTheBoxes() {
+        Connect();
+        SetAppJkn(kProgramNo, u"SendForm", u"4,");
+        Start();
+        ToPortRun(0);
     }
     // From the first screen to the run screen on RS-232C with the interval chosen there.
     static void ToPortRun(int interval) {
@@ -289,10 +297,7 @@ TEST_F(RunWithInstrument, EveryIntervalOfTheFirstScreenIsThePeriodOfTheLines) {
 
 // "[開始]でTRKへ切替" and "[開始]で測距開始" act at 開始; the distance stops again at 停止.
 TEST_F(RunWithInstrument, TheTwoCheckBoxesTurnTrackingAndTheDistanceOnAtTheStart) {
-    Connect();
-    SetAppJkn(kProgramNo, u"SendForm", u"4,");
-    Start();
-    ToPortRun(0);
+    ToRunWithTheBoxes();
     ASSERT_NE(Item(IDC_START_STOP), nullptr);
     m_instrument->Mark();
     tap(Item(IDC_START_STOP));
@@ -311,6 +316,33 @@ TEST_F(RunWithInstrument, TheTwoCheckBoxesTurnTrackingAndTheDistanceOnAtTheStart
     tap(Item(IDCANCEL));
     EXPECT_EQ(Setting(u"ChgTrk"), u"1");
     EXPECT_EQ(Setting(u"SttMsr"), u"1");
+}
+
+// "停止" goes by the box as it stands then, and also stops a distance that "開始" started.
+TEST_F(RunWithInstrument, StopEndsTheDistanceByTheBoxAtTheStopOrByTheStart) {
+    ToRunWithTheBoxes();
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    const auto stops = [this] {
+        const std::vector<std::string> since = m_instrument->Since();
+        return std::count(since.begin(), since.end(), std::string("StopDist"));
+    };
+    // Ticked while running: the stop ends the distance.
+    tap(Item(IDC_START_STOP));
+    tap(Item(IDC_MEASURE_ON_START));
+    m_instrument->Mark();
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(stops(), 1) << "ticked at the stop";
+    // Ticked at the start and cleared while running: the distance started is still stopped.
+    tap(Item(IDC_START_STOP));
+    tap(Item(IDC_MEASURE_ON_START));
+    m_instrument->Mark();
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(stops(), 1) << "started by the box";
+    // Neither: nothing to stop.
+    tap(Item(IDC_START_STOP));
+    m_instrument->Mark();
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(stops(), 0) << "neither";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The button: clicks by stylus, Space and BM_CLICK, the auto check and radio behaviour, dialog
-// codes, owner drawing, and group boxes that let taps through.
+// codes, owner drawing, and group boxes that let taps through and sink under what they frame.
 
 #include "control_test.h"
 
@@ -113,6 +113,18 @@ TEST_F(ButtonTest, AutoRadioButtonsCheckOneOfTheirGroup) {
     EXPECT_EQ(notifications(1), (std::vector<WORD>{BN_CLICKED}));
     EXPECT_EQ(notifications(2), (std::vector<WORD>{BN_CLICKED}));
     EXPECT_TRUE(notifications(3).empty());
+}
+
+// A group box sinks below the label it frames, but not below a picture that holds it whole (the
+// window's background): there it would not show at all.
+TEST_F(ButtonTest, AGroupBoxSinksBelowItsLabelsOnlyDownToTheBackground) {
+    HWND group = make(WC_BUTTON, BS_GROUPBOX, {100, 100, 300, 200}, 1);
+    HWND label = make(u"Static", SS_LEFT, {110, 120, 290, 140}, 2, u"note");
+    HWND picture = make(u"Static", SS_LEFT, {0, 0, 480, 400}, 3);
+    pump();
+    const auto below = [](HWND w) { return GetWindow(w, GW_HWNDNEXT); };
+    EXPECT_EQ(below(label), group);
+    EXPECT_EQ(below(group), picture);
 }
 
 TEST_F(ButtonTest, OwnerDrawnButtonIsDrawnByItsParent) {
