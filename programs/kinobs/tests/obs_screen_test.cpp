@@ -247,23 +247,7 @@ TEST_F(ObsScreenTest, ADeclinedOverwriteOfTheObservedPointIsSaid) {
     Run(kProgramRtk, [&](HWND frame) {
         ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
         Notify(frame, 12);
-        SetIntJkn(u"ZhyChk", 1);
-        EXPECT_EQ(Request(frame, u"1005"), std::vector<std::u16string>{});
-        std::u16string question;
-        formkit::screen_test::answer_screen(IDCANCEL, &question);
-        boxes.clear();
-        Notify(frame, 321);
-        testkit::forget_pending_answers();
-        SetIntJkn(u"ZhyChk", 0);
-        EXPECT_EQ(question.substr(0, 5), u"上書き確認");
-        EXPECT_EQ(boxes, std::vector<std::u16string>{
-                             u"確認|点番号 1005 は登録しませんでした。\n登録済みの座標はそのままです。"});
-        EXPECT_EQ(Work().ObservationCount(), 1) << "the observation is kept";
-        std::u16string name;
-        double x = 0, y = 0;
-        ASSERT_EQ(gnsscommon::GetPointXY(1005, &name, &x, &y), 0);
-        EXPECT_EQ(x, 11.0);
-        EXPECT_EQ(y, 12.0);
+        ExpectDeclinedOverwriteSaid(frame, IDC_OBS_NO, 1005);
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
@@ -610,6 +594,64 @@ TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
         EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+// A virtual reference point the work record cannot list (ten base stations used), or whose run
+// cannot be stored (500 runs): said, and the screen ends, so that no observation goes under it
+// with the previous base's run. With ten bases nothing is registered at all.
+TEST_F(ObsScreenTest, AVirtualReferencePointWithoutRoomEndsTheScreen) {
+    struct Case {
+        int bases, runs;
+        const char16_t* box;
+        int partsAfter;
+    };
+    for (const Case& c :
+         {Case{10, 0,
+               u"エラー|"
+               u"指示された基準局データを取り込むことができませんでした。\n新しい作業記録で作業を行ってくださ"
+               u"い。",
+               0},
+          Case{0, 500,
+               u"エラー|観測作業の登録数が上限(500)に達しています。\n新しい作業記録で作業を行ってください。",
+               1}}) {
+        SCOPED_TRACE(testing::Message() << c.bases << " bases, " << c.runs << " runs");
+        Run(kProgramVrs, [&](HWND frame) {
+            Select(frame, IDC_MENU_BASE, 0);
+            tap(find_control(frame, IDC_MENU_START));
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+            for (int i = 0; i < c.bases; ++i) {
+                records::BaseUseRec use;
+                use.number = 7001 + i;
+                ASSERT_EQ(Work().PutBaseUse(use), 0);
+            }
+            for (int i = 0; i < c.runs; ++i) {
+                records::ObsRunRec run;
+                run.id = static_cast<int16_t>(Work().NextId());
+                run.baseNumber = 7001;
+                ASSERT_EQ(Work().AddSession(run), 0);
+            }
+            const int parts = Work().BaseCount();
+            const int uses = Work().BaseUseCount();
+            LinkBaseNorth(30);
+            Notify(frame, 12);
+            testkit::on_next_modal([&](HWND dialog) {
+                SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
+                SendMessage(find_control(dialog, IDC_VRP_NO), WM_KILLFOCUS, 0, 0);
+                boxes.clear();
+                tap(find_control(dialog, IDOK));
+            });
+            Notify(frame, 311);
+            EXPECT_EQ(boxes, std::vector<std::u16string>{c.box});
+            EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+            EXPECT_EQ(Work().BaseCount(), parts + c.partsAfter);
+            EXPECT_EQ(Work().BaseUseCount(), c.bases != 0 ? uses : uses + 1);
+            EXPECT_EQ(Work().SessionCount(), c.runs) << "no run under the new base";
+            if (find_control(frame, IDC_MENU_START) == nullptr)
+                tap(find_control(frame, IDC_OBS_B1));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
 }
 
 TEST(ConfirmDiagramRules, AttributeLines) {
