@@ -522,6 +522,80 @@ TEST_F(ObsScreenTest, MovingTheReferencePointFollowsTheProvider) {
     }
 }
 
+// The call buttons of the menu and of the observation screen's second page by every kind of
+// correction link: a phone dials, a caster connects (the call flag follows), the radios have none;
+// without the receiver only the caster can be reached.
+TEST_F(ObsScreenTest, CallButtonsFollowTheCorrectionLinkKind) {
+    AddRtkBase(1, 120.0, 0.0);
+    int dialups = 0, dialcuts = 0;
+    std::vector<int> ntrip;
+    Link().dialup = [&] { return ++dialups, 0; };
+    Link().dialcut = [&] { return ++dialcuts, 0; };
+    Link().ntripConnect = [&](HWND, int connect) {
+        ntrip.push_back(connect);
+        return 0;
+    };
+    struct Case {
+        int kind;
+        const char16_t *book, *call, *hang;
+    };
+    for (const Case& c : {Case{0, u"", u"", u""}, Case{1, u"電話帳", u"通話接続", u"通話切断"},
+                          Case{2, u"", u"", u""}, Case{3, u"", u"通話接続", u"通話切断"}}) {
+        SCOPED_TRACE(testing::Message() << "link kind " << c.kind);
+        SetGpsRadio(0, c.kind);
+        ASSERT_EQ(GetGpsRadio(0), c.kind);
+        dialups = dialcuts = 0;
+        ntrip.clear();
+        rx.connected = 1;
+        const bool phone = c.kind == 1, caster = c.kind == 3;
+        // What one press of connect and one of hang-up did, from the menu or the screen.
+        const auto expectCalls = [&](int times) {
+            EXPECT_EQ(dialups, phone ? times : 0);
+            EXPECT_EQ(dialcuts, phone ? times : 0);
+            std::vector<int> expected;
+            for (int i = 0; caster && i < times; ++i)
+                expected.insert(expected.end(), {1, 0});
+            EXPECT_EQ(ntrip, expected);
+        };
+        Run(kProgramRtk, [&](HWND frame) {
+            EXPECT_EQ(Text(frame, IDC_MENU_PHONE_BOOK), c.book);
+            EXPECT_EQ(Text(frame, IDC_MENU_CONNECT), c.call);
+            EXPECT_EQ(Text(frame, IDC_MENU_DISCONNECT), c.hang);
+            tap(find_control(frame, IDC_MENU_CONNECT));
+            EXPECT_EQ(Work().job.connected, caster ? 1 : 0);
+            tap(find_control(frame, IDC_MENU_DISCONNECT));
+            EXPECT_EQ(Work().job.connected, 0);
+            expectCalls(1);
+            // Without the receiver the menu's call buttons wait, but for a caster.
+            rx.connected = 0;
+            Notify(frame, 1);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_MENU_CONNECT)) != FALSE, caster);
+            rx.connected = 1;
+            Notify(frame, 2);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_MENU_CONNECT)) != FALSE, phone || caster);
+
+            ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+            tap(find_control(frame, IDC_OBS_PAGE));
+            EXPECT_EQ(Text(frame, IDC_OBS_B2), phone || caster ? u"通話接続" : u"");
+            EXPECT_EQ(Text(frame, IDC_OBS_B3), phone || caster ? u"通話切断" : u"");
+            tap(find_control(frame, IDC_OBS_B2));
+            EXPECT_EQ(Work().job.connected, caster ? 1 : 0);
+            tap(find_control(frame, IDC_OBS_B3));
+            EXPECT_EQ(Work().job.connected, 0);
+            expectCalls(2);
+            rx.connected = 0;
+            Notify(frame, 1);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_OBS_B2)) != FALSE, caster);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_OBS_B3)) != FALSE, caster);
+            rx.connected = 1;
+            Notify(frame, 2);
+            tap(find_control(frame, IDC_OBS_PAGE));
+            tap(find_control(frame, IDC_OBS_B1));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
+}
+
 TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
     Run(kProgramVrs, [&](HWND frame) {
         Select(frame, IDC_MENU_BASE, 0); // the point the network computes
@@ -638,10 +712,14 @@ TEST_F(ObsScreenTest, AVirtualReferencePointWithoutRoomEndsTheScreen) {
             testkit::on_next_modal([&](HWND dialog) {
                 SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
                 SendMessage(find_control(dialog, IDC_VRP_NO), WM_KILLFOCUS, 0, 0);
+                testkit::pump();
+                testkit::save_screenshot(c.bases != 0 ? "kinobs_vrp_ten_bases" : "kinobs_vrp_500_runs");
                 boxes.clear();
                 tap(find_control(dialog, IDOK));
             });
             Notify(frame, 311);
+            testkit::pump();
+            testkit::save_screenshot(c.bases != 0 ? "kinobs_vrp_ten_bases_menu" : "kinobs_vrp_500_runs_menu");
             EXPECT_EQ(boxes, std::vector<std::u16string>{c.box});
             EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
             EXPECT_EQ(Work().BaseCount(), parts + c.partsAfter);

@@ -593,6 +593,8 @@ TEST_F(ObsWizard, ObservationStepSaysADeclinedOverwriteOfThePoint) {
         Notify(frame, 12);
         ExpectDeclinedOverwriteSaid(frame, IDC_WIZ_NO, 1001);
         EXPECT_EQ(Text(frame, IDC_WIZ_NO), u"1002") << "the number moves on";
+        testkit::pump();
+        testkit::save_screenshot("kinobs_wiz_obs_declined_overwrite");
         tap(find_control(frame, IDC_PAGE_END));
         ExpectEnded(frame);
     });

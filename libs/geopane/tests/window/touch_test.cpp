@@ -112,6 +112,7 @@ TEST_F(TouchTest, ASecondQuickTapAtOnePlaceIsATapToo) {
     quick_tap(203, 302);
     EXPECT_DOUBLE_EQ(view().centre_x, X) << "the second tap centres again";
     EXPECT_DOUBLE_EQ(view().centre_y, Y);
+    save_screenshot("geopane_pan_second_quick_tap");
     command(413);
 
     // Two taps a few pixels apart hold the zoom window's corners.
