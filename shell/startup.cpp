@@ -162,9 +162,8 @@ void SetUpTaskbar() {
     SendMessage(taskbar, WM_COMMAND, 31, 0);
     const char16_t* title =
         version.dwMajorVersion == 3 ? u"Taskbar Properties" : u"Taskbar and Start Menu Properties";
-    // Looked for before each wait, not after: the taskbar opens its dialog while it handles the
-    // command, so it is normally there at once, and a wait first held up every start by 100 ms.
-    HWND dialog = FindWindow(u"Dialog", title);
+    // The dialog is given 100 ms before each look, at most 30 times.
+    HWND dialog = nullptr;
     for (int i = 0; i < 30 && dialog == nullptr; ++i) {
         Sleep(100);
         dialog = FindWindow(u"Dialog", title);

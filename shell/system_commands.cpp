@@ -3,10 +3,10 @@
 #include "shell/olza_app.h"
 
 #include "shell/about_box.h"
-#include "shell/control_panel.h"
 #include "shell/menu_editor.h"
 #include "shell/snapshot_folder.h"
 
+#include "libs/formkit/control_panel.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 
@@ -59,11 +59,11 @@ void COlzaApp::OnAbout() {
 }
 
 void COlzaApp::OnVolume() {
-    olza::shell::OpenControlPanelApplet(u"Volume & Sounds");
+    olza::formkit::OpenControlPanelApplet(u"Volume & Sounds");
 }
 
 void COlzaApp::OnKeyboard() {
-    olza::shell::OpenControlPanelApplet(u"Keyboard");
+    olza::formkit::OpenControlPanelApplet(u"Keyboard");
 }
 
 void COlzaApp::OnControlPanel() {

@@ -206,17 +206,26 @@ int TEditPno::GetZ(double* pZ) {
     return record == -1 ? -1 : point_store::JZaGetZ(record, pZ);
 }
 
-int TEditPno::PutPnonm() {
+int TEditPno::ReadPnonm(int* pNumber, CString* pName) {
     TEditPnm* name_field = partner();
     follow_fields();
-    int number = clamp_to_int(typed_number(WindowText()));
-    CString name = name_field != nullptr ? olza::formkit::to_cstring(olza::formkit::trim_right(
-                                               olza::formkit::to_u16(name_field->WindowText())))
-                                         : CString();
-    if (m_nMode == 1 && name.IsEmpty())
+    *pNumber = clamp_to_int(typed_number(WindowText()));
+    *pName = name_field != nullptr ? olza::formkit::to_cstring(olza::formkit::trim_right(
+                                         olza::formkit::to_u16(name_field->WindowText())))
+                                   : CString();
+    if (m_nMode == 1 && pName->IsEmpty())
         return -2;
-    if (m_nMode == 0 && number == k_no_int)
+    if (m_nMode == 0 && *pNumber == k_no_int)
         return -1;
+    return 0;
+}
+
+int TEditPno::PutPnonm() {
+    TEditPnm* name_field = partner();
+    int number = 0;
+    CString name;
+    if (const int read = ReadPnonm(&number, &name); read != 0)
+        return read;
     // The record was just looked up: -1 means the list does not hold the number.
     if (m_nRecord == -1) {
         int record = point_store::JZaAppendNoName(number, name);

@@ -50,6 +50,9 @@ public:
     // Stores the pair: 0; -1 no number (number input); -2 no name (name input); -3 the store
     // refused. A new point gets a new record, which the pair then carries.
     int PutPnonm();
+    // The number and name PutPnonm would store, storing nothing (a screen that stores the point
+    // with its coordinates, values before the name): 0, or -1 / -2 as PutPnonm.
+    int ReadPnonm(int* pNumber, CString* pName);
     void SetFocusPnonm();
     void EnablePnonm(int nEnable);
 

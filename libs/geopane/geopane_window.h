@@ -21,6 +21,9 @@ GEOPANE_API int32_t MapWin_GetMapBtn();
 GEOPANE_API int32_t MapWin_DrwFlg(int32_t on);
 GEOPANE_API int32_t MapWin_Drw();
 GEOPANE_API int32_t MapWin_DrwAll();
+// MapWin_DrwAll into the part of the map below the screen row `top` (a panel lying over the map's
+// top): all data fitted there with the whole-map fit's border, and redrawn.
+GEOPANE_API int32_t MapWin_DrwAllBelow(int32_t top);
 GEOPANE_API int32_t MapWin_SetAng(int32_t degrees);
 GEOPANE_API int32_t MapWin_GetAng(int32_t* degrees);
 GEOPANE_API void MapWin_Pan(double x, double y);

@@ -3,6 +3,7 @@
 #include "libs/gnssprefs/phone_book_dialog.h"
 
 #include "libs/formkit/numbered_name.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/gnssprefs/gnssprefs_resource.h"
 #include "libs/gnssprefs/phone_book_rows.h"
 #include "libs/gnssprefs/tel_file_chooser.h"
@@ -188,7 +189,12 @@ void PhoneBookDialog::OnOK() {
     std::vector<PhoneRow> rows;
     for (int row = 0, n = m_list.GetItemCount(); row < n; ++row)
         rows.push_back({m_list.entry(row), m_list.image(row) == kTicked});
-    store_phone_book(rows);
+    // A book the disk refused is not confirmed: the rows stay on the screen to be saved again or
+    // given up with cancel, and the stored book is the one from before.
+    if (!store_phone_book(rows)) {
+        formkit::WriteErrorBox(m_hWnd);
+        return;
+    }
     EndDialog(IDOK);
 }
 

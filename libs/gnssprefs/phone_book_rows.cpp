@@ -6,7 +6,35 @@
 #include "libs/prefstore/phone_book_entry.h"
 #include "libs/prefstore/prefstore.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace olza::gnssprefs {
+namespace {
+
+struct StoredEntry {
+    std::u16string name;
+    std::u16string number;
+    int flag = 0;
+    bool operator==(const StoredEntry&) const = default;
+};
+
+// The store's table as it stands, every entry with its flag.
+std::vector<StoredEntry> stored_entries() {
+    std::vector<StoredEntry> entries;
+    for (int i = 0, count = JtelGetCnt(); i < count; ++i) {
+        WCHAR name[jkn::kTextBuffer] = {};
+        WCHAR number[jkn::kTextBuffer] = {};
+        int flag = 0;
+        if (JtelGet(i, name, number, &flag) != 0)
+            break;
+        entries.push_back({name, number, flag});
+    }
+    return entries;
+}
+
+} // namespace
 
 bool storable(const TelEntry& entry) {
     return entry.name.size() <= kMaxFieldUnits && entry.number.size() <= kMaxFieldUnits &&
@@ -16,29 +44,26 @@ bool storable(const TelEntry& entry) {
 std::vector<PhoneRow> load_phone_book() {
     JtelLoad();
     std::vector<PhoneRow> rows;
-    int count = JtelGetCnt();
     // The one entry the store dials is ticked: a file may hold several entries marked 2 (the last
     // one counts) or lines without a readable mark (0), which must not become ticked either.
-    int normally_used = JtelGetDefIdx();
-    for (int i = 0; i < count; ++i) {
-        WCHAR name[jkn::kTextBuffer] = {};
-        WCHAR number[jkn::kTextBuffer] = {};
-        int flag = 0;
-        if (JtelGet(i, name, number, &flag) != 0)
-            break;
-        rows.push_back({{name, number}, i == normally_used});
-    }
+    const int normally_used = JtelGetDefIdx();
+    for (StoredEntry& e : stored_entries())
+        rows.push_back(
+            {{std::move(e.name), std::move(e.number)}, static_cast<int>(rows.size()) == normally_used});
     return rows;
 }
 
-void store_phone_book(const std::vector<PhoneRow>& rows) {
+bool store_phone_book(const std::vector<PhoneRow>& rows) {
     JtelInit();
     for (const PhoneRow& row : rows)
         JtelAdd(row.entry.name.c_str(), row.entry.number.c_str(), row.normally_used ? 2 : 1);
+    // The store does not say whether its file was written: reading it back does.
+    const std::vector<StoredEntry> saved = stored_entries();
     JtelSave();
     // Only loading sets the store's default index; without this it would still name the entry
     // of the last load, which may be another one, or lie past the end of the new book.
     JtelLoad();
+    return stored_entries() == saved;
 }
 
 } // namespace olza::gnssprefs

@@ -17,8 +17,10 @@ PortSetting load_port_setting() {
     return setting;
 }
 
-void store_port_setting(const PortSetting& setting) {
+bool store_port_setting(const PortSetting& setting) {
     SetGpsPortJkn(setting.port, setting.address.c_str(), setting.ask);
+    // The setter's result only tells where the entry went, not whether the file took it.
+    return load_port_setting() == setting;
 }
 
 bool port_screen_needed(const PortSetting& setting, const std::vector<PairedDevice>& devices) {

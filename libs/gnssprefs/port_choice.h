@@ -23,7 +23,8 @@ struct PortSetting {
 };
 
 PortSetting load_port_setting();
-void store_port_setting(const PortSetting& setting);
+// False when the settings file does not give the setting back (the file refused the write).
+bool store_port_setting(const PortSetting& setting);
 
 // The port must be confirmed on screen: asked for every time, none chosen yet, or a Bluetooth
 // device that is no longer paired.

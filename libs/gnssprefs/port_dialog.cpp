@@ -2,6 +2,7 @@
 
 #include "libs/gnssprefs/port_dialog.h"
 
+#include "libs/formkit/write_error_box.h"
 #include "libs/gnssprefs/bluetooth_manager.h"
 #include "libs/gnssprefs/gnssprefs_resource.h"
 #include "libs/gnssprefs/port_choice.h"
@@ -83,19 +84,23 @@ void PortDialog::OnBluetoothSettings() {
 
 void PortDialog::OnOK() {
     bool ask = IsDlgButtonChecked(IDC_ASK_EVERY_TIME) == BST_CHECKED;
+    std::optional<PortSetting> choice;
     if (IsDlgButtonChecked(IDC_USE_BLUETOOTH) == BST_CHECKED) {
         int device = m_device_list.GetCurSel();
-        if (device < 0 || static_cast<size_t>(device) >= m_devices.size())
-            return;
-        store_port_setting(bluetooth_choice(m_devices[static_cast<size_t>(device)].address, ask));
-        EndDialog(IDOK);
+        if (device >= 0 && static_cast<size_t>(device) < m_devices.size())
+            choice = bluetooth_choice(m_devices[static_cast<size_t>(device)].address, ask);
     } else if (IsDlgButtonChecked(IDC_USE_CABLE) == BST_CHECKED) {
-        std::optional<int> port = cable_port(m_cables.GetCurSel());
-        if (!port)
-            return;
-        store_port_setting(cable_choice(*port, ask));
-        EndDialog(IDOK);
+        if (std::optional<int> port = cable_port(m_cables.GetCurSel()))
+            choice = cable_choice(*port, ask);
     }
+    if (!choice)
+        return;
+    // A choice the settings file refused is not confirmed: the connection would use the old one.
+    if (!store_port_setting(*choice)) {
+        formkit::WriteErrorBox(m_hWnd);
+        return;
+    }
+    EndDialog(IDOK);
 }
 
 } // namespace olza::gnssprefs

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -69,26 +70,64 @@ std::string rest_of(FILE* f) {
     return all;
 }
 
+// Waits until the file exists (at most five minutes, or until the process ends).
+bool wait_for_file(const fs::path& file, pid_t pid) {
+    for (int i = 0; i < 6000 && !fs::exists(file); ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return fs::exists(file);
+        usleep(50000);
+    }
+    return fs::exists(file);
+}
+
+// The collector's service on the device root, with the model and OS version the installer takes;
+// its address (empty when it did not start).
+std::string serve_device(Process& device, const fs::path& root) {
+    spawn(
+        device, olza::testkit::bin_dir() + "/olza-remotedev",
+        {"--device-root", root.string(), "--listen", "127.0.0.1:0", "--os-major", "5", "--model", "QRV-5000"},
+        {});
+    char line[128] = {};
+    if (!fgets(line, sizeof line, device.out))
+        return {};
+    std::string address(line);
+    address.pop_back();
+    return address;
+}
+
+// The device root's program folder, holding the suite at 1.3.5.0.
+fs::path old_version_at(const fs::path& root) {
+    fs::path program = root / "Disk" / "Program Files" / "olza";
+    fs::create_directories(program);
+    std::ofstream(program / "olza.ver", std::ios::binary) << "Version 1.3.5.0\r\n";
+    return program;
+}
+
+// The program folder is at the new version: every file the package carries is there, byte for
+// byte.
+void expect_new_version(const fs::path& program) {
+    std::ifstream version(program / "olza.ver", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(version)), {}), "Version 1.3.11.0\r\n");
+    const auto carried = olza::pcsetup::testsupport::carried_files();
+    EXPECT_FALSE(carried.empty());
+    for (const auto& c : carried)
+        EXPECT_TRUE(olza::pcsetup::testsupport::file_bytes(program / c.name) ==
+                    olza::pcsetup::testsupport::file_bytes(c.bytes))
+            << c.name;
+}
+
 } // namespace
 
 TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     char pattern[] = "/tmp/olzasetup-e2e-XXXXXX";
     fs::path top = mkdtemp(pattern);
     fs::path root = top / "device";
-    fs::path program = root / "Disk" / "Program Files" / "olza";
-    fs::create_directories(program);
-    std::ofstream(program / "olza.ver", std::ios::binary) << "Version 1.3.5.0\r\n";
+    fs::path program = old_version_at(root);
 
     // The device's model is written by the service itself on its first start.
     Process device;
-    spawn(
-        device, olza::testkit::bin_dir() + "/olza-remotedev",
-        {"--device-root", root.string(), "--listen", "127.0.0.1:0", "--os-major", "5", "--model", "QRV-5000"},
-        {});
-    char line[128] = {};
-    ASSERT_TRUE(fgets(line, sizeof line, device.out));
-    std::string address(line);
-    address.pop_back();
+    const std::string address = serve_device(device, root);
+    ASSERT_FALSE(address.empty());
 
     fs::path shots = fs::path(olza::testkit::bin_dir()).parent_path() / "screenshots" / "pcsetup_e2e";
     Process setup;
@@ -116,17 +155,8 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
               std::string::npos)
         << served;
     EXPECT_TRUE(fs::exists(shots / "done.png"));
-    // The installer put the package's files in place: the program folder is at the new version.
-    std::ifstream version(program / "olza.ver", std::ios::binary);
-    std::string now((std::istreambuf_iterator<char>(version)), {});
-    EXPECT_EQ(now, "Version 1.3.11.0\r\n");
-    // Every file the package carries is there, byte for byte.
-    const auto carried = olza::pcsetup::testsupport::carried_files();
-    EXPECT_FALSE(carried.empty());
-    for (const auto& c : carried)
-        EXPECT_TRUE(olza::pcsetup::testsupport::file_bytes(program / c.name) ==
-                    olza::pcsetup::testsupport::file_bytes(c.bytes))
-            << c.name;
+    // The installer put the package's files in place.
+    expect_new_version(program);
 
     // The main program starts on that device root and opens its program menu.
     Process olza;
@@ -140,5 +170,47 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     olza.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << olza_said;
     EXPECT_TRUE(fs::exists(shots / "olza-menu.png"));
+    fs::remove_all(top);
+}
+
+// The done box says the transfer is complete: the collector's power lost while it shows (the
+// device's service killed, SIGKILL) and the collector started again on the same device root, its
+// program folder holds the new version whole.
+TEST(InstallerEndToEnd, TheDeviceKilledWhileTheDoneBoxShowsKeepsTheNewVersion) {
+    char pattern[] = "/tmp/olzasetup-kill-XXXXXX";
+    fs::path top = mkdtemp(pattern);
+    fs::path root = top / "device";
+    fs::path program = old_version_at(root);
+    fs::path shots = fs::path(olza::testkit::bin_dir()).parent_path() / "screenshots" / "pcsetup_e2e";
+    fs::create_directories(shots);
+    fs::remove(shots / "killed-done.png");
+    const fs::path script = top / "install-killed.txt";
+    std::ofstream(script)
+        << "allow-cut \"olza+ for QRV\"\ntap-id 1\n"
+           "wait-for インストールの完了に必要な追加手順がないか、モバイル デバイスの画面を確認してください。 "
+           "300000\nshot killed-done.png\nwait-for never-shown 600000\n";
+    {
+        Process device;
+        const std::string address = serve_device(device, root);
+        ASSERT_FALSE(address.empty());
+        Process setup;
+        spawn(setup, (fs::path(olza::testkit::bin_dir()).parent_path() / "desktop" / "olzaSetup").string(),
+              {"--layout-strict", "--script", script.string(), "--shot", (shots / "killed-end.png").string()},
+              {"OLZA_REMOTE_DEVICE=" + address, "XDG_DATA_HOME=" + (top / "desktop").string()});
+        ASSERT_TRUE(wait_for_file(shots / "killed-done.png", setup.pid)) << rest_of(setup.out);
+        for (Process* p : {&device, &setup}) {
+            kill(p->pid, SIGKILL);
+            waitpid(p->pid, nullptr, 0);
+            p->pid = -1;
+        }
+    }
+    // Started again: a mark an install left would be settled now, before anything reads the folder.
+    Process again;
+    ASSERT_FALSE(serve_device(again, root).empty());
+    EXPECT_FALSE(fs::exists(root / ".olza-install"));
+    expect_new_version(program);
+    kill(again.pid, SIGTERM);
+    waitpid(again.pid, nullptr, 0);
+    again.pid = -1;
     fs::remove_all(top);
 }

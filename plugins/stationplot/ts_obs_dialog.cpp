@@ -117,6 +117,11 @@ bool TsObsDialog::Start() {
         TSLINKSetBackSight(s.backsightReading);
         s.observationActive = 1;
         post_button_state(1);
+        // The panel lies over the top of the map, where a fit to the whole map may have put the
+        // station or the points sighted from it: the map is fitted again below the panel.
+        RECT panel{};
+        GetWindowRect(&panel);
+        MapWin_DrwAllBelow(panel.bottom);
     } else {
         // The panel lies over the top of the map, where the backsight it asks for may have been
         // picked: the map's centre, below the panel, shows it.

@@ -76,6 +76,7 @@ BOOL PointsDialog::OnInitDialog() {
         const CheckWork& w = CheckWork::Get();
         for (int i = 0; i < w.count(); ++i)
             Append(w.point(i));
+        FitNames();
     }
     ModifyStyleEx(0, WS_EX_CAPTIONOKBTN);
     ShowWindow(SW_SHOWMAXIMIZED);
@@ -119,7 +120,13 @@ void PointsDialog::SelectRow(int row) {
     m_list.EnsureVisible(row, FALSE);
 }
 
+// The name column is as wide as its header and, where a point's name is wider, as that name.
+void PointsDialog::FitNames() {
+    m_list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 void PointsDialog::AfterAdding() {
+    FitNames();
     SelectRow(m_list.GetItemCount() - 1);
     m_from.SetFocus();
 }

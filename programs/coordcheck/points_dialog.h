@@ -41,6 +41,7 @@ private:
     void Append(const CheckPointRecord& record);
     void SetRowTexts(int row, const CheckPointRecord& record);
     void SelectRow(int row);
+    void FitNames();
     void AfterAdding();
     int NumberAt(int row) const;
 

@@ -6,6 +6,7 @@
 #include "programs/fixobs/register_dialog.h"
 #include "programs/fixobs/work_record.h"
 
+#include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -45,6 +46,8 @@ BOOL SelectScreen::OnInitDialog() {
                 m_list.SetItemText(row, 3, format(u"%5d", d.ref).c_str());
         }
     }
+    // A work record's name (its date by default) is wider than the blanks its header keeps.
+    formkit::FitColumnsToWords(m_list.GetSafeHwnd());
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }

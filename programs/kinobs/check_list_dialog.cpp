@@ -2,6 +2,7 @@
 
 #include "programs/kinobs/baseline_check.h"
 #include "programs/kinobs/baseline_data_dialog.h"
+#include "programs/kinobs/delete_refused.h"
 #include "programs/kinobs/figure_redraw.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/limits_dialog.h"
@@ -313,8 +314,7 @@ void InspectDialog::OnDelete() {
     FillDirect();
     ShowTab(tab);
     if (failed)
-        ShowBox(GetSafeHwnd(), u"データを削除できませんでした。\n本機のメモリ残量を確認してください",
-                u"削除エラー", MB_ICONHAND);
+        ShowDeleteRefused(GetSafeHwnd());
 }
 
 void InspectDialog::OnInspect() {

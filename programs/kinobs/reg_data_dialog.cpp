@@ -1,5 +1,6 @@
 #include "programs/kinobs/reg_data_dialog.h"
 
+#include "programs/kinobs/delete_refused.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
@@ -287,8 +288,11 @@ void RegDataDialog::OnDelete() {
     if (m_byBase) {
         if (Ask(head + u"\nすべてのデータを削除します。\n\nよろしいですか？", u"確認", kAsk) != IDYES)
             return;
-        if (Work().DeleteBase(base) != 0)
+        // A refusal keeps the rows: the base is still stored, to be deleted again.
+        if (Work().DeleteBase(base) != 0) {
+            ShowDeleteRefused(GetSafeHwnd());
             return;
+        }
         m_bases.DeleteItem(row);
         dropIdRowsOf(base);
         return;
@@ -297,8 +301,10 @@ void RegDataDialog::OnDelete() {
     if (Ask(head + u"ID[" + Text("%ld", id) + u"]の\nデータを削除します。\n\nよろしいですか？", u"確認",
             kAsk) != IDYES)
         return;
-    if (Work().DeleteSession(base, id) != 0)
+    if (Work().DeleteSession(base, id) != 0) {
+        ShowDeleteRefused(GetSafeHwnd());
         return;
+    }
     m_ids.DeleteItem(row);
     bool named = false;
     for (int i = 0; i < m_ids.GetItemCount(); ++i)

@@ -354,8 +354,8 @@ int RoverWork::DeleteSessions(int32_t base, int id) {
     for (const SessionEntry& e : sessions_) {
         if (e.base != base || (id >= 0 && e.id != id))
             continue;
-        result = JDbData0del(node.part, node.node, node.slot, e.ref);
-        if (id >= 0)
+        // The first refusal ends it: a later success must not hide it.
+        if ((result = JDbData0del(node.part, node.node, node.slot, e.ref)) != 0 || id >= 0)
             break;
     }
     ReadSessions();
@@ -535,24 +535,28 @@ int RoverWork::DeleteObsNodesOf(int32_t base) {
 }
 
 int RoverWork::DeleteBase(int32_t number) {
-    auto it = std::find_if(baseUse_.begin(), baseUse_.end(),
-                           [&](const BaseUseEntry& e) { return e.number == number; });
-    JDbNodeLoc node{};
-    if (it == baseUse_.end())
+    const auto used = [&] {
+        return std::find_if(baseUse_.begin(), baseUse_.end(),
+                            [&](const BaseUseEntry& e) { return e.number == number; });
+    };
+    if (used() == baseUse_.end())
         return 0;
-    if (!Child(0, &node))
-        return -1;
-    const int result = JDbData0del(node.part, node.node, node.slot, it->ref);
-    if (result != 0)
-        return result;
-    baseUse_.erase(it);
-    DeleteSessions(number, -1);
-    DeleteObsNodesOf(number);
+    // What hangs on the base goes first and the base last: a refusal on the way leaves the base
+    // listed, to be deleted again, never sessions or observations without their base.
+    int result = DeleteObsNodesOf(number);
+    if (result == 0)
+        result = DeleteSessions(number, -1);
+    if (result == 0) {
+        JDbNodeLoc node{};
+        result = Child(0, &node) ? JDbData0del(node.part, node.node, node.slot, used()->ref) : -1;
+        if (result == 0)
+            baseUse_.erase(used());
+    }
     if (currentBase_ == number)
         LoadObservations(number);
     if (job.indirect)
         RebuildBaselines();
-    return 0;
+    return result;
 }
 
 int RoverWork::DeleteSession(int32_t base, int id) {
@@ -560,21 +564,23 @@ int RoverWork::DeleteSession(int32_t base, int id) {
                                       [&](const SessionEntry& e) { return e.base == base; });
     if (ofBase == 1)
         return DeleteBase(base);
-    const int result = DeleteSessions(base, id);
-    if (result != 0)
-        return result;
+    // The observations first and the session last, as for a base.
+    int result = 0;
     std::vector<std::pair<JDbNodeLoc, int>> doomed;
     ForEachObservation([&](const JDbNodeLoc& node, int32_t head, int ref, const RtkObsRec& r) {
         if (head == base && r.id == id)
             doomed.emplace_back(node, ref);
     });
     for (const auto& [node, ref] : doomed)
-        JDbData0del(node.part, node.node, node.slot, ref);
+        if ((result = JDbData0del(node.part, node.node, node.slot, ref)) != 0)
+            break;
+    if (result == 0)
+        result = DeleteSessions(base, id);
     if (currentBase_ == base)
         LoadObservations(base);
     if (job.indirect)
         RebuildBaselines();
-    return 0;
+    return result;
 }
 
 int RoverWork::Nearest(double lat, double lon, double h, bool all, int32_t* point) const {

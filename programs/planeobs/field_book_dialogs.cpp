@@ -190,7 +190,7 @@ void CalcStationDialog::OnColumnClick(NMHDR* header, LRESULT* result) {
     const int column = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
     m_sortDown = column == m_sortColumn ? !m_sortDown : false;
     m_sortColumn = column;
-    TSLINKCommandEnable(0);
+    TSLINKProcessEnable(0);
     BeginWaitCursor();
     struct Row {
         std::u16string texts[5];
@@ -213,7 +213,7 @@ void CalcStationDialog::OnColumnClick(NMHDR* header, LRESULT* result) {
         m_list.SetCheck(static_cast<int>(i), rows[i].ticked);
     }
     EndWaitCursor();
-    TSLINKCommandEnable(1);
+    TSLINKProcessEnable(1);
 }
 
 void CalcStationDialog::AddResult(const FieldBookRow& row) {

@@ -303,8 +303,8 @@ void ObservationScreen::Layout() {
     ShowItem(IDC_FACE_BUTTON, m_viewing);
     ShowItem(IDC_FACE_LABEL, !m_viewing);
     const bool old = m_record.kind == kKindOldBacksight || m_record.kind == kKindOldTarget;
-    for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2, IDC_TARGET_HEIGHT, IDC_ATTRIBUTE, IDC_POINT_NO,
-                   IDC_POINT_NAME, IDC_FACE_BUTTON, IDC_MEASURE_DISTANCE})
+    for (int id : {IDC_HA, IDC_VA, IDC_SD1, IDC_SD2, IDC_TARGET_HEIGHT, IDC_ATTRIBUTE, IDC_ATTRIBUTE_CHOICE,
+                   IDC_POINT_TYPE, IDC_POINT_NO, IDC_POINT_NAME, IDC_FACE_BUTTON, IDC_MEASURE_DISTANCE})
         Enable(id, !old);
 }
 
@@ -348,7 +348,9 @@ void ObservationScreen::ShowPage() {
             Enable(IDC_BUTTON0 + i, true);
         Enable(IDC_BUTTON1, !m_inserted);
         Enable(IDC_BUTTON4, !m_inserted);
-        Enable(IDC_BUTTON3, !readOnly && Connected());
+        // An automatic run needs a first reading beside the backsight, and none while a set is
+        // measured again.
+        Enable(IDC_BUTTON3, m_work.ctx.entries.size() >= 2 && !m_work.remeasure);
     } else {
         SetCaption(IDC_BUTTON0, u"P1→");
         SetCaption(IDC_BUTTON1, u"終了");
@@ -356,7 +358,8 @@ void ObservationScreen::ShowPage() {
         SetCaption(IDC_BUTTON3, u"検索");
         SetCaption(IDC_BUTTON4, readOnly ? u"" : u"挿入");
         SetCaption(IDC_BUTTON5, readOnly ? u"" : m_inserted ? u"解除" : u"削除");
-        Enable(IDC_BUTTON3, true);
+        // An inserted reading is recorded or taken back before the surveyor goes elsewhere.
+        Enable(IDC_BUTTON3, !m_inserted);
         Enable(IDC_BUTTON4, !readOnly && m_viewing && !old && !fixedBacksight);
         Enable(IDC_BUTTON5, !readOnly && (m_viewing || m_inserted) && !old && !fixedBacksight);
     }
@@ -1014,7 +1017,8 @@ void ObservationScreen::OnButton5() {
                            u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     const ObsEntry deleted = m_work.ctx.entries[static_cast<size_t>(m_entry)];
-    m_work.DeleteObservation(m_entry);
+    if (!m_work.DeleteObservation(m_entry))
+        return;
     if (m_figure && deleted.faceStep == 0 && IsMeasured(deleted))
         m_figure->RemovePoint(deleted.pointNo);
     m_newKind = kKindTarget;

@@ -141,7 +141,9 @@ void RouteInfoDialog::OnOK() {
     route.arrivalPoint = NumberOf(2);
     route.attachPoint = AttachmentWanted() ? NumberOf(3) : 0;
     route.attachUsed = AttachmentWanted() ? 1 : 0;
-    m_work.WriteRouteRecord(route);
+    // A route the store refused stays on the screen, for another try or Cancel.
+    if (!m_work.WriteRouteRecord(route))
+        return;
     EndDialog(1);
 }
 

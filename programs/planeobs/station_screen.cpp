@@ -207,9 +207,13 @@ void StationScreen::OnEnd() {
 void StationScreen::OnSearch() {
     GateClosed gate(m_gate);
     int index = m_index;
-    StationSearchDialog dialog(Program::Get().work, &index);
-    if (dialog.DoModal() == 1)
-        ShowStation(std::clamp(index, 0, kMaxStations - 1));
+    WorkRecord& w = Program::Get().work;
+    StationSearchDialog dialog(w, &index);
+    if (dialog.DoModal() != 1)
+        return;
+    // The chosen station is the current one: the screen opens on it again after the work menu.
+    w.currentStation = std::clamp(index, 0, kMaxStations - 1);
+    ShowStation(w.currentStation);
 }
 
 void StationScreen::OnDelete() {
@@ -219,7 +223,8 @@ void StationScreen::OnDelete() {
         Box(u"現在の器械点データを削除します。\n削除後はデータを戻す事はできません。\nよろしいですか？",
             u"確認", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    w.DeleteStation(m_index);
+    if (!w.DeleteStation(m_index))
+        return;
     ShowStation(std::min(m_index, std::max(0, w.stationCount)));
 }
 

@@ -230,19 +230,20 @@ int WorkRecord::ReadRouteRecord(RouteRecord* route) {
     return 0;
 }
 
-void WorkRecord::WriteRouteRecord(const RouteRecord& route) {
+bool WorkRecord::WriteRouteRecord(const RouteRecord& route) {
     if (number == 0 && FirstSave(name) != 0)
-        return;
+        return false;
     RouteRecord r = route;
     r.kind = kKindRoute;
     if (!WriteRootItem(kKindRoute, &r)) {
         ReportWriteError();
-        return;
+        return false;
     }
     if (stationCount == 0) {
         settings.nextKikai = r.startPoint;
         settings.nextKousi = r.backsightPoint;
     }
+    return true;
 }
 
 void WorkRecord::LoadStationCoordinates() {
@@ -375,13 +376,17 @@ void WorkRecord::WriteEndTime(int index, bool clear) {
         ReportWriteError();
 }
 
-void WorkRecord::DeleteStation(int index) {
+bool WorkRecord::DeleteStation(int index) {
     StationEntry& e = stations[static_cast<size_t>(index)];
-    if (e.kind == kKindStation)
-        JDbNode0del(e.node.part, e.node.node, e.node.slot);
+    // A station the store keeps stays in the table too: it would come back on the next opening.
+    if (e.kind == kKindStation && JDbNode0del(e.node.part, e.node.node, e.node.slot) != 0) {
+        ReportWriteError();
+        return false;
+    }
     std::move(stations.begin() + index + 1, stations.begin() + stationCount, stations.begin() + index);
     stations[static_cast<size_t>(stationCount - 1)] = StationEntry{};
     --stationCount;
+    return true;
 }
 
 int WorkRecord::InsertStation(int index) {
@@ -703,14 +708,18 @@ int WorkRecord::WriteObservation(int stationIndex, int i, ObservationRecord r) {
     return static_cast<int>(ctx.entries.size());
 }
 
-void WorkRecord::DeleteObservation(int i) {
+bool WorkRecord::DeleteObservation(int i) {
     if (i < 0 || static_cast<size_t>(i) >= ctx.entries.size())
-        return;
+        return true;
     const ObsEntry& e = ctx.entries[static_cast<size_t>(i)];
-    if (e.kind != kEntryInserted && e.position >= 0)
-        JDbData0del(e.node.part, e.node.node, e.node.slot, e.position);
+    if (e.kind != kEntryInserted && e.position >= 0 &&
+        JDbData0del(e.node.part, e.node.node, e.node.slot, e.position) != 0) {
+        ReportWriteError();
+        return false;
+    }
     ctx.entries.erase(ctx.entries.begin() + i);
     ComputeReducedDirections(ctx);
+    return true;
 }
 
 void WorkRecord::InsertObservation(int i) {

@@ -50,13 +50,15 @@ public:
     int FirstSave(const std::u16string& name);
     void WriteConditionsRecord();
     int ReadRouteRecord(RouteRecord* route);
-    void WriteRouteRecord(const RouteRecord& route);
+    // False when the work record or the route could not be written (the error was shown).
+    bool WriteRouteRecord(const RouteRecord& route);
 
     int ReadStation(int index, StationRecord* record);
     // The station count, or -1 when the store refused the write (nothing else changes then).
     int WriteStation(int index, StationRecord record);
     void WriteEndTime(int index, bool clear);
-    void DeleteStation(int index);
+    // False when the store refused the deletion (the error was shown; nothing else changes).
+    bool DeleteStation(int index);
     int InsertStation(int index);
 
     int LoadStationObservations(int index);
@@ -65,7 +67,8 @@ public:
     bool ReadObservation(int entryIndex, ObservationRecord* record) const;
     // The entry count, or -1 when the store refused the write (nothing else changes then).
     int WriteObservation(int stationIndex, int entryIndex, ObservationRecord record);
-    void DeleteObservation(int entryIndex);
+    // False when the store refused the deletion (the error was shown; nothing else changes).
+    bool DeleteObservation(int entryIndex);
     void InsertObservation(int entryIndex);
 
     void StartRemeasure(int setStart);

@@ -11,18 +11,25 @@
 
 namespace olza::refstation {
 
-int32_t TakeBasePoint(HWND owner, TEditPno& number) {
-    if (number.PutPnonm() != 0) {
+int32_t TakeBasePoint(HWND owner, TEditPno& number, bool store, std::u16string* name) {
+    int value = 0;
+    CString typed;
+    if ((store ? number.PutPnonm() : number.ReadPnonm(&value, &typed)) != 0) {
         ShowBox(owner, u"基準点No/名称を入力してください。", u"エラー", MB_ICONHAND);
         number.SetFocusPnonm();
         return 0;
     }
-    const int32_t value = number.GetPno();
+    if (store)
+        value = number.GetPno();
     if (BaseNumberUsed(value)) {
         ShowBox(owner, u"入力された基準点はすでに登録されています。", u"エラー", MB_ICONHAND);
         number.SetFocusPnonm();
         return 0;
     }
+    if (store)
+        gnsscommon::GetPointName(value, name);
+    else
+        *name = typed.GetString();
     return value;
 }
 
@@ -46,13 +53,12 @@ BOOL BasePointPage::OnInitDialog() {
 }
 
 void BasePointPage::OnNext() {
-    const int32_t number = TakeBasePoint(GetSafeHwnd(), m_number);
+    // The name as the coordinate list now holds it.
+    const int32_t number = TakeBasePoint(GetSafeHwnd(), m_number, true, &m_draft.name);
     if (number == 0)
         return;
     records::BaseStationRec& rec = m_draft.rec;
     rec.number = number;
-    // The name as the coordinate list now holds it.
-    gnsscommon::GetPointName(number, &m_draft.name);
     double x = 0, y = 0, z = 0;
     if (m_number.GetXY(&x, &y) == 0 && m_number.GetZ(&z) == 0) {
         rec.kind = records::kPosPlane;

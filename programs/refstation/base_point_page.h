@@ -7,11 +7,15 @@
 
 #include "libs/formkit/point_fields.h"
 
+#include <string>
+
 namespace olza::refstation {
 
-// Stores the pair in the coordinate list and checks that no base of the program stands on the
-// point; its number, or 0 after the message with the focus on the pair.
-int32_t TakeBasePoint(HWND owner, TEditPno& number);
+// Takes the pair's point and checks that no base of the program stands on it; its number, or 0
+// after the message with the focus on the pair. With `store` the pair goes into the coordinate
+// list now and `name` is the name the list holds; without it nothing is stored (the point goes in
+// later with its coordinates, the name after them) and `name` is the name field's text.
+int32_t TakeBasePoint(HWND owner, TEditPno& number, bool store, std::u16string* name);
 
 class BasePointPage : public BasePage {
 public:

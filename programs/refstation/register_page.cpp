@@ -208,7 +208,12 @@ void RegisterPage::OnSingle() {
 void RegisterPage::OnRegister() {
     records::BaseStationRec rec;
     std::memset(static_cast<void*>(&rec), 0, sizeof rec);
-    const int32_t number = TakeBasePoint(GetSafeHwnd(), m_number);
+    // With the coordinates also stored, the point goes in after the base with its name after its
+    // coordinates, so that a declined overwrite keeps it as it was, name and all; without them
+    // the pair is stored now.
+    const bool alsoStore = m_base->AlsoStore();
+    std::u16string name;
+    const int32_t number = TakeBasePoint(GetSafeHwnd(), m_number, !alsoStore, &name);
     if (number == 0)
         return;
     rec.number = number;
@@ -240,12 +245,8 @@ void RegisterPage::OnRegister() {
         PutRecordText(rec.receiverModel, receiver.model);
         PutRecordText(rec.receiverSerial, receiver.serial);
     }
-    // The name as the coordinate list holds it after PutPnonm.
-    std::u16string name;
-    gnsscommon::GetPointName(number, &name);
     if (WriteNewBase(rec, name) == 0)
         return;
-    const bool alsoStore = m_base->AlsoStore();
     Program().settings.writeCoords = alsoStore ? 1 : 0;
     SetIntJkn(u"GpsZhyMode", alsoStore ? 1 : 0);
     if (Program().Rtk()) {
@@ -256,15 +257,10 @@ void RegisterPage::OnRegister() {
         double x = 0, y = 0, elev = 0;
         gnsscommon::ToPlaneCoord({Program().settings.datum, Program().settings.zone},
                                  gnsscommon::PositionOf(rec), &x, &y, &elev);
-        // The base stays registered; a point the list did not take is said.
-        const int record = m_number.GetZADDR();
-        if (record >= 0) {
-            int written = JZaPutXY(record, x, y);
-            if (written == 0)
-                written = JZaPutZ(record, elev);
-            if (written != 0)
-                gnsscommon::TellPointNotStored(GetSafeHwnd(), number, written);
-        }
+        // The base stays registered; a point the list did not take is said (its own refusal
+        // by the list).
+        if (const int stored = gnsscommon::PutPointXYZ(number, name, x, y, elev); stored != 0)
+            gnsscommon::TellPointNotStored(GetSafeHwnd(), number, stored);
     }
     Report(kButtonNext);
 }

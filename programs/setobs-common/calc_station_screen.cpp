@@ -3,6 +3,7 @@
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/field_book_screen.h"
 #include "programs/setobs-common/list_cells.h"
+#include "programs/setobs-common/pick_screen_spread.h"
 #include "programs/setobs-common/reductions.h"
 #include "programs/setobs-common/setobs_resource.h"
 
@@ -51,6 +52,8 @@ HWND CalcStationScreen::Results() const {
 BOOL CalcStationScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     const Context& c = Ctx();
+    SpreadOverWorkArea(GetSafeHwnd(), {Id(IDC_KC_LIST, IDC_SKC_LIST), Id(IDC_KC_RESULTS, IDC_SKC_RESULTS)},
+                       {});
     CheckDlgButton(Id(IDC_KC_ALL, IDC_SKC_ALL), BST_CHECKED);
     HWND list = Stations();
     if (m_states.Create(IDB_CHECK_STATES, 16, 1, RGB(255, 0, 0)))

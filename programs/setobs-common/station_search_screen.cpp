@@ -2,6 +2,7 @@
 
 #include "programs/setobs-common/context.h"
 #include "programs/setobs-common/list_cells.h"
+#include "programs/setobs-common/pick_screen_spread.h"
 #include "programs/setobs-common/reductions.h"
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/station_table.h"
@@ -41,6 +42,7 @@ BOOL StationSearchScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     formkit::ReportsHeld held;
     const Context& c = Ctx();
+    SpreadOverWorkArea(GetSafeHwnd(), {ListId()}, {c.control() ? IDC_SR_NEW : IDC_SSR_NEW});
     HWND list = List();
     const char16_t* heads[] = {u"Seq",        u"器械点No", u"器械点名称", u"後視点No",
                                u"後視点名称", u"観測日",   u"開始時刻",   u"終了時刻"};

@@ -187,7 +187,8 @@ void ZaKanskDialog::OnOK() {
 }
 
 int ZaKanskDialog::Register() {
-    if (StakeStorePair(m_no) < 0)
+    // The pair is only read here: its name goes in with the coordinates, after the checks.
+    if (!StakePairGiven(m_no))
         return -1;
     const struct {
         TEdit* field;
@@ -214,11 +215,8 @@ int ZaKanskDialog::Register() {
     }
     // The coordinates before the observation record: kept stored coordinates (the store's
     // overwrite question answered いいえ) leave no record of a registration that did not happen.
-    const int record = StakeStorePair(m_no);
-    if (record < 0)
-        return -1;
     const double* z = StakeIs3D() ? &m_z : nullptr;
-    if (StakePutCoordinates(GetSafeHwnd(), record, m_x, m_y, z, m_no) != 0)
+    if (StakePutPoint(GetSafeHwnd(), m_no, m_x, m_y, z) != 0)
         return -1;
     RefreshReflector();
     StakeRecord r;

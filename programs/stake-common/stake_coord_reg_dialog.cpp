@@ -50,11 +50,8 @@ BOOL StakeCoordRegDialog::OnInitDialog() {
 void StakeCoordRegDialog::OnOK() {
     if ((m_point.flags & 1) == 0)
         return;
-    const int record = StakeStorePair(m_no);
-    if (record < 0)
-        return;
     const double* z = (m_point.flags & 2) != 0 ? &m_point.z : nullptr;
-    if (StakePutCoordinates(GetSafeHwnd(), record, m_point.x, m_point.y, z, m_no) != 0)
+    if (StakePutPoint(GetSafeHwnd(), m_no, m_point.x, m_point.y, z) != 0)
         return;
     StakeStepNextFrom(m_no, m_name);
     TSLINKPlaySound(1);

@@ -6,6 +6,7 @@
 #include "programs/stake-common/stake_state.h"
 
 #include "libs/formkit/message_box.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/unstored_box.h"
 #include "libs/prefstore/prefstore.h"
@@ -15,6 +16,8 @@
 #include "platform/user/window.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace olza::stake {
 
@@ -53,31 +56,42 @@ void StakeShowZ(HWND screen, bool show, int field, int label) {
         ::ShowWindow(::GetDlgItem(screen, id), show ? SW_SHOW : SW_HIDE);
 }
 
-int StakeStorePair(TEditPno& no) {
-    if (no.PutPnonm() != 0 || no.GetZADDR() == -1) {
+bool StakePairGiven(TEditPno& no) {
+    int number = 0;
+    CString name;
+    if (no.ReadPnonm(&number, &name) == 0)
+        return true;
+    no.SetFocusPnonm();
+    return false;
+}
+
+int StakePutPoint(HWND owner, TEditPno& no, double x, double y, const double* z) {
+    int number = 0;
+    CString name;
+    if (no.ReadPnonm(&number, &name) != 0) {
         no.SetFocusPnonm();
         return -1;
     }
+    // The name goes in after the values: with the overwrite check on, the store asks before it
+    // replaces stored coordinates, and いいえ keeps the point as it was, name and all.
+    pointstore::PointValues values{std::array{x, y}, std::nullopt};
+    if (z != nullptr)
+        values.z = *z;
+    const int stored = pointstore::put_point(number, name.GetString(), values);
     StakeForgetPoints();
-    return no.GetZADDR();
-}
-
-int StakePutCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no) {
-    // With the overwrite check on, the store asks before it replaces stored coordinates.
-    const int xy = JZaPutXY(record, x, y);
-    const bool written = xy == 0 && (z == nullptr || JZaPutZ(record, *z) == 0);
-    StakeForgetPoints();
-    if (xy == JZA_REFUSED_OVERWRITE) {
+    if (stored >= 0)
+        return 0;
+    if (stored == JZA_REFUSED_OVERWRITE) {
         // The surveyor declined: the stored point stays, and the screen says it took nothing.
-        pointstore::tell_point_not_stored(owner, no.GetPno(), xy);
+        pointstore::tell_point_not_stored(owner, number, stored);
         no.SetFocusPnonm();
         return JZA_REFUSED_OVERWRITE;
     }
-    if (!written) {
+    if (stored == pointstore::kPutWriteFailed)
         StakeShowWriteError(owner);
-        return -1;
-    }
-    return 0;
+    else // the list refused the number and said why
+        no.SetFocusPnonm();
+    return -1;
 }
 
 void StakeStepNextFrom(TEditPno& no, TEditPnm& name) {

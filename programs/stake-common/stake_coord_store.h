@@ -24,13 +24,16 @@ bool StakeConfirmOverwrite(HWND owner);
 // Shows or hides the Z field and its label.
 void StakeShowZ(HWND screen, bool show, int field = IDC_COORD_Z, int label = IDC_COORD_Z_LABEL);
 
-// Stores the pair; its coordinate record, or -1 with the focus on the number field.
-int StakeStorePair(TEditPno& no);
-// Writes X and Y (and Z when z is given) to the record. 0; JZA_REFUSED_OVERWRITE after the box
-// that says the point was not stored, with the focus on the number field, when the surveyor kept
-// the stored coordinates at the store's overwrite question (asked when the overwrite check is
-// on); -1 after the write-error box over owner.
-int StakePutCoordinates(HWND owner, int record, double x, double y, const double* z, TEditPno& no);
+// Whether the pair names a point (a number; a name in name input); false with the focus on the
+// number field.
+bool StakePairGiven(TEditPno& no);
+// Stores X and Y (and Z when z is given) under the pair's number, and the pair's name after
+// them. 0; JZA_REFUSED_OVERWRITE after the box that says the point was not stored, with the focus
+// on the number field, when the surveyor kept the stored point at the store's overwrite question
+// (asked when the overwrite check is on); -1 with the focus on the number field when the pair
+// names no point or the list refused the number (it said why), or after the write-error box over
+// owner (a new point is not left behind).
+int StakePutPoint(HWND owner, TEditPno& no, double x, double y, const double* z);
 // Advances the next point number and name from the registered pair and stores them.
 void StakeStepNextFrom(TEditPno& no, TEditPnm& name);
 

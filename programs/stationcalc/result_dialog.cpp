@@ -4,6 +4,7 @@
 #include "programs/stationcalc/stationcalc_resource.h"
 
 #include "libs/formkit/survey_rounding.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/pointstore/unstored_box.h"
 #include "libs/tslink/tslink.h"
@@ -12,6 +13,8 @@
 #include "platform/mfc/message_map_macros.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace olza::stationcalc {
 
@@ -110,24 +113,29 @@ void StationResultDialog::OnRegister() {
         return;
     }
     const double ih = WithZ() ? m_ih.GetVal() : 0.0;
-    if (m_no.PutPnonm() != 0) {
+    int number = 0;
+    CString typed;
+    if (m_no.ReadPnonm(&number, &typed) != 0) {
         Box(u"登録点を指示してください。", u"入力エラー", MB_ICONHAND);
         m_no.SetFocusPnonm();
         return;
     }
+    // The name goes in with the coordinates: a declined overwrite keeps the point, name and all.
     const NCogoPoint& p = m_result.station.station;
-    const int record = m_no.GetZADDR();
-    int written = JZaPutXY(record, p.X, p.Y);
-    if (written == 0 && WithZ())
-        written = JZaPutZ(record, formkit::RoundingSettings().Height(p.Z - ih));
-    if (written != 0) {
-        // Declined (the stored coordinates stay) or failed: said, and no station is registered.
-        pointstore::tell_point_not_stored(GetSafeHwnd(), m_no.GetPno(), written);
+    pointstore::PointValues values{std::array{p.X, p.Y}, std::nullopt};
+    if (WithZ())
+        values.z = formkit::RoundingSettings().Height(p.Z - ih);
+    if (const int stored = pointstore::put_point(number, typed.GetString(), values); stored < 0) {
+        // Declined (the stored point stays) or failed: said, and no station is registered. The
+        // list's own refusal has said why.
+        if (stored != -1)
+            pointstore::tell_point_not_stored(GetSafeHwnd(), number, stored);
+        m_no.SetFocusPnonm();
         return;
     }
     StationRegistration r;
     r.instrumentHeight = ih;
-    r.pointNo = m_no.GetPno();
+    r.pointNo = number;
     const std::u16string name = m_name.GetPnm().GetString();
     std::copy_n(name.begin(), std::min<size_t>(name.size(), records::kStationNameChars - 1), r.pointName);
     if (!m_work.SaveRegistration(r))

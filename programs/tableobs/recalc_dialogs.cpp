@@ -1,6 +1,7 @@
 #include "programs/tableobs/recalc_dialogs.h"
 
 #include "programs/tableobs/geodetic_indicators.h"
+#include "programs/tableobs/map_to_disk.h"
 #include "programs/tableobs/table_state.h"
 #include "programs/tableobs/tableobs_resource.h"
 #include "programs/tableobs/usage_scale.h"
@@ -183,6 +184,12 @@ void RecalcProgress::OnTimer(UINT_PTR id) {
 
 void RecalcProgress::Finish() {
     KillTimer(kTickTimer);
+    // What the box reports is on the disk first.
+    if (!MapToDisk(m_hWnd)) {
+        MapWin_DrwAll();
+        EndDialog(IDCANCEL);
+        return;
+    }
     std::u16string text = u"観測座標の再計算を\n終了しました。";
     if (m_unplaced > 0)
         text += format(u"\n再計算できなかったデータ：%d件", m_unplaced);

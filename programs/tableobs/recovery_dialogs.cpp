@@ -1,5 +1,6 @@
 #include "programs/tableobs/recovery_dialogs.h"
 
+#include "programs/tableobs/map_to_disk.h"
 #include "programs/tableobs/replayed_rows.h"
 #include "programs/tableobs/table_state.h"
 #include "programs/tableobs/tableobs_resource.h"
@@ -150,6 +151,12 @@ void RecoveryRunDialog::OnTimer(UINT_PTR id) {
     KillTimer(kReplayTimer);
     const RecoveryCounts counts = replay_safety_records(recovery_choice());
     VigilancyEnd();
+    // The replay writes without a flush per observation: what the box reports is on the disk first.
+    if (!MapToDisk(m_hWnd)) {
+        MapWin_DrwAll();
+        EndDialog(IDCANCEL);
+        return;
+    }
     std::u16string text = u"観測データの復旧を\n終了しました。";
     if (counts.refused > 0)
         text += format(u"\n復旧できなかったデータ：%d件", counts.refused);

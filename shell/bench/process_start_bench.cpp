@@ -5,7 +5,8 @@
 // there. The end of the process (the instrument library stopped, the registry written) is not
 // timed, but a run that does not end cleanly fails the benchmark. The device has started before
 // (settings, data files and the layout exist); the instrument is the simulated one in process,
-// as `./run` starts it. Goal: under 150 ms, and 100 ms of CPU. Each start is set against a start
+// as `./run` starts it. Goal: under 250 ms (150 ms, and the 100 ms the start gives the taskbar's
+// properties dialog before it looks for it), and 100 ms of CPU. Each start is set against a start
 // of /bin/true timed after it ("x_spawn" on the wall, "x_spawn_cpu" in CPU): the exec, the loader
 // and the page faults that every process pays, which a virtual machine makes dear.
 

@@ -8,11 +8,18 @@
 
 #include "common/shell_messages.h"
 
+#include "platform/device/standins.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/testkit/menu_ui.h"
+#include "platform/user/cmdbar/cmdbar_testing.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/input.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace olza::shell::test {
 namespace {
@@ -135,11 +142,16 @@ TEST_F(FrameTest, EditorSwapsPagesCancelsAndReportsAFailedSave) {
         table.GetMenuCell(9, 5, &b5);
         EXPECT_EQ(b2, 323);
         EXPECT_EQ(b5, 320);
-        // 13 pages down to 5 from page 9: the editor goes to page 5.
+        // 13 pages down to 5 from page 9, chosen in the list "最大頁数" drops down: the editor
+        // goes to page 5.
         HWND combo = GetDlgItem(editor, IDC_EDIT_PAGE_COUNT);
-        SendMessage(combo, CB_SETCURSEL, 4, 0);
-        SendMessage(editor, WM_COMMAND, MAKEWPARAM(IDC_EDIT_PAGE_COUNT, CBN_SELCHANGE),
-                    reinterpret_cast<LPARAM>(combo));
+        testkit::tap(GetDlgItem(editor, IDC_EDIT_MAX_PAGES));
+        EXPECT_NE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+        EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 12) << "on the current count";
+        for (int i = 0; i < 8; ++i)
+            testkit::press(VK_UP);
+        testkit::press(VK_RETURN);
+        EXPECT_EQ(table.max_pages(), 5);
         EXPECT_EQ(testkit::text_of(GetDlgItem(editor, IDC_EDIT_PAGE_TEXT)), u"頁: 5/ 5");
         // The program selection for a button.
         testkit::on_next_modal([](HWND select) {
@@ -170,6 +182,85 @@ TEST_F(FrameTest, EditorSwapsPagesCancelsAndReportsAFailedSave) {
     EXPECT_EQ(cell, 320);
 }
 
+// A button held half a second opens its menu: "削除" and "切り取り" only for a button with a
+// program, "貼り付け" only with a program cut, "一覧表" as a tap. The lift after the menu is no tap.
+// The items are chosen with the keys, which the menu's own loop takes whatever screen opened it.
+TEST_F(FrameTest, EditorHoldMenuCutsPastesDeletesAndLists) {
+    ASSERT_TRUE(start());
+    auto& table = m_app->table();
+    table.set_current_page(1);
+    const auto cell = [&](int button) {
+        int program = -1;
+        table.GetMenuCell(1, button, &program);
+        return program;
+    };
+    ASSERT_EQ(cell(1), 31);
+    ASSERT_EQ(cell(2), 30);
+    const auto enabled = [](HMENU menu, UINT id) {
+        return (GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+    };
+    // Down from the first item the menu offers to the one with that command, then Enter.
+    const auto pick = [&](HMENU menu, UINT id) {
+        int steps = 0;
+        for (UINT at = ID_HOLD_DELETE; at < id; ++at)
+            steps += enabled(menu, at) ? 1 : 0;
+        for (int i = 0; i < steps; ++i)
+            testkit::press(VK_DOWN);
+        testkit::press(VK_RETURN);
+    };
+    testkit::on_next_modal([&](HWND editor) {
+        // Holds the button until its menu is open; `answer` answers the menu; then the lift.
+        const auto hold = [&](int button, const std::function<void(HMENU)>& answer) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(editor, IDC_EDIT_BUTTON1 + button - 1), &r);
+            const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            bool opened = false;
+            testkit::on_next_menu([&](HMENU menu) {
+                opened = true;
+                answer(menu);
+            });
+            input_stylus_down(at.x, at.y);
+            testkit::pump();
+            testkit::advance(600);
+            input_stylus_up(at.x, at.y);
+            testkit::pump();
+            EXPECT_TRUE(opened) << button;
+        };
+        hold(1, [&](HMENU menu) {
+            EXPECT_TRUE(enabled(menu, ID_HOLD_DELETE));
+            EXPECT_TRUE(enabled(menu, ID_HOLD_CUT));
+            EXPECT_FALSE(enabled(menu, ID_HOLD_PASTE)) << "nothing cut yet";
+            EXPECT_TRUE(enabled(menu, ID_HOLD_LIST));
+            pick(menu, ID_HOLD_CUT);
+        });
+        EXPECT_EQ(cell(1), 0);
+        EXPECT_EQ(testkit::text_of(GetDlgItem(editor, IDC_EDIT_BUTTON1)), u"");
+        hold(1, [&](HMENU menu) {
+            EXPECT_FALSE(enabled(menu, ID_HOLD_DELETE)) << "an empty button";
+            EXPECT_FALSE(enabled(menu, ID_HOLD_CUT));
+            EXPECT_TRUE(enabled(menu, ID_HOLD_PASTE));
+            pick(menu, ID_HOLD_PASTE);
+        });
+        EXPECT_EQ(cell(1), 31);
+        hold(3, [&](HMENU menu) { pick(menu, ID_HOLD_PASTE); });
+        EXPECT_EQ(cell(3), 31) << "the clipboard keeps its program";
+        hold(2, [&](HMENU menu) { pick(menu, ID_HOLD_DELETE); });
+        EXPECT_EQ(cell(2), 0);
+        bool listed = false;
+        testkit::on_next_modal([&](HWND select) {
+            listed = true;
+            testkit::tap(GetDlgItem(select, IDC_SELECT_EMPTY));
+        });
+        hold(3, [&](HMENU menu) { pick(menu, ID_HOLD_LIST); });
+        EXPECT_TRUE(listed) << "the program selection";
+        EXPECT_EQ(cell(3), 0);
+        SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame()->SendMessage(WM_COMMAND, ID_SYS_MENU_EDIT, 0);
+    EXPECT_EQ(cell(1), 31) << "cancel reads the layout again";
+    EXPECT_EQ(cell(2), 30);
+}
+
 TEST_F(FrameTest, SystemBoxesOpenFromTheCommandBar) {
     ASSERT_TRUE(start());
     for (int command : {ID_SYS_FREE_SPACE, ID_APP_ABOUT_CMD}) {
@@ -183,6 +274,86 @@ TEST_F(FrameTest, SystemBoxesOpenFromTheCommandBar) {
         frame()->SendMessage(WM_COMMAND, command, 0);
         EXPECT_EQ(caption, command == ID_SYS_FREE_SPACE ? u"データ空き容量確認" : u"バージョン");
     }
+}
+
+// As a person reaches them: each command-bar button tapped, and each item of the "システム"
+// menu chosen from the menu bar, the submenu's applets and the control panel included. Every
+// modal command stops the measurement and holds the instrument keyboard only while it runs.
+TEST_F(FrameTest, CommandBarButtonsAndSystemMenuItemsReachTheirCommands) {
+    FakeTsState* ts = use_fake_instrument();
+    ASSERT_NE(ts, nullptr);
+    ASSERT_TRUE(start());
+    HWND bar = GetDlgItem(frame()->m_hWnd, 0xE800);
+    ASSERT_NE(bar, nullptr);
+    const auto caption_of_next_screen = [&](const std::function<void()>& open) {
+        std::u16string caption;
+        int holds = -1;
+        testkit::on_next_modal([&](HWND screen) {
+            caption = testkit::text_of(screen);
+            holds = ts->keybd_holds;
+            SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
+        });
+        open();
+        mfc_pump_until_idle();
+        testkit::forget_pending_answers();
+        EXPECT_EQ(holds, 1) << "the keyboard held while the screen runs";
+        EXPECT_EQ(ts->keybd_holds, 0) << "and given back";
+        return caption;
+    };
+    const struct {
+        int command;
+        const char16_t* item;
+        const char16_t* caption;
+    } screens[] = {
+        {ID_SYS_FREE_SPACE, u"データ空き容量確認", u"データ空き容量確認"},
+        {ID_SYS_MENU_EDIT, u"プログラムメニュー編集", u"プログラムメニュー編集"},
+        {ID_APP_ABOUT_CMD, u"バージョン表示", u"バージョン"},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.command);
+        RECT r{};
+        ASSERT_TRUE(olza::command_bar_part_rect(bar, olza::CommandBarPart::button, s.command, &r));
+        const int stops = ts->stop_dist;
+        EXPECT_EQ(
+            caption_of_next_screen([&] { testkit::tap_at((r.left + r.right) / 2, (r.top + r.bottom) / 2); }),
+            s.caption)
+            << "tapped";
+        EXPECT_GT(ts->stop_dist, stops) << "measuring stopped first";
+        EXPECT_EQ(caption_of_next_screen([&] {
+                      RECT t{};
+                      ASSERT_TRUE(olza::command_bar_part_rect(bar, olza::CommandBarPart::title, 0, &t));
+                      testkit::on_next_menu([&](HMENU menu) { testkit::choose_menu_item(menu, s.item); });
+                      testkit::tap_at((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+                  }),
+                  s.caption)
+            << "chosen from the menu";
+    }
+    // The applets and the control panel: recorded by the device's stand-ins.
+    olza::device_requests_reset_for_tests();
+    for (const char16_t* item : {u"ボリューム設定", u"キーボード設定", u"その他設定"}) {
+        RECT t{};
+        ASSERT_TRUE(olza::command_bar_part_rect(bar, olza::CommandBarPart::title, 0, &t));
+        testkit::on_next_menu([&](HMENU menu) {
+            HMENU panel = GetSubMenu(menu, 8); // "コントロールパネル"
+            if (panel != nullptr)
+                testkit::choose_menu_item(panel, item);
+            else
+                testkit::close_menu();
+        });
+        testkit::tap_at((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+        mfc_pump_until_idle();
+    }
+    std::vector<std::u16string> asked;
+    // The applets open on threads of their own.
+    for (int wait = 0; wait < 500 && asked.size() < 3; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        mfc_pump_until_idle();
+        asked.clear();
+        for (const olza::DeviceRequest& r : olza::device_request_log())
+            asked.push_back(r.detail);
+    }
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"", u"Keyboard", u"Volume & Sounds"}));
 }
 
 } // namespace

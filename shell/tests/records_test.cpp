@@ -187,6 +187,59 @@ TEST_F(RecordsTest, EnterOnTheRecordListTicksTheSelectedRow) {
     EXPECT_FALSE(ticked(1));
 }
 
+// The lists as a person uses them: a tap on a filter row, on a column's head (twice: the other
+// way), on a row's check box, and a double tap on a row, which reopens its record in its program.
+TEST_F(RecordsTest, TapsFilterSortTickAndADoubleTapCorrects) {
+    start_with_records();
+    const auto tap_client = [](HWND window, POINT p) {
+        ClientToScreen(window, &p);
+        testkit::tap_at(p.x, p.y);
+        mfc_pump_until_idle();
+    };
+    const auto row_rect = [&](int id, int row, int part) {
+        RECT r{};
+        r.left = part;
+        SendMessage(list(id), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        return r;
+    };
+    const auto middle = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+
+    tap_client(list(IDC_DAT_FILTER), middle(row_rect(IDC_DAT_FILTER, 1, LVIR_BOUNDS)));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"C"})) << "the tapped program's records";
+    tap_client(list(IDC_DAT_FILTER), middle(row_rect(IDC_DAT_FILTER, 0, LVIR_BOUNDS)));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
+
+    HWND records = list(IDC_DAT_RECORDS);
+    const RECT first = row_rect(IDC_DAT_RECORDS, 0, LVIR_BOUNDS);
+    const POINT head{first.left + 12, first.top - 4};
+    tap_client(records, head);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
+    tap_client(records, head);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  4", u"  3", u"  2", u"  1"}))
+        << "the second tap the other way";
+
+    // Row 1 now holds record 3: its box (left of the row's icon) ticks it, a later tap clears it.
+    const RECT icon = row_rect(IDC_DAT_RECORDS, 1, LVIR_ICON);
+    const POINT box{icon.left - 4, (icon.top + icon.bottom) / 2};
+    tap_client(records, box);
+    EXPECT_TRUE(ticked(1));
+    EXPECT_FALSE(ticked(0));
+    EXPECT_TRUE(IsWindowEnabled(item(IDC_DAT_CALC)));
+    testkit::advance(2000);
+    tap_client(records, box);
+    EXPECT_FALSE(ticked(1));
+    EXPECT_EQ(test_log(), u"") << "ticks start nothing";
+
+    // A double tap on a row's label selects it and reopens its record in its program.
+    testkit::advance(2000);
+    POINT at = middle(row_rect(IDC_DAT_RECORDS, 1, LVIR_LABEL));
+    ClientToScreen(records, &at);
+    testkit::tap_at(at.x, at.y);
+    testkit::tap_at(at.x, at.y);
+    mfc_pump_until_idle();
+    EXPECT_EQ(test_log(), u"init 31 平面観測 3 host;") << "record 3 reopened in its program";
+}
+
 TEST_F(RecordsTest, FailedDeletionIsReportedAndKeepsTheRow) {
     start_with_records();
     select(IDC_DAT_FILTER, 2);

@@ -6,7 +6,9 @@
 
 #include "platform/mfc/wait_cursor.h"
 #include "platform/user/cursor.h"
+#include "platform/user/position.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -115,18 +117,34 @@ GEOPANE_API int32_t MapWin_Drw() {
     return 0;
 }
 
-GEOPANE_API int32_t MapWin_DrwAll() {
-    MapWnd* w = wnd();
-    if (!w)
-        return -1;
+namespace {
+
+// The view fitted to all data from the map's client row `top` down, and everything redrawn.
+int32_t draw_all(MapWnd& w, int32_t top) {
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    if (!w->fit_to_data()) {
+    if (!w.fit_to_data(top)) {
         SetCursor(old);
         return -1;
     }
-    w->redraw(true);
+    w.redraw(true);
     SetCursor(old);
     return 0;
+}
+
+} // namespace
+
+GEOPANE_API int32_t MapWin_DrwAll() {
+    MapWnd* w = wnd();
+    return w ? draw_all(*w, 0) : -1;
+}
+
+GEOPANE_API int32_t MapWin_DrwAllBelow(int32_t top) {
+    MapWnd* w = wnd();
+    if (!w)
+        return -1;
+    POINT edge{0, top};
+    ScreenToClient(w->m_hWnd, &edge);
+    return draw_all(*w, std::max<int32_t>(0, edge.y));
 }
 
 GEOPANE_API int32_t MapWin_SetAng(int32_t degrees) {

@@ -258,11 +258,11 @@ bool MapWnd::data_extent(double& min_x, double& min_y, double& max_x, double& ma
     return any;
 }
 
-bool MapWnd::fit_to_data() {
+bool MapWnd::fit_to_data(int32_t top) {
     double min_x, min_y, max_x, max_y;
     if (!data_extent(min_x, min_y, max_x, max_y))
         return false;
-    m_view.fit_to_rect(max_y - min_y, max_x - min_x, (max_x + min_x) * 0.5, (max_y + min_y) * 0.5);
+    m_view.fit_to_rect(max_y - min_y, max_x - min_x, (max_x + min_x) * 0.5, (max_y + min_y) * 0.5, top);
     return true;
 }
 

@@ -42,8 +42,9 @@ public:
 
     // Rebuilds the image; with no_culling the view draws everything (right after a fit).
     void redraw(bool no_culling = false);
-    // Fits the view to all data; false when there is none.
-    bool fit_to_data();
+    // Fits the view to all data, into the part of the map from client row `top` down; false when
+    // there is none.
+    bool fit_to_data(int32_t top = 0);
     bool data_extent(double& min_x, double& min_y, double& max_x, double& max_y) const;
     void set_left_strip(bool shown);
     // Where the host's button strip ends over the map, in the parent's client coordinates: the

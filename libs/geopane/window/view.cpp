@@ -289,16 +289,26 @@ void MapView::zoom_to_rect(double w, double h, double X, double Y) {
     recompute_visible_extent();
 }
 
-void MapView::fit_to_rect(double w, double h, double X, double Y) {
+void MapView::fit_to_rect(double w, double h, double X, double Y, int32_t top) {
     if (!first_fit) {
         prev_scale = scale;
         prev_x = centre_x;
         prev_y = centre_y;
     }
-    scale = fitting_scale(*this, w, h, double(area_width()) - 20, double(height) - 20);
+    // At least the fit's border and a row of pixels below the part covered.
+    top = std::clamp(top, 0, std::max(0, height - 21));
+    scale = fitting_scale(*this, w, h, double(area_width()) - 20, double(height - top) - 20);
     if (scale > kMaxScale) {
         scale = kMaxScale;
         beep();
+    }
+    // The extent's centre at the centre of the part from `top` down: the view's centre is the
+    // world point as far above it on the screen as that part's centre lies below the screen's.
+    const int32_t part_centre = top + (height - top) / 2;
+    if (part_centre != screen_cy) {
+        centre_x = X;
+        centre_y = Y;
+        screen_to_world(screen_cx, 2 * screen_cy - part_centre, X, Y);
     }
     home_scale = scale;
     home_x = X;

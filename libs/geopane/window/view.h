@@ -42,7 +42,9 @@ public:
     void zoom_in(double factor);
     void zoom_out(double factor);
     void zoom_to_rect(double w, double h, double X, double Y);
-    void fit_to_rect(double w, double h, double X, double Y);
+    // With `top`, the fit is into the part of the map area from that pixel row down (a panel
+    // lies over the rest): its scale fits that part, and the extent's centre stands at its centre.
+    void fit_to_rect(double w, double h, double X, double Y, int32_t top = 0);
     int32_t toggle_home();
     void rotated_extent(double& w, double& h) const;
     void recompute_visible_extent();

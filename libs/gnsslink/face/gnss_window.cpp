@@ -1,8 +1,8 @@
 #include "libs/gnsslink/face/gnss_window.h"
 
+#include "libs/formkit/control_panel.h"
 #include "libs/formkit/message_box.h"
 #include "libs/gnsslink/face/antenna_dialog.h"
-#include "libs/gnsslink/face/control_panel.h"
 #include "libs/gnsslink/face/dialog_rules.h"
 #include "libs/gnsslink/face/gdi_helpers.h"
 #include "libs/gnsslink/face/gnss_resource.h"
@@ -525,7 +525,7 @@ BOOL GnssWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (id) {
         case IDC_DEVICE_BATTERY:
-            OpenControlPanel(kPowerPanel);
+            formkit::OpenControlPanelApplet(u"Power");
             return TRUE;
         case IDC_RECEIVER_BATTERY:
         case IDC_RECEIVER_ICON:

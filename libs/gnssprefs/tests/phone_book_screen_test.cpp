@@ -1,6 +1,7 @@
 // The phone book screen: editing, ticking, confirming, export, import and sorting.
 
 #include "libs/gnssprefs/tests/screen_test_env.h"
+#include "platform/files/file_ops.h"
 
 namespace olza::gnssprefs::test {
 namespace {
@@ -144,6 +145,39 @@ TEST_F(PhoneBookScreen, AnEmptyBookIsSavedAfterTheQuestion) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(JtelGetDefIdx(), -1); // not the entry of the last load
+}
+
+// A book the disk refuses is not taken as saved: the screen says so and keeps the rows, the old
+// book stays the one on the disk and in the store, and a second OK saves the book.
+TEST_F(PhoneBookScreen, ARefusedSaveKeepsTheScreenOpenWithTheRows) {
+    store(u"2,Old,9\n");
+    int result = run([&](HWND screen, HWND list) {
+        enter_text(item(screen, IDC_TEL_NAME), u"Base");
+        enter_text(item(screen, IDC_TEL_NUMBER), u"0456");
+        tap(item(screen, IDC_TEL_DEFAULT));
+        tap(item(screen, IDC_TEL_ADD));
+        file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+        std::u16string caption;
+        on_next_modal([&caption](HWND box) {
+            caption = text_of(box);
+            EXPECT_EQ(screen_layout_problems(box), std::vector<std::string>{});
+            testkit::save_screenshot("gnssprefs_phone_book_refused_save");
+            tap(GetDlgItem(box, IDC_TMB_OK));
+        });
+        tap_caption_ok(screen);
+        file_ops::reset();
+        EXPECT_EQ(caption, u"書き込みエラー");
+        EXPECT_TRUE(IsWindowVisible(screen)) << "the refused book was taken as saved";
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"Old,9", u"*Base,0456"}));
+        EXPECT_EQ(stored(), le(u"2,Old,9\n"));
+        WCHAR name[260] = {}, number[260] = {};
+        int flag = 0;
+        EXPECT_EQ(JtelGetDefDat(name, number, &flag), 0) << "the store follows the book on the disk";
+        EXPECT_EQ(std::u16string(name), u"Old");
+        tap_caption_ok(screen);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(stored(), le(u"1,Old,9\n2,Base,0456\n"));
 }
 
 TEST_F(PhoneBookScreen, ExportWritesThePhoneBookFile) {

@@ -3,6 +3,7 @@
 
 #include "libs/gnssprefs/port_choice.h"
 #include "libs/gnssprefs/tests/screen_test_env.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/thread.h"
@@ -123,6 +124,46 @@ TEST_F(PortScreen, WithoutPairedDevicesOnlyACableCanBeChosen) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(load_port_setting(), (PortSetting{2, u"", 1}));
+}
+
+// A choice the settings file refuses is not taken as made: the write error is shown, the screen
+// stays with the choice, and a second OK stores it. The start screen of a connection then gives
+// the choice, not the port stored before.
+TEST_F(PortScreen, ARefusedChoiceKeepsTheScreenOpen) {
+    pair(u"modem", u"AA:BB", u"Rover");
+    struct Case {
+        const char* what;
+        std::function<int()> open;
+        int confirmed; // GpsPortSet's 0, or the port GpsPortGet gives
+    } cases[] = {
+        {"port settings", [] { return GpsPortSet(); }, 0},
+        {"start of a connection",
+         [] {
+             std::u16string address;
+             return port_get(&address);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_port_setting({4, u"AA:BB", 1});
+        int result = with_screen(c.open, [](HWND screen) {
+            tap_list_item(item(screen, IDC_CABLES), 1);
+            tap(item(screen, IDC_ASK_EVERY_TIME));
+            file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+            Box box;
+            answer_box(IDC_TMB_OK, &box);
+            SendMessage(screen, WM_COMMAND, IDOK, 0);
+            file_ops::reset();
+            EXPECT_EQ(box.caption, u"書き込みエラー");
+            EXPECT_TRUE(IsWindowVisible(screen)) << "the refused choice was taken as made";
+            EXPECT_TRUE(checked(screen, IDC_USE_CABLE));
+            EXPECT_NE(load_port_setting(), (PortSetting{2, u"", 0}));
+            SendMessage(screen, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(result, c.confirmed);
+        EXPECT_EQ(load_port_setting(), (PortSetting{2, u"", 0}));
+    }
 }
 
 TEST_F(PortScreen, DevicePairedInTheManagerIsListedOnceItCloses) {

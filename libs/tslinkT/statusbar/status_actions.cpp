@@ -9,6 +9,7 @@
 #include "libs/tslinkT/statusbar/status_bar.h"
 #include "libs/tslinkT/statusbar/statusbar_resource.h"
 
+#include "libs/formkit/control_panel.h"
 #include "outside/beeper/beeper.h"
 
 #include "libs/tslinkT/driver/power_monitor.h"
@@ -172,8 +173,11 @@ void TsStatusBar::OnKey(int key, int state) {
 }
 
 void TsStatusBar::OnCommand(int id) {
-    if (id == IDC_SB_BATTERY || id == IDC_SB_INSTBATTERY)
-        return; // the power applet belongs to the device
+    if (id == IDC_SB_BATTERY || id == IDC_SB_INSTBATTERY) {
+        // Always allowed: the device's own power settings, with or without an instrument.
+        olza::formkit::OpenControlPanelApplet(u"Power");
+        return;
+    }
     if (!m_connected || ScreenOpen())
         return;
     switch (id) {

@@ -4,6 +4,7 @@
 #include "libs/tslinkT/core/inst_info.h"
 #include "libs/tslinkT/core/measure.h"
 #include "libs/tslinkT/core/report_hold.h"
+#include "libs/tslinkT/core/ts_arith.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
@@ -160,22 +161,24 @@ void TsStatusBar::HandleInstrumentReport(const TsReport& r) {
 }
 
 void TsStatusBar::ProcessDistance(double d, double deviation) {
-    if (m_dist.reflector == 1 && m_dist.mode != 2) {
-        if (deviation > cnf::Double(cnf::kDeviationLimit)) {
-            SetLine(1012, u"DV:" + DistanceText(deviation, 8) + u"m");
-            return;
-        }
-        if (d < cnf::Int(cnf::kShortest) || d > cnf::Int(cnf::kLongest))
-            return;
-    }
-    if (m_tracking_kind == 2 || m_tracking_kind == 3) {
-        const bool kind1 = cnf::Int(cnf::kAimMethod) == 1;
-        const double lo = kind1 ? 20.0 : 250.0, hi = kind1 ? 700.0 : 2500.0;
-        if (d < lo || d > hi) {
-            SetLine(1012, u"ﾅﾛｰｸﾞﾘｯﾌﾟ精度外");
-            if (!cnf::Int(cnf::kAcceptOutsideNarrow))
-                return;
-        }
+    // The non-prism range holds in every distance mode; only the deviation is left to the
+    // instrument in tracking.
+    const DistanceCheck check{m_dist.reflector == 1, m_dist.mode, deviation, d,
+                              m_tracking_kind == 2 || m_tracking_kind == 3};
+    switch (CheckDistance(check, CnfSnapshot())) {
+    case DistanceVerdict::DeviationTooLarge:
+        SetLine(1012, u"DV:" + DistanceText(deviation, 8) + u"m");
+        return;
+    case DistanceVerdict::OutOfRange:
+        return;
+    case DistanceVerdict::OutsideNarrowGrip:
+        SetLine(1012, u"ﾅﾛｰｸﾞﾘｯﾌﾟ精度外");
+        return;
+    case DistanceVerdict::OutsideNarrowGripKept:
+        SetLine(1012, u"ﾅﾛｰｸﾞﾘｯﾌﾟ精度外");
+        break;
+    case DistanceVerdict::Accepted:
+        break;
     }
     KillTimer(m_hwnd, kDistanceTimer);
     if (m_dist.beep)

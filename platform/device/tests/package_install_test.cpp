@@ -110,7 +110,8 @@ protected:
 
     // Installs under a power cut, then starts the device again in every state a cut can leave:
     // the start settles it without a mark left, and files() finds the old files or the new ones
-    // (each in some state).
+    // (each in some state); the new ones once the install has returned, as the desktop then says
+    // the transfer is done.
     void after_each_cut_state(const Files& old_files, const Files& new_files,
                               const std::function<Files()>& files) {
         testkit::PowerCut cut(root());
@@ -123,6 +124,9 @@ protected:
             old_states += now == old_files;
             new_states += now == new_files;
             EXPECT_TRUE(now == old_files || now == new_files);
+            if (at.returned == 1) {
+                EXPECT_TRUE(now == new_files) << "the install returned before its files were on the disk";
+            }
             EXPECT_FALSE(marked());
         });
         EXPECT_GT(old_states, 0u);

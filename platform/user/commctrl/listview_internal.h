@@ -85,6 +85,7 @@ using Slot = StateSlot<ListView>;
 
 inline constexpr UINT_PTR kEditTimer = 0x4C56; // the delayed label edit of LVS_EDITLABELS
 inline constexpr int kTextPad = 3;             // text inset in a cell
+inline constexpr int kHeadEdge = 2;            // a head's raised edge, inside its rectangle
 inline constexpr int kMargin = 2;              // before the state image
 
 // Items (listview_items.cpp).

@@ -117,7 +117,16 @@ void draw_header(HDC dc, const ListView& l, const Layout& lay) {
         DrawEdge(dc, &edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         if (pressed)
             h = RECT{h.left + 1, h.top + 1, h.right + 1, h.bottom + 1};
-        draw_text(dc, l.columns[static_cast<size_t>(c)].text, h, align_of(l, c));
+        const std::u16string& head = l.columns[static_cast<size_t>(c)].text;
+        const UINT align = align_of(l, c);
+        // A right-aligned head keeps clear of its raised edge where its column leaves room:
+        // flush against the divider it reads as one word with the next column's head.
+        if (align == DT_RIGHT && !head.empty()) {
+            const int spare = static_cast<int>(h.right - h.left) - 2 * kTextPad -
+                              string_width(l, head.c_str(), head.size());
+            h.right -= std::clamp(spare, 0, kHeadEdge);
+        }
+        draw_text(dc, head, h, align);
     }
     RestoreDC(dc, saved);
 }

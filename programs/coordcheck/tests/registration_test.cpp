@@ -1,10 +1,12 @@
 // The check-point registration headless: number ranges, the whole coordinate list up to 900,
-// target heights, re-registering, and the import from a coordinate collection.
+// target heights, re-registering, names wider than the name column's header, and the import from
+// a coordinate collection.
 
 #include "programs/coordcheck/tests/screens_fixture.h"
 
 #include "libs/formkit/tests/full_screen_layout.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/screen_layout.h"
 
 #include "common/records/grab_records.h"
 
@@ -73,6 +75,33 @@ TEST_F(Registration, RangesSkipListedAndIncompletePoints) {
     });
     ASSERT_GT(work, 0);
     EXPECT_EQ(Numbers(Stored(work)), (std::vector<int>{7, 1, 2, 3, 5, 8, 9}));
+}
+
+// 座標点検計測: a name wider than the name column's header widens the column, whether the point is
+// added on the screen or listed when the screen opens again on the stored points: the screen
+// reads whole.
+TEST_F(Registration, LongNamesShowWhole) {
+    Point(1, u"P", 1, 1, 1);
+    Point(2, u"KIJUN-MARK-0012", 2, 2, 2);
+    Point(3, u"境界杭１２", 3, 3, 3);
+    ASSERT_NO_FATAL_FAILURE(Start(35));
+    std::u16string name;
+    const int work = Register([&](HWND d) {
+        AddRange(d, u"1", u"3");
+        name = cell(item(d, IDC_CHECK_POINT_LIST), 1, 1);
+        testkit::expect_reads_whole(d);
+        save_screenshot("coordcheck_registration_long_names");
+        tap_caption_ok(d);
+    });
+    ASSERT_GT(work, 0);
+    EXPECT_EQ(name, u"KIJUN-MARK-0012 ");
+    int rows = 0;
+    Register([&](HWND d) {
+        rows = row_count(item(d, IDC_CHECK_POINT_LIST));
+        testkit::expect_reads_whole(d);
+        tap_caption_ok(d);
+    });
+    EXPECT_EQ(rows, 3);
 }
 
 TEST_F(Registration, TheNineHundredthEndsTheAddOnce) {

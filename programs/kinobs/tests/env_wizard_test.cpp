@@ -339,6 +339,33 @@ TEST_F(EnvWizard, RadioPathStoresPortSpeedAndParityOfTheStation) {
     });
 }
 
+// 標準値 by the device the link-device step saved, each on its program's own station: the radio
+// modem 9600 bps, a phone 19200 bps, another radio 38400 bps, all without parity.
+TEST_F(EnvWizard, StandardLineValuesFollowTheDevice) {
+    const struct {
+        int program, device;
+        const char16_t* speed;
+    } cases[] = {{kProgramRtk, kDeviceRadioModem, u"9600 bps"},
+                 {kProgramRtk, kDevicePhone, u"19200 bps"},
+                 {kProgramVrs, kDeviceOtherRadio, u"38400 bps"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        SetRadioJkn(c.program == kProgramVrs ? 2 : 1, 1, 0, 1, 0);
+        Run(c.program, [&](HWND frame) {
+            SetLinkDevice(c.device);
+            SendMessage(frame, kWmPageNav, kSlotPort, kNavNext); // as 162's 次へ reaches 163
+            testkit::pump();
+            ASSERT_NE(find_control(frame, IDC_ENV_STANDARD), nullptr);
+            EXPECT_EQ(text_of(find_control(frame, IDC_ENV_SPEED)), u"1200 bps");
+            tap(find_control(frame, IDC_ENV_STANDARD));
+            EXPECT_EQ(text_of(find_control(frame, IDC_ENV_SPEED)), c.speed);
+            EXPECT_EQ(text_of(find_control(frame, IDC_ENV_PARITY)), u"なし");
+            tap(find_control(frame, IDC_PAGE_END));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
+}
+
 TEST_F(EnvWizard, NtripPathChoosesEntryAndFormatThenTheCaster) {
     const NtripValues before{u"OFFICE", u"old.example", u"survey", u"secret-1", u"MOUNT1", 2101, 3, 1};
     StoreNtrip(before);

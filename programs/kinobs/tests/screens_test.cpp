@@ -20,6 +20,7 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
@@ -461,6 +462,32 @@ TEST_F(RegDataScreen, StepTwoAndDeletions) {
     EXPECT_EQ(Work().SessionCount(), 1);
     Work().LoadObservations(7);
     EXPECT_EQ(Work().ObservationCount(), 2);
+}
+
+// A deletion the store refuses is said, and the rows stay over what is still stored.
+TEST_F(RegDataScreen, RefusedDeletionIsSaidAndKeepsItsRows) {
+    ASSERT_NO_FATAL_FAILURE(Store());
+    testkit::on_next_modal([&](HWND dialog) {
+        for (const bool byBase : {true, false}) {
+            tap(find_control(dialog, byBase ? IDC_REG_BY_BASE : IDC_REG_BY_ID));
+            SelectRow(dialog, byBase ? IDC_REG_BASES : IDC_REG_IDS, 1);
+            boxes.clear();
+            answers = {IDYES, IDOK};
+            file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+            tap(find_control(dialog, IDC_REG_DELETE));
+            file_ops::reset();
+            ASSERT_EQ(boxes.size(), 2u) << byBase;
+            EXPECT_EQ(boxes[1],
+                      u"削除エラー|データを削除できませんでした。\n本機のメモリ残量を確認してください");
+            EXPECT_EQ(Rows(dialog, IDC_REG_BASES), 2) << byBase;
+            EXPECT_EQ(Rows(dialog, IDC_REG_IDS), 3) << byBase;
+        }
+        tap(find_control(dialog, IDOK));
+    });
+    RegDataDialog dialog;
+    dialog.DoModal();
+    EXPECT_TRUE(Work().BaseInUse(8));
+    EXPECT_EQ(Work().SessionCount(), 3);
 }
 
 } // namespace

@@ -312,6 +312,65 @@ TEST_F(WorkRecordTest, DeletingSessionsAndBasesAndReopening) {
     EXPECT_EQ(JDbNode0cnt(root.part, root.node, root.slot), 3) << "base-use, sessions and base 8's node";
 }
 
+// A deletion the store refuses part way reports the refusal and leaves the base (or the ID)
+// listed with what is left of it, to be deleted again; it never reports done over sessions or
+// observations still stored, nor leaves them without their base. Each write fails once in turn.
+TEST_F(WorkRecordTest, RefusedDeletionsLeaveTheBaseOrTheIdListed) {
+    struct Case {
+        const char* name;
+        bool wholeBase;
+    };
+    for (const Case c : {Case{"base", true}, Case{"ID", false}}) {
+        bool done = false;
+        for (unsigned nth = 1; nth <= 200 && !done; ++nth) {
+            Work().Open(nullptr, 0);
+            NewWork();
+            ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);
+            for (int id : {1, 3}) {
+                ASSERT_EQ(Work().AddSession(Session(id, 7)), 0);
+                Work().LoadObservations(7);
+                for (int32_t point : {100 * id, 100 * id + 1})
+                    ASSERT_EQ(Work().AddObservation(Observation(id, point)), 0);
+            }
+            file_ops::inject({FileOp::any, nth, ENOSPC, 0});
+            const int result = c.wholeBase ? Work().DeleteBase(7) : Work().DeleteSession(7, 3);
+            const bool struck = file_ops::count(FileOp::any) >= nth;
+            file_ops::reset();
+            const int part = Work().Part();
+            ASSERT_EQ(Work().Open(nullptr, part), 0);
+            Work().LoadObservations(7);
+            int sessionsOf3 = 0;
+            for (int i = 0; i < Work().SessionCount(); ++i) {
+                records::ObsRunRec run;
+                ASSERT_EQ(Work().GetSession(i, &run), 0);
+                sessionsOf3 += run.id == 3;
+            }
+            int pointsOf3 = 0;
+            for (int i = 0; i < Work().ObservationCount(); ++i)
+                pointsOf3 += Work().IndexEntry(i).id == 3;
+            if (result == 0) {
+                EXPECT_FALSE(struck) << c.name << ": a failed write " << nth << " reported as done";
+                EXPECT_EQ(Work().BaseInUse(7), !c.wholeBase) << c.name << " " << nth;
+                EXPECT_EQ(sessionsOf3, 0) << c.name << " " << nth;
+                EXPECT_EQ(pointsOf3, 0) << c.name << " " << nth;
+                EXPECT_EQ(Work().ObservationCount(), c.wholeBase ? 0 : 2) << c.name << " " << nth;
+                done = true;
+                continue;
+            }
+            // Refused: what it was to delete is still listed, and deleting again finishes it.
+            EXPECT_TRUE(Work().BaseInUse(7)) << c.name << ": the base went before its data, write " << nth;
+            if (!c.wholeBase) {
+                EXPECT_EQ(sessionsOf3, 1) << c.name << ": the ID went before its data, write " << nth;
+            }
+            ASSERT_EQ(c.wholeBase ? Work().DeleteBase(7) : Work().DeleteSession(7, 3), 0)
+                << c.name << " " << nth;
+            Work().LoadObservations(7);
+            EXPECT_EQ(Work().ObservationCount(), c.wholeBase ? 0 : 2) << c.name << " " << nth;
+        }
+        EXPECT_TRUE(done) << c.name;
+    }
+}
+
 TEST_F(WorkRecordTest, NearestObservationWithinTwoMetres) {
     NewWork();
     ASSERT_EQ(Work().PutBaseUse(BaseUse(7)), 0);

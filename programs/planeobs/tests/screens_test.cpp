@@ -18,7 +18,9 @@
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
 #include "platform/core/utf.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
@@ -228,6 +230,122 @@ TEST_F(ProgramScreens, FaceButtonGoesToTheSamePointAtTheNextFace) {
     EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
 }
 
+TEST_F(ProgramScreens, ButtonsFollowTheEntryShown) {
+    StoreStation();
+    const auto enabled = [](int id) { return IsWindowEnabled(Item(id)) != FALSE; };
+    // 自動 asks for a reading beside the backsight, with or without the instrument.
+    EXPECT_FALSE(enabled(IDC_BUTTON3)) << "no reading yet";
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    EXPECT_FALSE(enabled(IDC_BUTTON3)) << "the backsight alone";
+    RecordTyped(u"3", u"60.0000", u"88.0000");
+    EXPECT_TRUE(enabled(IDC_BUTTON3)) << "the backsight and a target";
+    // An inserted reading is recorded or taken back: neither 検索 nor 対終 nor <前へ leads away.
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    TapExpectingNoBox(IDC_BUTTON0);
+    EXPECT_TRUE(enabled(IDC_BUTTON3)) << "検索 on a stored reading";
+    Box asked;
+    answer_box(IDC_TMB_OC_OK, &asked);
+    tap(Item(IDC_BUTTON4)); // 挿入
+    EXPECT_EQ(asked.text, u"現在の観測点の前にデータを挿入します。よろしいですか？");
+    EXPECT_FALSE(enabled(IDC_BUTTON1));
+    EXPECT_FALSE(enabled(IDC_BUTTON4));
+    TapExpectingNoBox(IDC_BUTTON0);
+    ASSERT_EQ(text_of(Item(IDC_BUTTON5)), u"解除");
+    EXPECT_FALSE(enabled(IDC_BUTTON3)) << "検索 on an inserted reading";
+    save_screenshot("planeobs_observation_inserted_page2");
+    testkit::expect_reads_whole(Screen(IDC_HA));
+    std::u16string title;
+    next_screen([&](HWND d) {
+        title = text_of(d);
+        tap(GetDlgItem(d, IDCANCEL));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(title, u"") << "the search opened over an inserted reading";
+    TapExpectingNoBox(IDC_BUTTON5); // 解除
+    EXPECT_TRUE(enabled(IDC_BUTTON3));
+    ASSERT_EQ(text_of(Item(IDC_BUTTON2)), u"確認図");
+    testkit::expect_reads_whole(Screen(IDC_HA));
+}
+
+TEST_F(ProgramScreens, StationChosenBySearchIsTheCurrentOne) {
+    ToStationScreen();
+    for (const char16_t* no : {u"1", u"2", u"3"}) {
+        enter_text(Item(IDC_SCALE), u"1.0");
+        enter_text(Item(IDC_STATION_NO), no);
+        enter_text(Item(IDC_INSTRUMENT_HEIGHT), u"1.5");
+        tap(Item(IDC_BUTTON5));
+        ASSERT_NE(Item(IDC_HA), nullptr);
+        TapExpectingNoBox(IDC_BUTTON0);
+        answer_box(IDC_TMB_OC_OK); // 終了 without the end time
+        tap(Item(IDC_BUTTON1));
+        ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    }
+    // The fourth, new station is shown; the search takes the second.
+    next_screen([](HWND d) {
+        tap_row(GetDlgItem(d, IDC_SEARCH_LIST), 1);
+        tap(GetDlgItem(d, IDOK));
+    });
+    tap(Item(IDC_BUTTON1));
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"2");
+    // Through the work menu and back, the station screen stands on it still.
+    tap(Item(IDC_BUTTON4));
+    ASSERT_NE(Item(IDC_TO_OBSERVATION), nullptr);
+    tap(Item(IDC_TO_OBSERVATION));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"2");
+}
+
+// A deletion the store refuses is said, and the station or the reading stays, on the screen and
+// in the store.
+TEST_F(ProgramScreens, RefusedDeletionsKeepTheStationAndTheReading) {
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    RecordTyped(u"3", u"60.0000", u"88.0000");
+    // The target's reading, deleted from the second page.
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    TapExpectingNoBox(IDC_BUTTON0);
+    Box refused;
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_BUTTON5));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"60.0000");
+    EXPECT_EQ(Stored().size(), 2u);
+    // The station, deleted from the station screen.
+    TapExpectingNoBox(IDC_BUTTON0);
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    ASSERT_EQ(text_of(Item(IDC_STATION_NO)), u"1");
+    refused = {};
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &refused);
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    tap(Item(IDC_BUTTON2));
+    file_ops::reset();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_EQ(text_of(Item(IDC_STATION_NO)), u"1");
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"削除");
+    EXPECT_EQ(Stored().size(), 2u);
+    save_screenshot("planeobs_station_deletion_refused");
+    // Deleted again, with the store's consent, the station goes.
+    answer_box(IDC_TMB_OC_OK);
+    tap(Item(IDC_BUTTON2));
+    testkit::forget_pending_answers();
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON2))) << "a new station in its place";
+}
+
 // The program with the fake instrument behind the proxy (not connected unless a test says so).
 class InstrumentScreens : public ProgramScreens {
 protected:
@@ -246,6 +364,26 @@ protected:
     }
     std::unique_ptr<setobs::SetObsInstrument> instrument;
 };
+
+// Sorting the stations of the field-book calculation holds the instrument's reports meanwhile.
+TEST_F(InstrumentScreens, FieldBookStationSortHoldsTheInstrument) {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    ASSERT_EQ(w.FirstSave(u"W1"), 0);
+    WriteStations(w, 1, 7);
+    Start(31, w.number);
+    instrument->Set("noteHolds", 1);
+    std::vector<std::string> during;
+    next_screen([&](HWND select) {
+        instrument->Mark();
+        tap_header(GetDlgItem(select, IDC_CALC_STATION_LIST), 1);
+        for (const std::string& line : instrument->Since())
+            if (line.rfind("ProcessEnable", 0) == 0)
+                during.push_back(line);
+    });
+    tap(Item(IDC_FIELD_BOOK));
+    EXPECT_EQ(during, (std::vector<std::string>{"ProcessEnable 0", "ProcessEnable 1"}));
+}
 
 TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
     SetAppJkn(31, u"PjosuFlg", u"1");

@@ -315,7 +315,17 @@ TEST_F(SetsScreens, ChangedLimitsComputeAgainAndASetIsMeasuredAgain) {
         EXPECT_EQ(r.kind, r.pointNo == 2 ? kKindOldBacksight : kKindOldTarget) << r.pointNo;
     EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
     EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"2");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_BUTTON3))) << "no automatic run while a set is measured again";
     save_screenshot("planeobs_remeasure_set1");
+    // A superseded reading of the first face takes no change, its attribute neither.
+    for (int back = 0; back < 6; ++back)
+        tap(Item(IDC_BUTTON4));
+    ASSERT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"1r");
+    ASSERT_NE(text_of(Item(IDC_POINT_NO)), u"2");
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_ATTRIBUTE_CHOICE)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_ATTRIBUTE_CHOICE)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_HA)));
+    save_screenshot("planeobs_superseded_reading");
 }
 
 // "選択点へ" and a double tap on a row take the observation screen to the point's first-face

@@ -13,6 +13,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/resultwin/resultwin.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
@@ -384,6 +385,37 @@ TEST_F(Views, RouteInformationChecksItsFieldsAndStoresTheRoute) {
     EXPECT_EQ(route.arrivalPoint, 3);
     EXPECT_EQ(route.attachPoint, 0);
     EXPECT_EQ(route.attachUsed, 0);
+}
+
+// A route the store refuses stays on the screen with what was typed; OK again stores it.
+TEST_F(Views, RefusedRouteStaysForAnotherTry) {
+    int errors = 0;
+    m_work.onWriteError = [&] { ++errors; };
+    bool afterRefusal = false;
+    std::u16string keptStart;
+    next_screen([&](HWND d) {
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO), u"1");
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO + 1), u"2");
+        enter_text(GetDlgItem(d, IDC_ROUTE_START_NO + 2), u"3");
+        tap(GetDlgItem(d, IDC_ROUTE_NO_ATTACH));
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        tap(GetDlgItem(d, IDOK));
+        file_ops::reset();
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(d));
+        afterRefusal = dialog != nullptr && dialog->ContinueModal();
+        keptStart = text_of(GetDlgItem(d, IDC_ROUTE_START_NO));
+        tap(GetDlgItem(d, IDOK));
+    });
+    RouteInfoDialog dialog(m_work);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(afterRefusal) << "the screen closed over a route that was not stored";
+    EXPECT_EQ(keptStart, u"1");
+    RouteRecord route;
+    ASSERT_EQ(m_work.ReadRouteRecord(&route), 1);
+    EXPECT_EQ(route.startPoint, 1);
+    EXPECT_EQ(route.arrivalPoint, 3);
+    EXPECT_EQ(m_work.settings.nextKikai, 1);
 }
 
 // A traverse from 1 (backsight 2, 100 m north) through 3 (100 m east) to the arrival 4 (100 m

@@ -6,6 +6,7 @@
 
 #include "libs/filepick/filepick_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/files/file_ops.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
 
@@ -47,6 +48,25 @@ protected:
         testkit::type(number);
         Tap(IDC_POINT_NAME);
         testkit::type(name);
+    }
+    // X 1200.5, Y −300.25, elevation 45.678 to be also stored, and the antenna height.
+    void FillPlaneAndAntenna() const {
+        SetWindowText(Field(IDC_LAT_DEG), u"1200.5");
+        SetWindowText(Field(IDC_LAT_MIN), u"-300.25");
+        SetWindowText(Field(IDC_LAT_SEC), u"45.678");
+        SendMessage(Field(IDC_ALSO_STORE), BM_SETCHECK, BST_CHECKED, 0);
+        SelectTab(1);
+        SetWindowText(Field(IDC_ANT_HEIGHT), u"2.046");
+    }
+    // The name the coordinate list holds for the number, without its padding.
+    static std::u16string StoredName(int number) {
+        WCHAR name[17] = {};
+        const int at = JZaSearchNo(number);
+        if (at < 0 || JZaGetName(at, name) != 0)
+            return u"(none)";
+        std::u16string s(name);
+        s.erase(s.find_last_not_of(u' ') + 1);
+        return s;
     }
     mutable std::pair<int, HWND> probe;
 };
@@ -96,21 +116,18 @@ TEST_F(RegisterScreen, RtkRegistersWithAntennaAndReceiverAndStoresThePoint) {
     frame->DestroyWindow();
 }
 
-// With the overwrite check on, a base registered on a point that has coordinates and stored
-// into it too: いいえ keeps the point, and the screen says it was not stored before the base is
-// reported registered.
+// With the overwrite check on, a base registered on a point that has coordinates, typed under
+// another name, and stored into it too: いいえ keeps the point, name and all, and the screen says
+// it was not stored before the base is reported registered.
 TEST_F(RegisterScreen, ADeclinedOverwriteOfTheBasesPointIsSaid) {
     const double z0 = 10.0;
     AddPoint(12, u"AB", 1.0, 2.0, &z0);
     Open(kProgramRtkBase, kPageRegister);
     SetIntJkn(u"ZhyChk", 1);
-    TypePoint(u"12", u"AB");
-    SetWindowText(Field(IDC_LAT_DEG), u"1200.5");
-    SetWindowText(Field(IDC_LAT_MIN), u"-300.25");
-    SetWindowText(Field(IDC_LAT_SEC), u"45.678");
-    SendMessage(Field(IDC_ALSO_STORE), BM_SETCHECK, BST_CHECKED, 0);
-    SelectTab(1);
-    SetWindowText(Field(IDC_ANT_HEIGHT), u"2.046");
+    TypePoint(u"12", u"");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NAME)), u"AB");
+    formkit::screen_test::type_into(Item(IDC_POINT_NAME), u"XY");
+    FillPlaneAndAntenna();
     std::u16string question;
     formkit::screen_test::answer_screen(IDCANCEL, &question);
     boxes.clear();
@@ -127,7 +144,41 @@ TEST_F(RegisterScreen, ADeclinedOverwriteOfTheBasesPointIsSaid) {
     ASSERT_EQ(JZaGetZ(JZaSearchNo(12), &z), 0);
     EXPECT_EQ(x, 1.0);
     EXPECT_EQ(z, 10.0);
+    EXPECT_EQ(StoredName(12), u"AB") << "the kept point keeps its name";
     frame->DestroyWindow();
+}
+
+// A write that fails at any step of a registration that also stores a new point leaves no point
+// by name only: the number holds nothing or the whole point, under the typed name.
+TEST_F(RegisterScreen, AFailedWriteLeavesNoPointByNameOnly) {
+    bool reachedEnd = false;
+    for (unsigned n = 1; n < 200 && !reachedEnd; ++n) {
+        SCOPED_TRACE(n);
+        if (const int at = JZaSearchNo(20); at >= 0) {
+            ASSERT_EQ(JZaDelete(at), 0);
+        }
+        records::BaseStationRec rec;
+        while (BaseCount() > 0)
+            ASSERT_NE(DeleteBase(ReadBase(0, &rec)), 0);
+        Open(kProgramRtkBase, kPageRegister);
+        TypePoint(u"20", u"NB");
+        FillPlaneAndAntenna();
+        olza::file_ops::inject({olza::FileOp::any, n, EIO, 0});
+        Tap(IDC_PAGE_NEXT);
+        reachedEnd = olza::file_ops::count(olza::FileOp::any) < n;
+        olza::file_ops::reset();
+        frame->DestroyWindow();
+        frame.reset();
+        if (JZaSearchNo(20) < 0)
+            continue;
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(JZaGetXY(JZaSearchNo(20), &x, &y), 0) << "no point by name only";
+        ASSERT_EQ(JZaGetZ(JZaSearchNo(20), &z), 0);
+        EXPECT_EQ(x, 1200.5);
+        EXPECT_NEAR(z, 45.678, 1e-9);
+        EXPECT_EQ(StoredName(20), u"NB");
+    }
+    EXPECT_TRUE(reachedEnd);
 }
 
 TEST_F(RegisterScreen, VrsHasOneTabAndLeavesThePointAloneWithoutTheCheck) {

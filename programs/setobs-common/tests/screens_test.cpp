@@ -1,12 +1,13 @@
 // Both program libraries as the main program drives them, headless: the three menus, the route
 // check from the menu, the route conditions and the route definition with their messages, the
-// work record they create, and the entry points' edges. Screenshots are saved.
+// work record they create, and the entry points' edges; the menus read whole. Screenshots are saved.
 
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/tests/program_fixture.h"
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/formkit_resource.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 
@@ -71,12 +72,14 @@ TEST_F(SetObsScreens, ControlPointMenu) {
     EXPECT_EQ(text_of(Item(IDC_MENU5)), u"野帳計算");
     EXPECT_FALSE(Visible(IDC_NAME_RULE_PICTURE));
     save_screenshot("ctrlobs_menu");
+    testkit::expect_reads_whole(Screen(IDC_WORK_NAME));
     tap(Item(IDC_NAME_RULE));
     EXPECT_TRUE(Visible(IDC_NAME_RULE_PICTURE));
     EXPECT_FALSE(Visible(IDC_MENU1));
     EXPECT_FALSE(Visible(IDC_WORK_GROUP));
     EXPECT_EQ(text_of(Item(IDC_NAME_RULE)), u"閉じる");
     save_screenshot("ctrlobs_menu_name_rule");
+    testkit::expect_reads_whole(Screen(IDC_WORK_NAME));
     tap(Item(IDC_NAME_RULE));
     EXPECT_TRUE(Visible(IDC_MENU1));
     EXPECT_EQ(text_of(Item(IDC_NAME_RULE)), u"路線名ルール");
@@ -100,6 +103,8 @@ TEST_F(SetObsScreens, ProjectionPointMenus) {
     EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"判別条件");
     EXPECT_FALSE(Visible(IDC_NAME_RULE));
     save_screenshot("spurobs_351_menu");
+    // The right-hand column holds "判別条件" whole.
+    testkit::expect_reads_whole(Screen(IDC_WORK_NAME));
     m_exit();
     m_started = false;
     FreeLibrary(m_module);
@@ -109,6 +114,7 @@ TEST_F(SetObsScreens, ProjectionPointMenus) {
     EXPECT_EQ(text_of(Item(IDC_TITLE)), u"筆界点観測");
     EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"");
     save_screenshot("spurobs_352_menu");
+    testkit::expect_reads_whole(Screen(IDC_WORK_NAME));
     HWND menu = Screen(IDC_WORK_NAME);
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON2).text, u""); // blank and inert
     EXPECT_EQ(Screen(IDC_WORK_NAME), menu);

@@ -4,7 +4,8 @@
 // stations) and the computing-station selection from the
 // menu (ticks by a tap left of the icon, by a double tap and by "すべて", the refusal without a
 // tick, the calculation of the ticked stations with its results list, which does not sort, while
-// the station list sorts by point number; 352's results without mark and error text).
+// the station list sorts by point number; 352's results without mark and error text). Both
+// screens cover the work area and read whole.
 // Screenshots: spurobs_station_search, spurobs_calc_stations, spurobs_calc_results.
 
 #include "programs/setobs-common/setobs_resource.h"
@@ -14,6 +15,8 @@
 #include "libs/formkit/column_width.h"
 #include "libs/formkit/formkit_resource.h"
 #include "platform/core/constants.h"
+#include "platform/screen/screen.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/controls/button.h"
 
 #include <functional>
@@ -76,6 +79,29 @@ protected:
         SendMessage(dialog, WM_NOTIFY, static_cast<WPARAM>(listId), reinterpret_cast<LPARAM>(&n));
         testkit::pump();
     }
+    // The screen reads whole, and its right-aligned "器械点No" head stays clear of the divider
+    // before "器械点名称": no ink of it in the three pixels left of the head's raised edge.
+    static void ExpectReadsWhole(HWND dialog, int listId) {
+        testkit::expect_reads_whole(dialog);
+        HWND list = GetDlgItem(dialog, listId);
+        testkit::pump();
+        POINT divider{0, 0};
+        for (int c = 0; c <= 1; ++c)
+            divider.x += static_cast<LONG>(SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        ClientToScreen(list, &divider);
+        POINT foot{0, row.top};
+        ClientToScreen(list, &foot);
+        for (LONG x = divider.x - 5; x < divider.x - 2; ++x)
+            for (LONG y = divider.y + 2; y < foot.y - 2; ++y)
+                if (GetRValue(screen_pixel(x, y)) < 0x60) {
+                    ADD_FAILURE() << "the head 器械点No runs into the divider at " << divider.x << ": ink at "
+                                  << x << ", " << y;
+                    return;
+                }
+    }
     static void Select(HWND list, int row) {
         LVITEM state{};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -117,6 +143,7 @@ TEST_F(SetObsStationLists, StationSearch) {
         Notify(d, IDC_SSR_LIST, 0, NM_CLICK, false);
         seen.push_back({text_of(GetDlgItem(d, IDC_SSR_COUNTER))});
         testkit::save_screenshot("spurobs_station_search");
+        ExpectReadsWhole(d, IDC_SSR_LIST);
         SendMessage(d, WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(seen, (std::vector<std::vector<std::u16string>>{
@@ -189,6 +216,7 @@ TEST_F(SetObsStationLists, ComputingStationSelection) {
         ColumnClick(d, IDC_SKC_LIST, 1);
         sorted = Column(list, 1);
         testkit::save_screenshot("spurobs_calc_stations");
+        ExpectReadsWhole(d, IDC_SKC_LIST);
         formkit::screen_test::next_screen([](HWND calc) {
             for (int n = 0; n < 100 && Open(calc); ++n)
                 testkit::advance(5);

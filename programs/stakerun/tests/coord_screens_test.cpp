@@ -8,6 +8,7 @@
 #include "programs/stake-common/stake_settings.h"
 
 #include "libs/pointstore/tests/records_per_number.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/testkit/screen_layout.h"
@@ -25,6 +26,15 @@ using formkit::screen_test::tap_caption_ok;
 std::u16string Trimmed(const std::u16string& s) {
     const size_t a = s.find_first_not_of(u' ');
     return a == std::u16string::npos ? u"" : s.substr(a, s.find_last_not_of(u' ') - a + 1);
+}
+
+// The name the coordinate list holds for the number, without its padding.
+std::u16string StoredName(int number) {
+    WCHAR name[17] = {};
+    const int at = JZaSearchNo(number);
+    if (at < 0 || JZaGetName(at, name) != 0)
+        return u"(none)";
+    return Trimmed(name);
 }
 
 class CoordScreensTest : public StakeScreenTest {
@@ -228,8 +238,8 @@ TEST_F(CoordScreensTest, RegisteredPointFollowsTheBacksightAzimuthInWholeSeconds
 
 // A number that already holds coordinates, on 141 and on 143: overwritten as the overwrite check
 // ("ZhyChk") says, with one question at most, the store's own; いいえ keeps the stored point, says
-// that the point was not stored, and keeps the screen with the focus on the number. Once the numbers have run out at 99999 the next
-// registration does not offer 99999 again.
+// that the point was not stored, and keeps the screen with the focus on the number. Once the numbers have run
+// out at 99999 the next registration does not offer 99999 again.
 TEST_F(CoordScreensTest, RegistrationOverAStoredPointAsksOnceAsTheOverwriteCheckSays) {
     WriteSetup(kNoZ, {3});
     StakeGuideDialog* g = Open();
@@ -344,6 +354,124 @@ TEST_F(CoordScreensTest, RegistrationOverAStoredPointAsksOnceAsTheOverwriteCheck
     EXPECT_EQ(StakeObservationCount(), 1);
     ASSERT_EQ(StakePointXY(5, &x, &y), 0);
     EXPECT_NE(x, -60.0);
+}
+
+// A stored number typed under another name, on 141 and on 143, with the overwrite check on:
+// いいえ keeps the point as it was, name and all, and 143 records nothing; はい stores the
+// coordinates and the typed name; a new number gets its name with its coordinates.
+TEST_F(CoordScreensTest, DeclinedOverwriteKeepsTheStoredName) {
+    WriteSetup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    MeasureLevelAt90Degrees(s, 20.0);
+    SetIntJkn(u"ZhyChk", 1);
+    StakeSaveNextPoint(30, u"N30");
+    // 141: number 4 typed, then the name; the store's question answered with `answer`.
+    auto registerOn141 = [&](const char16_t* number, const char16_t* name, int answer) {
+        bool stays = false;
+        Box told;
+        next_screen([&](HWND reg) {
+            formkit::screen_test::enter_text(item(reg, IDC_COORD_NO), number);
+            formkit::screen_test::type_into(item(reg, IDC_COORD_NAME), name);
+            next_screen([&](HWND question) {
+                if (answer == IDCANCEL)
+                    answer_box(IDC_TMB_OK, &told);
+                tap(item(question, answer));
+            });
+            tap(item(reg, IDOK));
+            pump();
+            testkit::forget_pending_answers();
+            auto* screen = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reg));
+            stays = screen != nullptr && screen->ContinueModal();
+            if (stays) {
+                EXPECT_EQ(GetFocus(), item(reg, IDC_COORD_NO));
+                save_screenshot("stakerun_coord_register_kept_name");
+                tap(item(reg, IDCANCEL));
+            }
+        });
+        Menu(s, u"座標登録");
+        return std::pair{stays, told.text};
+    };
+    double x = 0, y = 0;
+    EXPECT_EQ(
+        registerOn141(u"4", u"NEW4", IDCANCEL),
+        std::pair(true, std::u16string(u"点番号 4 は登録しませんでした。登録済みの座標はそのままです。")));
+    EXPECT_EQ(StoredName(4), u"P4") << "the kept point keeps its name";
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_EQ(x, 30.0);
+    EXPECT_EQ(registerOn141(u"4", u"NEW4", IDOK).first, false);
+    EXPECT_EQ(StoredName(4), u"NEW4");
+    ASSERT_EQ(StakePointXY(4, &x, &y), 0);
+    EXPECT_DOUBLE_EQ(y, 20.0);
+    EXPECT_EQ(registerOn141(u"31", u"N31", IDOK).first, false) << "no question for a new number";
+    EXPECT_EQ(StoredName(31), u"N31");
+    ASSERT_EQ(StakePointXY(31, &x, &y), 0);
+
+    // 143: number 5 under another name, いいえ.
+    Menu(s, u"座標観測");
+    ASSERT_NE(g->ObserveScreen(), nullptr);
+    HWND ow = g->ObserveScreen()->GetSafeHwnd();
+    formkit::screen_test::enter_text(item(ow, IDC_COORD_NO), u"5");
+    formkit::screen_test::type_into(item(ow, IDC_COORD_NAME), u"NEW5");
+    Enter(ow, IDC_COORD_HA, u"90");
+    Enter(ow, IDC_COORD_VA, u"90");
+    Enter(ow, IDC_COORD_SD, u"10");
+    Box told;
+    next_screen([&](HWND question) {
+        answer_box(IDC_TMB_OK, &told);
+        tap(item(question, IDCANCEL));
+    });
+    tap(item(ow, IDOK));
+    pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(told.text, u"点番号 5 は登録しませんでした。登録済みの座標はそのままです。");
+    EXPECT_EQ(StoredName(5), u"P5") << "the kept point keeps its name";
+    EXPECT_EQ(StakeObservationCount(), 0);
+    ASSERT_NE(g->ObserveScreen(), nullptr);
+    SendMessage(ow, WM_COMMAND, IDCANCEL, 0);
+    pump();
+    SetIntJkn(u"ZhyChk", 0);
+}
+
+// A write that fails at any step of 141's registration of a new number leaves no point by name
+// only: the number holds nothing, the write error said and the screen staying, or the whole point.
+TEST_F(CoordScreensTest, AFailedRegistrationLeavesNoPointByNameOnly) {
+    WriteSetup(kNoZ, {3});
+    StakeGuideDialog* g = Open();
+    HWND s = g->GetSafeHwnd();
+    MeasureLevelAt90Degrees(s, 20.0);
+    bool reachedEnd = false;
+    for (unsigned n = 1; n < 100 && !reachedEnd; ++n) {
+        SCOPED_TRACE(n);
+        if (const int at = JZaSearchNo(31); at >= 0) {
+            ASSERT_EQ(JZaDelete(at), 0);
+        }
+        StakeSaveNextPoint(31, u"N31");
+        bool stays = false;
+        Box told;
+        next_screen([&](HWND reg) {
+            answer_box(IDC_TMB_OK, &told);
+            olza::file_ops::inject({olza::FileOp::any, n, EIO, 0});
+            tap(item(reg, IDOK));
+            pump();
+            reachedEnd = olza::file_ops::count(olza::FileOp::any) < n;
+            olza::file_ops::reset();
+            testkit::forget_pending_answers();
+            auto* screen = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reg));
+            stays = screen != nullptr && screen->ContinueModal();
+        });
+        Menu(s, u"座標登録");
+        double x = 0, y = 0;
+        if (JZaSearchNo(31) < 0) {
+            EXPECT_TRUE(stays);
+            EXPECT_EQ(told.caption, u"書き込みエラー");
+            continue;
+        }
+        ASSERT_EQ(StakePointXY(31, &x, &y), 0) << "no point by name only";
+        EXPECT_DOUBLE_EQ(y, 20.0);
+        EXPECT_EQ(StoredName(31), u"N31");
+    }
+    EXPECT_TRUE(reachedEnd);
 }
 
 // A measured point registered under a stored number typed and registered with the focus still

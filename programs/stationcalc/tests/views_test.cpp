@@ -10,6 +10,8 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "libs/formkit/write_error_box.h"
+#include "platform/files/file_ops.h"
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 
@@ -42,6 +44,10 @@ protected:
     int Open(std::function<void(HWND)> script) {
         StationResultDialog dialog(nullptr, work, result);
         return with_screen([&] { return int(dialog.DoModal()); }, std::move(script));
+    }
+    static bool StillOpen(HWND screen) {
+        auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(screen));
+        return dialog != nullptr && dialog->ContinueModal();
     }
     static std::string to_utf8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
     static double Number(HWND field) {
@@ -116,8 +122,9 @@ TEST_F(ViewScreens, WithoutAnElevationPointXYOnlyAndHeightZero) {
     EXPECT_EQ(work.registration().instrumentHeight, 0.0);
 }
 
-// With the overwrite check on, a held point typed as the station: いいえ keeps the point, the
-// screen says it was not stored and stays, and no station is registered.
+// With the overwrite check on, a held point typed as the station under another name: いいえ keeps
+// the point, name and all, the screen says it was not stored and stays on the number, and no
+// station is registered; はい then stores the coordinates and the name.
 TEST_F(ViewScreens, ADeclinedOverwriteRegistersNoStation) {
     const int held = JZaAppendNoName(60, u"OLD");
     ASSERT_GE(held, 0);
@@ -125,22 +132,91 @@ TEST_F(ViewScreens, ADeclinedOverwriteRegistersNoStation) {
     SetIntJkn(u"ZhyChk", 1);
     Box told;
     bool open = false;
+    bool onNumber = false;
     const int answer = Result({1, 2, 3, 4}, {}, 0, [&](HWND screen) {
         enter_text(GetDlgItem(screen, IDC_STATION_REG_NO), u"60");
+        EXPECT_EQ(text_of(GetDlgItem(screen, IDC_STATION_REG_NAME)), u"OLD");
+        enter_text(GetDlgItem(screen, IDC_STATION_REG_NAME), u"STA60");
         answer_screen(IDCANCEL);
         answer_box(IDC_TMB_OK, &told);
         tap(GetDlgItem(screen, IDC_STATION_NEXT));
-        open = IsWindowVisible(screen) != FALSE;
+        open = StillOpen(screen);
+        onNumber = GetFocus() == GetDlgItem(screen, IDC_STATION_REG_NO);
     });
     EXPECT_EQ(answer, kLeftOpen);
     EXPECT_TRUE(open);
+    EXPECT_TRUE(onNumber);
     EXPECT_EQ(told.text, u"点番号 60 は登録しませんでした。登録済みの座標はそのままです。");
     double x = 0, y = 0;
     ASSERT_EQ(JZaGetXY(held, &x, &y), 0);
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(y, 2.5);
+    WCHAR name[17] = {};
+    ASSERT_EQ(JZaGetName(held, name), 0);
+    EXPECT_EQ(std::u16string(name).substr(0, 6), u"OLD   ") << "the name goes with the kept point";
     work.Load(records::kStationProgram, u"", work.part().workNo);
     EXPECT_NE(work.registration().pointNo, 60);
+
+    EXPECT_EQ(Open([](HWND screen) {
+                  enter_text(GetDlgItem(screen, IDC_STATION_REG_NO), u"60");
+                  enter_text(GetDlgItem(screen, IDC_STATION_REG_NAME), u"STA60");
+                  answer_screen(IDOK);
+                  tap(GetDlgItem(screen, IDC_STATION_NEXT));
+              }),
+              1);
+    ASSERT_EQ(JZaGetXY(held, &x, &y), 0);
+    EXPECT_NEAR(x, kStationX, 0.001);
+    ASSERT_EQ(JZaGetName(held, name), 0);
+    EXPECT_EQ(std::u16string(name).substr(0, 6), u"STA60 ");
+    EXPECT_EQ(JZaGetCnt(), 10) << "the nine known points and 60, once";
+}
+
+// A write that fails at any step while the station's new point is stored leaves no point by
+// name only: the number holds nothing, the screen saying that a write failed and staying, or
+// the whole point.
+TEST_F(ViewScreens, AFailedWriteLeavesNoPointByNameOnly) {
+    ASSERT_EQ(work.Create(u"STA"), 0);
+    for (int no : {1, 2, 3, 4}) {
+        work.current = work.count();
+        ASSERT_TRUE(work.SaveKnownPoint(Sighting(no, true, false)));
+    }
+    std::u16string message;
+    ASSERT_EQ(ComputeResection(work, &result, &message), 0);
+    bool reachedEnd = false;
+    for (unsigned n = 1; n < 100 && !reachedEnd; ++n) {
+        SCOPED_TRACE(n);
+        if (const int at = JZaSearchNo(61); at >= 0) {
+            ASSERT_EQ(JZaDelete(at), 0);
+        }
+        Box told;
+        bool open = false;
+        Open([&](HWND screen) {
+            enter_text(GetDlgItem(screen, IDC_STATION_REG_NO), u"61");
+            enter_text(GetDlgItem(screen, IDC_STATION_REG_NAME), u"S61");
+            answer_box(IDC_TMB_OK, &told);
+            olza::file_ops::inject({olza::FileOp::any, n, EIO, 0});
+            tap(GetDlgItem(screen, IDC_STATION_NEXT));
+            reachedEnd = olza::file_ops::count(olza::FileOp::any) < n;
+            olza::file_ops::reset();
+            testkit::forget_pending_answers();
+            open = StillOpen(screen);
+        });
+        const int at = JZaSearchNo(61);
+        if (at < 0) {
+            EXPECT_TRUE(open);
+            EXPECT_EQ(told.text, formkit::screen_test::without_line_feeds(formkit::WriteErrorText()));
+            continue;
+        }
+        // Stored whole: the failed step was not one the point needs, or came after it (the work
+        // record's, which keeps the screen), or none failed.
+        double x = 0, y = 0;
+        ASSERT_EQ(JZaGetXY(at, &x, &y), 0) << "no point by name only";
+        EXPECT_NEAR(y, kStationY, 0.001);
+        WCHAR name[17] = {};
+        ASSERT_EQ(JZaGetName(at, name), 0);
+        EXPECT_EQ(std::u16string(name).substr(0, 4), u"S61 ");
+    }
+    EXPECT_TRUE(reachedEnd);
 }
 
 TEST_F(ViewScreens, ResidualsShowDistancesOnlyWithDistanceAndZ) {

@@ -1,9 +1,15 @@
 // The map fitted to all its data as the program opens it, on sites of every bearing and size: a
 // work record's map opened, and a killed run's map taken over. Each point's mark is drawn where
 // the map's own view puts it, in the part of the map the surveyor sees (right of the program's
-// button column, left of the map's own buttons), and the points fill that part as a fit does.
+// button column, left of the map's own buttons), and the points fill that part as a fit does,
+// with its border. When 視準点観測 resumes the set-up taken over, its panel lies over the top of
+// the map: the station, its backsight and the points sighted from it are then drawn, fitted the
+// same way, in the part of the map below the panel.
 
 #include "programs/tableobs/tableobs_resource.h"
+
+#include "plugins/stationplot/stationplot_resource.h"
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/program_host.h"
@@ -26,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -72,7 +79,13 @@ protected:
         ASSERT_EQ(JZaInit(), 0);
         ASSERT_EQ(JDbInit(), 0);
         SetIntJkn(u"ZahyoKei", 9);
+        // The sighting panel speaks to an instrument.
+        m_instrument = std::make_unique<setobs::SetObsInstrument>();
         ASSERT_NO_FATAL_FAILURE(Load(u"tableobs"));
+    }
+    void TearDown() override {
+        ProgramHostTest::TearDown();
+        m_instrument.reset();
     }
 
     static void PutPoints(const std::vector<Mark>& marks) {
@@ -125,16 +138,31 @@ protected:
         ASSERT_EQ(Mapdb_Cls(), 0);
     }
 
+    // The sighting panel: the window with the "補助" button.
+    static HWND Panel() {
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+            if (HWND aux = GetDlgItem(w, IDC_SP_AUX); aux != nullptr && testkit::text_of(aux) == u"補助")
+                return IsWindowVisible(w) ? w : nullptr;
+        return nullptr;
+    }
+
+    // 視準点観測 from the TS menu's command, as the menu sends it: the held set-up resumes.
+    static void Resume() {
+        PostMessage(GetParent(Item(IDC_TABLE_SYSTEM)), WM_COMMAND, ID_TABLE_TS_SIGHT, 0);
+        testkit::pump();
+    }
+
     // The part of the map window the surveyor sees, in screen pixels: its client area right of
-    // the program's button column and left of the map's own buttons.
-    static RECT SeenMap() {
+    // the program's button column and left of the map's own buttons, below `below` (the foot of
+    // a panel over the map).
+    static RECT SeenMap(LONG below) {
         const geopane::MapWnd& map = *geopane::window_state().wnd;
         RECT r{};
         map.GetClientRect(&r);
         POINT a{0, 0}, b{r.right, r.bottom};
         ClientToScreen(map.m_hWnd, &a);
         ClientToScreen(map.m_hWnd, &b);
-        RECT seen{a.x, a.y, b.x, b.y};
+        RECT seen{a.x, std::max(a.y, below), b.x, b.y};
         for (int id = IDC_TABLE_SYSTEM; id <= IDC_TABLE_GPS; ++id) {
             RECT button{};
             if (IsWindowVisible(Item(id)) && GetWindowRect(Item(id), &button) && button.left < seen.right &&
@@ -157,10 +185,11 @@ protected:
         return p;
     }
 
-    // Every mark drawn at its place, whole inside the seen map, and the marks spread over it as
-    // the fit spreads them: their extent centred, with the 10-pixel border on the side it fills.
-    static void ExpectFitted(const std::vector<Mark>& marks) {
-        const RECT seen = SeenMap();
+    // Every mark drawn at its place, whole inside the seen map (below `below`), and the marks
+    // spread over it as the fit spreads them: their extent centred, with the 10-pixel border on
+    // the side it fills.
+    static void ExpectFitted(const std::vector<Mark>& marks, LONG below = 0) {
+        const RECT seen = SeenMap(below);
         constexpr int kHalf = 4; // the farthest reach of mark 81's arms
         LONG min_x = INT32_MAX, max_x = INT32_MIN, min_y = INT32_MAX, max_y = INT32_MIN;
         for (const Mark& m : marks) {
@@ -185,6 +214,9 @@ protected:
         EXPECT_TRUE(fills_across || fills_down)
             << "the marks span " << min_x << ", " << min_y << " to " << max_x << ", " << max_y;
     }
+
+private:
+    std::unique_ptr<setobs::SetObsInstrument> m_instrument;
 };
 
 TEST_F(MapFitTest, EverySiteIsFittedInsideTheMapTheSurveyorSees) {
@@ -214,6 +246,19 @@ TEST_F(MapFitTest, EverySiteIsFittedInsideTheMapTheSurveyorSees) {
             ExpectFitted(marks);
             testkit::save_screenshot("tableobs_map_fit_" + std::to_string(n) +
                                      (taken_over ? "_taken_over" : ""));
+            if (taken_over) {
+                SCOPED_TRACE("視準点観測 resumed");
+                Resume();
+                const HWND panel = Panel();
+                ASSERT_NE(panel, nullptr) << "the sighting panel did not open";
+                RECT r{};
+                GetWindowRect(panel, &r);
+                ExpectFitted(marks, r.bottom);
+                testkit::save_screenshot("tableobs_map_fit_" + std::to_string(n) + "_resumed");
+                PostMessage(panel, WM_COMMAND, IDCANCEL, 0);
+                testkit::pump();
+                EXPECT_EQ(Panel(), nullptr);
+            }
             m_exit();
             m_started = false;
             HeiDbClrBs();

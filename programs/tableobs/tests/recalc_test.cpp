@@ -2,6 +2,7 @@
 // all stations or one set-up, Z only, sightings before the first set-up, the closing box that
 // says what could not be recomputed, stopping, and the GNSS run with another zone.
 
+#include "programs/tableobs/tests/map_power_cut.h"
 #include "programs/tableobs/tests/table_program_test.h"
 
 #include "libs/formkit/formkit_resource.h"
@@ -10,6 +11,7 @@
 #include "libs/geopane/geopane.h"
 #include "libs/prefstore/prefstore.h"
 #include "libs/tablestore/tablestore.h"
+#include "platform/files/object_store.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
 
@@ -72,14 +74,22 @@ protected:
         ASSERT_EQ(HeiDbPutTs(0, 1, 102, 0, 3, 1.4, 1.6, 1, 0, 200.0, 89.0, 40.0, 0), 0);
     }
     // Runs the field-book recalculation: choose drives the setting screen up to its start
-    // button; the progress window runs to its end, its closing box noted.
-    static void RunBook(const std::function<void(HWND)>& choose, Box* finish,
-                        int menu = ID_TABLE_RECALC_BOOK) {
-        next_screen([choose, finish](HWND d) {
+    // button; the progress window runs to its end, its closing box noted (and atBox run while
+    // it shows).
+    static void RunBook(const std::function<void(HWND)>& choose, Box* finish, int menu = ID_TABLE_RECALC_BOOK,
+                        std::function<void()> atBox = nullptr) {
+        next_screen([choose, finish, atBox](HWND d) {
             choose(d);
             answer_box(IDC_TMB_OC_OK); // "開始します。"
-            next_screen([finish](HWND run) {
-                answer_box(IDC_TMB_OK, finish);
+            next_screen([finish, atBox](HWND run) {
+                testkit::on_next_modal([finish, atBox](HWND box) {
+                    if (atBox)
+                        atBox();
+                    *finish = {formkit::screen_test::without_line_feeds(text_of(item(box, IDC_TMB_TEXT))),
+                               text_of(box)};
+                    tap(item(box, IDC_TMB_OK));
+                    formkit::screen_test::end_if_open(box);
+                });
                 for (int i = 0; i < 2000 && IsWindow(run) && IsWindowVisible(run); ++i)
                     testkit::advance(1);
             });
@@ -346,6 +356,23 @@ TEST_F(RecalcTest, GnssRunConvertsWithTheCurrentZone) {
     const MapPntRec after = Point(601);
     EXPECT_GT(std::abs(after.y - before.y), 1000.0) << "another zone's origin";
     EXPECT_EQ(after.z, raised.z) << "XY only";
+}
+
+// The closing box says the recalculation is done: a power cut while it shows, or at any moment
+// after it, leaves the map as the recalculation made it.
+using RecalcPowerCutTest = testing::MapPowerCut<RecalcTest>;
+
+TEST_F(RecalcPowerCutTest, TheClosingBoxComesOnceTheRecalculatedPointsAreOnTheDisk) {
+    m_cut->call([] {
+        SurveyDay();
+        Move(101, 1.0);
+        ASSERT_TRUE(CeFlushDBVol(nullptr));
+    });
+    Box finish;
+    ExpectTheMapAtTheBoxOnTheDisk([&](const std::function<void()>& atBox) {
+        RunBook([](HWND) {}, &finish, ID_TABLE_RECALC_BOOK, atBox);
+    });
+    EXPECT_EQ(finish.text, u"観測座標の再計算を終了しました。");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a map that lost them.
 
 #include "programs/tableobs/tableobs_resource.h"
+#include "programs/tableobs/tests/map_power_cut.h"
 #include "programs/tableobs/tests/table_program_test.h"
 
 #include "common/records/table_records.h"
@@ -17,6 +18,7 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/files/object_store.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -61,6 +64,14 @@ protected:
         while (MapdbPnt_Red(&id, &p) == 0)
             out[p.number] = {p.name, p.x, p.y, p.z};
         return out;
+    }
+    // Station 101 backsighted on 102 and three sightings from it, logged.
+    static void ObserveStation101() {
+        PutPoint(101, 0, 0, 10, u"基準A");
+        PutPoint(102, 100, 0, 0, u"");
+        ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_EQ(HeiDbPutTs(1, 1, 101, 102, 0, 1.5, 1.5, 1, 0, 30.0 * i, 90.0, 10.0 * i, 0xFFFF), 0);
     }
     static bool HasLine(int32_t a, int32_t b) {
         int32_t ida = 0, idb = 0, id = 0;
@@ -109,8 +120,9 @@ protected:
         });
         Command(ID_TABLE_RECOVERY);
     }
-    // The screen's start with the kinds given, confirmed; the replay window's timer let run.
-    void Recover(bool ts, bool gnss, Box* closing = nullptr) {
+    // The screen's start with the kinds given, confirmed; the replay window's timer let run; atBox
+    // run while the closing box shows.
+    void Recover(bool ts, bool gnss, Box* closing = nullptr, std::function<void()> atBox = nullptr) {
         testkit::on_next_modal([ts, gnss](HWND screen) {
             CheckDlgButton(screen, IDC_TABLE_RECOVERY_TS, ts ? BST_CHECKED : BST_UNCHECKED);
             CheckDlgButton(screen, IDC_TABLE_RECOVERY_GNSS, gnss ? BST_CHECKED : BST_UNCHECKED);
@@ -126,7 +138,15 @@ protected:
             testkit::advance(100);
             testkit::pump();
         });
-        answer_box(IDC_TMB_OK, closing);
+        testkit::on_next_modal([closing, atBox](HWND box) {
+            if (atBox)
+                atBox();
+            if (closing)
+                *closing = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                            text_of(box)};
+            tap(GetDlgItem(box, IDC_TMB_OK));
+            formkit::screen_test::end_if_open(box);
+        });
         Command(ID_TABLE_RECOVERY);
         testkit::forget_pending_answers();
     }
@@ -198,11 +218,7 @@ TEST_F(RecoveryTest, StartDoesNothingWithAnEmptyFieldOrNoKind) {
 
 TEST_F(RecoveryTest, TheReplayRebuildsWhatTheMapLost) {
     JknPutKessen(1);
-    PutPoint(101, 0, 0, 10, u"基準A");
-    PutPoint(102, 100, 0, 0, u"");
-    ASSERT_EQ(HeiDbPutTs(1, 0, 101, 102, 0, 1.5, 0, 0, 9998, 0.0, 90.0, 0.0, 0xFFFF), 0);
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_EQ(HeiDbPutTs(1, 1, 101, 102, 0, 1.5, 1.5, 1, 0, 30.0 * i, 90.0, 10.0 * i, 0xFFFF), 0);
+    ASSERT_NO_FATAL_FAILURE(ObserveStation101());
     // A GNSS chain of two after the sightings, started afresh (chain count 0): replayed, it must
     // not join the last sighting.
     HeiDbInit();
@@ -295,6 +311,22 @@ TEST_F(RecoveryTest, ASecondRunStoresNothingTwiceAndUnplacedRecordsAreCounted) {
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(LineEnds(), lines);
     }
+}
+
+// The closing box says the observations are back: a power cut while it shows, or at any moment
+// after it, leaves the map as the replay made it.
+using RecoveryPowerCutTest = testing::MapPowerCut<RecoveryTest>;
+
+TEST_F(RecoveryPowerCutTest, TheClosingBoxComesOnceTheReplayedObservationsAreOnTheDisk) {
+    m_cut->call([] {
+        ObserveStation101();
+        ClearMap();
+        ASSERT_TRUE(CeFlushDBVol(nullptr));
+    });
+    Box closing;
+    ExpectTheMapAtTheBoxOnTheDisk(
+        [&](const std::function<void()>& atBox) { Recover(true, false, &closing, atBox); });
+    EXPECT_EQ(closing.text, u"観測データの復旧を終了しました。");
 }
 
 } // namespace

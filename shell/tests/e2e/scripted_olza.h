@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,16 @@ inline std::filesystem::path keep_run_screenshots(const testkit::TempDevice& dev
         if (e.path().extension() == ".png" && e.path().filename() != "last.png")
             std::filesystem::copy_file(e.path(), shots / e.path().filename());
     return shots;
+}
+
+// An angle as the instrument's strip shows it: "ddd-mm-ss", whole seconds, within one turn.
+inline std::string strip_angle(double degrees) {
+    long s = std::lround(std::remainder(degrees, 360.0) * 3600);
+    if (s < 0)
+        s += 360 * 3600;
+    char text[48];
+    std::snprintf(text, sizeof text, "%3ld-%02ld-%02ld", s / 3600, s / 60 % 60, s % 60);
+    return text;
 }
 
 // An angle as the store keeps it (ddd.mmss), in degrees.

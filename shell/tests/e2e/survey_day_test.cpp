@@ -18,6 +18,7 @@
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/held_list.h"
 #include "shell/tests/e2e/scripted_olza.h"
 #include "sim/pcpeer/tests/peer_process.h"
 
@@ -58,16 +59,6 @@ constexpr int kTargetOf2 = 1, kTargetOf3 = 2, kTargetOf20 = 3;
 
 constexpr double kRho = 180.0 / std::numbers::pi;
 
-// An angle as the strip shows it: "ddd-mm-ss".
-std::string StripAngle(double degrees) {
-    long s = std::lround(std::remainder(degrees, 360.0) * 3600);
-    if (s < 0)
-        s += 360 * 3600;
-    char text[48];
-    std::snprintf(text, sizeof text, "%3ld-%02ld-%02ld", s / 3600, s / 60 % 60, s % 60);
-    return text;
-}
-
 // The azimuth and zenith angle from the instrument on station K1 to a point, in degrees.
 double Azimuth(const SitePoint& p) {
     return std::atan2(p.y - kKnown[0].y, p.x - kKnown[0].x) * kRho;
@@ -80,8 +71,8 @@ double Zenith(const SitePoint& p) {
 // The telescope turned onto a target, and the strip showing it there; `zero` is the azimuth at
 // which the circle reads 0.
 std::string Aim(int target, const SitePoint& p, double zero) {
-    return "sim aim " + std::to_string(target) + "\nwait-for HA:" + StripAngle(Azimuth(p) - zero) +
-           " 10000\nwait-for VA:" + StripAngle(Zenith(p)) + " 10000\n";
+    return "sim aim " + std::to_string(target) + "\nwait-for HA:" + strip_angle(Azimuth(p) - zero) +
+           " 10000\nwait-for VA:" + strip_angle(Zenith(p)) + " 10000\n";
 }
 
 // The strip's REC key.
@@ -299,37 +290,6 @@ pid_t PlayOlza(const testkit::TempDevice& device, const link_test::SimProcess& s
     return spawn_scripted_olza(device, sim, file, shots, (name + ".log").c_str());
 }
 
-// Every record of the list: number, name without its padding, and the coordinates it has.
-struct Held {
-    std::string name;
-    double x, y, z;
-    bool hasZ;
-};
-std::map<int, Held> DeviceList() {
-    std::map<int, Held> out;
-    for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
-        int no = 0;
-        WCHAR name[17] = {};
-        JZaGetNo(r, &no);
-        JZaGetName(r, name);
-        Held h{};
-        for (int i = 0; i < 16 && name[i] != 0; ++i)
-            h.name.push_back(static_cast<char>(name[i]));
-        while (!h.name.empty() && h.name.back() == ' ')
-            h.name.pop_back();
-        JZaGetXY(r, &h.x, &h.y);
-        h.hasZ = JZaGetZ(r, &h.z) == 0;
-        out[no] = h;
-    }
-    return out;
-}
-
-void LoadList(const testkit::TempDevice& device) {
-    set_device_root(device.root());
-    JKJknInit();
-    ASSERT_EQ(JZaInit(), 0);
-}
-
 TEST(SurveyDay, KnownPointsObservedCollectedStakedAndSentKeepOneRecordEach) {
     testkit::TempDevice device({.manual_clock = false});
     WriteMenu(device);
@@ -385,42 +345,8 @@ TEST(SurveyDay, KnownPointsObservedCollectedStakedAndSentKeepOneRecordEach) {
     EXPECT_NEAR(held.at(20).y, kCollected.y, 0.0015);
     EXPECT_NEAR(held.at(20).z, kCollected.z, 0.0015);
 
-    // The computer holds what the device holds: one SIMA point line a record, each with the
-    // record's number, name and coordinates as written (four decimals).
-    std::ifstream in(sent, std::ios::binary);
-    std::map<int, Held> received;
-    int lines = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.starts_with("A01,"))
-            continue;
-        ++lines;
-        std::vector<std::string> f;
-        std::stringstream fields(line.substr(4));
-        for (std::string v; std::getline(fields, v, ',');)
-            f.push_back(v);
-        ASSERT_GE(f.size(), 5u) << line;
-        Held h{};
-        h.name = f[1];
-        while (!h.name.empty() && h.name.back() == ' ')
-            h.name.pop_back();
-        h.x = std::stod(f[2]);
-        h.y = std::stod(f[3]);
-        h.hasZ = !f[4].empty();
-        h.z = h.hasZ ? std::stod(f[4]) : 0;
-        received[std::stoi(f[0])] = h;
-    }
-    EXPECT_EQ(lines, JZaGetCnt());
-    ASSERT_EQ(received.size(), held.size());
-    for (const auto& [no, h] : held) {
-        SCOPED_TRACE(no);
-        ASSERT_EQ(received.count(no), 1u);
-        const Held& r = received.at(no);
-        EXPECT_EQ(r.name, h.name);
-        EXPECT_NEAR(r.x, h.x, 0.00005);
-        EXPECT_NEAR(r.y, h.y, 0.00005);
-        EXPECT_EQ(r.hasZ, h.hasZ);
-        EXPECT_NEAR(r.z, h.z, 0.00005);
-    }
+    // The computer holds what the device holds.
+    ExpectSentAsHeld(sent);
 }
 
 } // namespace

@@ -158,17 +158,26 @@ TEST_F(PointFieldsTest, NameInputLooksUpOrAssignsTheNumber) {
     }
 }
 
-TEST_F(PointFieldsTest, PutPnonmStoresThePair) {
+// A screen that stores the point with its coordinates reads the pair first: what PutPnonm would
+// store, and nothing stored. A pair that names no point gets the same answer from both.
+TEST_F(PointFieldsTest, ReadPnonmReadsWhatPutPnonmStoresAndStoresNothing) {
     struct Case {
         const char* what;
         bool name_input;
-        const char16_t* number;
+        const char16_t* number; // nullptr: not typed
         const char16_t* name;
+        bool leave_name; // false: the name is still being typed
         int result;
+        int read_number;
+        const char16_t* read_name;
     };
     const Case cases[] = {
-        {"number input without a number", false, u"", u"A", -1},
-        {"name input without a name", true, nullptr, u"", -2},
+        {"a held number under another name", false, u"1", u"NEW", false, 0, 1, u"NEW"},
+        {"a new number, its name's blanks cut", false, u"9", u"Q-9  ", true, 0, 9, u"Q-9"},
+        {"name input, a new name", true, nullptr, u"R1", true, 0, 2, u"R1"},
+        {"name input, a held name", true, nullptr, u"P-5", false, 0, 5, u"P-5"},
+        {"number input without a number", false, u"", u"A", true, -1, 999999999, u"A"},
+        {"name input without a name", true, nullptr, u"", true, -2, 999999999, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,11 +186,26 @@ TEST_F(PointFieldsTest, PutPnonmStoresThePair) {
         run_modal(dialog, [&](HWND dlg) {
             if (c.number != nullptr)
                 enter_text(item(dlg, IDC_PNO), c.number);
-            enter_text(item(dlg, IDC_PNM), c.name);
-            EXPECT_EQ(dialog.m_pno.PutPnonm(), c.result);
+            if (c.leave_name) {
+                enter_text(item(dlg, IDC_PNM), c.name);
+            } else {
+                focus(item(dlg, IDC_PNM));
+                type(c.name);
+            }
+            int number = 0;
+            CString name;
+            EXPECT_EQ(dialog.m_pno.ReadPnonm(&number, &name), c.result);
+            EXPECT_EQ(number, c.read_number);
+            EXPECT_EQ(std::u16string(name.GetString()), c.read_name);
+            if (c.result != 0) {
+                EXPECT_EQ(dialog.m_pno.PutPnonm(), c.result);
+            }
         });
     }
     EXPECT_EQ(JZaGetCnt(), 2) << "nothing was stored";
+    WCHAR name[17] = {};
+    ASSERT_EQ(JZaGetName(0, name), 0);
+    EXPECT_EQ(std::u16string(name), u"BM1             ");
 }
 
 TEST_F(PointFieldsTest, PutPnonmAppendsANewPointAndCarriesItsRecord) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace geopane {
@@ -95,6 +97,47 @@ TEST(MapViewTest, FitLeavesTenPixelBorderAndZeroSizeGivesScaleOne) {
     EXPECT_EQ(v.scale, 1.0);
     v.zoom_to_rect(0, 60, 1, 1); // north-south only
     EXPECT_DOUBLE_EQ(v.scale, 2.0);
+}
+
+// A fit into the part of the map below a panel: the extent's corners stand the border inside
+// that part, centred in it, at any rotation; a panel over nearly all of the map leaves a part of
+// the border's size. Off the axes: the extent far from the origin, 40 m east-west by 120 m
+// north-south, on a map with a left strip and a column.
+TEST(MapViewTest, FitBelowAPanelKeepsTheBorderInThePartLeft) {
+    const double X = -35412.3, Y = -7825.6, w = 40, h = 120;
+    for (const int32_t rotation : {0, 30}) {
+        SCOPED_TRACE(rotation);
+        MapView v;
+        v.set_margins(140, 33);
+        v.set_screen_size(462, 552);
+        v.set_rotation(rotation);
+        v.fit_to_rect(w, h, X, Y, 190);
+        int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+        for (const double dx : {-h / 2, h / 2})
+            for (const double dy : {-w / 2, w / 2}) {
+                int32_t x = 0, y = 0;
+                v.world_to_screen(X + dx, Y + dy, x, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        EXPECT_GE(top, 190 + 10 - 1);
+        EXPECT_LE(bottom, 552 - 10 + 1);
+        EXPECT_GE(left, 140 + 10 - 1);
+        EXPECT_LE(right, 462 - 33 - 10 + 1);
+        EXPECT_NEAR(top - 190, 552 - bottom, 2) << "not centred below the panel";
+        EXPECT_NEAR(left - 140, 462 - 33 - right, 2) << "not centred across";
+        // North-south fills the part: its border is the fit's.
+        EXPECT_NEAR(top - 190, 10, 2);
+        EXPECT_DOUBLE_EQ(v.home_scale, v.scale);
+        EXPECT_DOUBLE_EQ(v.home_x, v.centre_x);
+    }
+    MapView v;
+    v.set_margins(0, 0);
+    v.set_screen_size(220, 120);
+    v.fit_to_rect(100, 50, 0, 0, 500);
+    EXPECT_DOUBLE_EQ(v.scale, 1.0 / 50.0) << "one pixel row under the border";
 }
 
 TEST(MapViewTest, TextSizeClamp) {

@@ -15,6 +15,7 @@
 
 #include "platform/core/constants.h"
 #include "platform/gdi/gdi_settings.h"
+#include "platform/testkit/menu_ui.h"
 #include "platform/user/position.h"
 
 #include <cmath>
@@ -263,6 +264,45 @@ TEST_F(VideoScreen, ButtonsSendTheirRequests) {
                                                         {WM_INSTSCREEN, 14, 23},
                                                         {WM_INSTTURN, 0, 0},
                                                         {WM_INSTSCREEN, 14, 1}}));
+}
+
+// The other ways in: the menu button's two items, the display and program buttons (shown with a
+// reference point), each arrow key held and let go, a number key, and Escape closing the screen.
+TEST_F(VideoScreen, MenuItemsKeysAndEscapeSendTheirRequests) {
+    for (const char16_t* item : {u"画面調整", u"画像設定"}) {
+        olza::testkit::on_next_menu([item](HMENU menu) {
+            EXPECT_EQ(olza::testkit::menu_texts(menu),
+                      (std::vector<std::u16string>{u"画面調整", u"画像設定"}));
+            olza::testkit::choose_menu_item(menu, item);
+        });
+        tap(find_control(screen->m_hWnd, IDC_VIDEO_MENU));
+    }
+    TsPntObject ref{0, 0, 0.0, k_video_pi / 2, 3.0, CString(u"REF")};
+    TSLINKAddPntObject(&ref);
+    tap(find_control(screen->m_hWnd, IDC_VIDEO_DISPLAY));
+    tap(find_control(screen->m_hWnd, IDC_VIDEO_PROGRAM));
+    EXPECT_EQ(m_bar->messages, (std::vector<BarMessage>{{WM_INSTSCREEN, 14, 20},
+                                                        {WM_INSTSCREEN, 14, 21},
+                                                        {WM_INSTSCREEN, 14, 22},
+                                                        {WM_INSTSCREEN, 14, 40}}));
+    TSLINKClrPntObject();
+    SetFocus(screen->m_hWnd);
+    const struct {
+        UINT key;
+        WPARAM code;
+    } arrows[] = {{VK_LEFT, 4}, {VK_UP, 1}, {VK_RIGHT, 3}, {VK_DOWN, 2}};
+    for (const auto& a : arrows) {
+        m_bar->messages.clear();
+        press(a.key);
+        EXPECT_EQ(turns(), (std::vector<BarMessage>{{WM_INSTTURN, a.code, 0}, {WM_INSTTURN, 0, 0}})) << a.key;
+        screen->ReleaseKeys();
+    }
+    m_bar->messages.clear();
+    type(u"9");
+    screen->ReleaseKeys();
+    press(VK_ESCAPE);
+    EXPECT_EQ(m_bar->messages,
+              (std::vector<BarMessage>{{WM_INSTTURN, '9', 0}, {WM_INSTTURN, 0, 0}, {WM_INSTSCREEN, 14, 1}}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
 #include "platform/device/power.h"
+#include "platform/device/standins.h"
 #include "platform/files/registry.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/module.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -362,6 +364,44 @@ TEST_F(Connection, EnterOnAStripButtonClicksItAndTabMovesTheFocus) {
     olza::testkit::pump();
     EXPECT_EQ(GetFocus(), mode);
     EXPECT_EQ(view().count(23), changes + 1);
+}
+
+// The applet opens on a thread of its own: wait for it a bounded while of real time.
+std::vector<olza::DeviceRequest> requests_after_tap(HWND gauge) {
+    olza::device_requests_reset_for_tests();
+    olza::testkit::tap(gauge);
+    for (int i = 0; i < 200 && olza::device_request_log().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return olza::device_request_log();
+}
+
+// The two battery gauges open the device's power settings, with an instrument or without one;
+// without one the strip's other buttons do nothing.
+TEST_F(Connection, BatteryGaugesOpenThePowerSettingsWithOrWithoutAnInstrument) {
+    linkhost::set_local_instrument(nullptr);
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(0) > 0; }));
+    for (int id : {1096, 1097}) {
+        SCOPED_TRACE(id);
+        const std::vector<olza::DeviceRequest> log = requests_after_tap(control(id));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].kind, olza::DeviceRequest::Kind::Applet);
+        EXPECT_EQ(log[0].detail, u"Power");
+    }
+    const size_t from = view().events().size();
+    olza::testkit::tap(control(1008));
+    run_for(600);
+    EXPECT_EQ(view().since(from), std::vector<int>{}) << "no measuring without an instrument";
+    tsbar_test::close_library();
+
+    linkhost::set_local_instrument(m_instrument);
+    ASSERT_TRUE(ready());
+    for (int id : {1096, 1097}) {
+        SCOPED_TRACE(id);
+        const std::vector<olza::DeviceRequest> log = requests_after_tap(control(id));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].detail, u"Power");
+    }
 }
 
 TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {

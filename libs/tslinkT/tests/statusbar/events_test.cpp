@@ -113,6 +113,36 @@ TEST_F(StatusBarEvents, ModeSwitchedDuringAMeanKeepsItsShots) {
     EXPECT_EQ(TSLINKGetMsrMode(1), 2);
 }
 
+// Distances without noise: the reported deviation is 0, inside every limit.
+class QuietDistances : public StatusBarTest {
+protected:
+    tssim::World world() const override { return tsbar_test::QuietWorld(); }
+};
+
+// A non-prism distance outside the shortest and longest distance of the non-prism settings is
+// dropped in every distance mode, tracking (2) included; inside them it is taken.
+TEST_F(QuietDistances, NonPrismRangeHoldsInEveryDistanceMode) {
+    ASSERT_TRUE(ready());
+    ASSERT_EQ(TSLINKSetMsrMode(2, 1), 0);
+    ASSERT_EQ(TSLINKGetMsrMode(2), 1);
+    const struct {
+        int mode;
+        double longest;
+        bool taken;
+    } cases[] = {{0, 300.0, true}, {0, 3.0, false}, {2, 300.0, true}, {2, 3.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", longest " << c.longest);
+        ASSERT_EQ(TSLINKSetCnfFactor(121, c.longest), 0);
+        TSLINKSetMsrMode(1, c.mode);
+        view().clear();
+        ASSERT_EQ(TSLINKStartDist(), 0);
+        run_for(3000);
+        TSLINKStopDist();
+        run_for(300);
+        EXPECT_EQ(view().count(22) > 0, c.taken) << ::testing::PrintToString(view().since(0));
+    }
+}
+
 TEST_F(StatusBarEvents, FaceChangeFollowsAnAngleEvent) {
     ASSERT_TRUE(ready());
     view().clear();

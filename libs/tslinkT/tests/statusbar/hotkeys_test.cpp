@@ -1,7 +1,9 @@
 // The status bar's hot keys pressed on the collector's keyboard: Ctrl+1 with "0" held saves the
 // face-2 image, F14 and F16 work the soft input panel, and while the control screen is open only
-// F18 acts (it closes the screen and starts the search).
+// F18 acts (it closes the screen and starts the search). The instrument's own keys reach the
+// same hot keys.
 
+#include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
 
@@ -9,6 +11,7 @@
 #include "platform/device/sip_testing.h"
 #include "platform/kernel/time.h"
 #include "platform/user/input.h"
+#include "protocols/tswire/link_notices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -97,6 +100,62 @@ TEST_F(HotKeys, CtrlOneWithZeroHeldSavesTheFace2Image) {
     }
     EXPECT_GT(black, 50u);
     EXPECT_EQ(black + white, 96u * 48u);
+}
+
+// A key of the instrument with its state (2 pressed, 3 held), as the link reports it.
+void instrument_key(int number, int state) {
+    StateNotice key{static_cast<uint8_t>(number), static_cast<uint8_t>(state)};
+    SendMessage(TSLINKHwnd(), 0x0400 + 110, 21, reinterpret_cast<LPARAM>(&key));
+    olza::testkit::pump();
+}
+
+TEST_F(HotKeys, InstrumentKeysActAsTheStripsKeys) {
+    ASSERT_TRUE(ready());
+    // The record keys: 41 half a second after the key, 42 at once.
+    const struct {
+        const char* what;
+        int number, state, event;
+    } records[] = {
+        {"key 3", 3, 2, 41},
+        {"key 3 held", 3, 3, 41},
+        {"key 4", 4, 2, 42},
+        {"key 4 held, the focus switch off", 4, 3, 41},
+    };
+    for (const auto& c : records) {
+        SCOPED_TRACE(c.what);
+        const size_t from = view().events().size();
+        instrument_key(c.number, c.state);
+        run_for(700);
+        EXPECT_EQ(view().since(from), std::vector<int>{c.event});
+    }
+    // Key 2 lights the instrument's back face; held, it starts tracking (prism mode).
+    instrument_key(2, 2);
+    EXPECT_TRUE(run_until([&] { return instrument().state().back_face_light == 1; }));
+    instrument_key(2, 3);
+    EXPECT_TRUE(run_until([&] { return TSLINKGetStatus(5) != 0; }));
+    EXPECT_GE(view().count(35), 1u);
+    // Key 1 reverses to the other face, under the wait screen of a turn.
+    const int face = TSLINKGetAngleFace();
+    bool waited = false;
+    inside_next_screen([&](HWND wait) {
+        waited = true;
+        run_until([&] { return !IsWindowVisible(wait); }, 5, 60000); // closed at the turn's end
+    });
+    instrument_key(1, 2);
+    EXPECT_TRUE(run_until([&] { return TSLINKGetAngleFace() != face; }, 5, 60000));
+    EXPECT_TRUE(waited);
+    // Held with the autofocus screen's trigger switch on, key 4 focuses instead of recording.
+    olza::testkit::on_next_modal([](HWND screen) {
+        olza::testkit::tap(olza::testkit::find_control(screen, IDC_FS_TRIGGER));
+        SendMessage(screen, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(TSLINKDlgExecute(9), 0);
+    olza::wave_log_clear();
+    const size_t records_before = view().count(41);
+    instrument_key(4, 3);
+    run_for(700);
+    EXPECT_TRUE(played(897));
+    EXPECT_EQ(view().count(41), records_before) << "recorded";
 }
 
 class InputPanelKeys : public StatusBarTest {

@@ -1,6 +1,7 @@
 // What the list view paints: selection colours with and without the focus, full-row selection
 // and LVS_SHOWSELALWAYS, the background colour, state images, owner-drawn rows, painting held
-// by WM_SETREDRAW, and a screenshot of a report view with check boxes.
+// by WM_SETREDRAW, right-aligned heads clear of the divider, and a screenshot of a report view
+// with check boxes.
 
 #include "listview_test.h"
 
@@ -22,6 +23,26 @@ COLORREF pixel(HWND hwnd, int x, int y) {
     COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(hwnd, dc);
     return c;
+}
+
+struct Column {
+    int fmt;
+    int width;
+    const char16_t* head;
+};
+
+void insert_columns(HWND list, std::initializer_list<Column> columns) {
+    int c = 0;
+    for (const Column& column : columns) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        col.fmt = column.fmt;
+        col.cx = column.width;
+        col.pszText = const_cast<LPWSTR>(column.head);
+        col.iSubItem = c;
+        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+        ++c;
+    }
 }
 
 // Check boxes as the suite draws them: an empty and a ticked box, red where transparent.
@@ -217,20 +238,13 @@ TEST_F(PaintTest, RedrawOffHoldsPaintingUntilTurnedOn) {
 // widths, and so do columns the texts fit.
 TEST_F(PaintTest, AValueThatDoesNotFitItsColumnGrowsItInsteadOfLosingItsDigits) {
     HWND list = make_list(LVS_REPORT, 300, 200);
-    const struct {
-        int fmt;
-        int width;
-    } columns[] = {{LVCFMT_LEFT, 40}, {LVCFMT_RIGHT, 20}, {LVCFMT_CENTER, 20}, {LVCFMT_RIGHT, 0},
-                   {LVCFMT_LEFT, 20}, {LVCFMT_RIGHT, 20}, {LVCFMT_RIGHT, 200}};
-    for (int c = 0; c < 7; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        col.fmt = columns[c].fmt;
-        col.cx = columns[c].width;
-        col.pszText = const_cast<LPWSTR>(u"C");
-        col.iSubItem = c;
-        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-    }
+    insert_columns(list, {{LVCFMT_LEFT, 40, u"C"},
+                          {LVCFMT_RIGHT, 20, u"C"},
+                          {LVCFMT_CENTER, 20, u"C"},
+                          {LVCFMT_RIGHT, 0, u"C"},
+                          {LVCFMT_LEFT, 20, u"C"},
+                          {LVCFMT_RIGHT, 20, u"C"},
+                          {LVCFMT_RIGHT, 200, u"C"}});
     add_rows(list, {{u"1", u"0.000", u"○", u"123.456", u"12345.678", LPSTR_TEXTCALLBACK, u"1.000"},
                     {u"2", u"-1234.567", u"×", u"1.000", u"1.000", LPSTR_TEXTCALLBACK, u"2.000"}});
     s_texts = [](int item, int, LPARAM) { return std::u16string(item == 0 ? u"-88.100" : u"7.5"); };
@@ -250,24 +264,50 @@ TEST_F(PaintTest, AValueThatDoesNotFitItsColumnGrowsItInsteadOfLosingItsDigits) 
     EXPECT_EQ(width_of(0), 40);
 }
 
+// A right-aligned head in a column wider than it stays clear of the divider, so that it does not
+// read as one word with the next column's head; in a column as wide as it needs it stays whole.
+TEST_F(PaintTest, ARightAlignedHeadKeepsClearOfTheDividerWhereItsColumnLeavesRoom) {
+    HWND list = make_list(LVS_REPORT, 300, 100);
+    const int head =
+        static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(u"HH")));
+    // The first column is left-aligned whatever it asks.
+    const int widths[] = {head + 10, head + 30, head + 30, head + 6};
+    insert_columns(list, {{LVCFMT_LEFT, widths[0], u"HH"},
+                          {LVCFMT_RIGHT, widths[1], u"HH"},
+                          {LVCFMT_LEFT, widths[2], u"HH"},
+                          {LVCFMT_RIGHT, widths[3], u"HH"}});
+    int left[5] = {0};
+    for (int c = 0; c < 4; ++c)
+        left[c + 1] = left[c] + widths[c];
+    add_rows(list, {{u"1", u"2", u"3", u"4"}});
+    UpdateWindow(list);
+    const LONG foot = item_rect(list, 0).top; // the head's band ends where the first row starts
+    // The columns of pixels of a column's head holding its text's ink, inside its edges (the
+    // text is smoothed; the edges are grey and black lines at its sides).
+    auto inked = [&](int c) {
+        std::vector<int> xs;
+        for (int x = left[c] + 2; x < left[c + 1] - 2; ++x)
+            for (LONG y = 2; y < foot - 2; ++y)
+                if (GetRValue(pixel(list, x, y)) < 0x60) {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    const std::vector<int> roomy = inked(1);
+    ASSERT_FALSE(roomy.empty());
+    EXPECT_LE(roomy.back(), left[2] - 6) << "the head touches the divider at " << left[2];
+    const std::vector<int> fitted = inked(3);
+    ASSERT_FALSE(fitted.empty());
+    EXPECT_GE(fitted.front(), left[3] + 3) << "the fitted head is cut on its left";
+    EXPECT_GE(fitted.back() - fitted.front() + 1, head - 2) << "the fitted head is not whole";
+}
+
 TEST_F(PaintTest, ScreenshotOfAReportViewWithCheckBoxes) {
     HWND list = make_list(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 300, 160);
     SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     SendMessage(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(check_boxes()));
-    const struct {
-        const char16_t* head;
-        int fmt;
-        int width;
-    } columns[] = {{u"No", LVCFMT_LEFT, 70}, {u"名称", LVCFMT_LEFT, 110}, {u"X", LVCFMT_RIGHT, 100}};
-    for (int c = 0; c < 3; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        col.fmt = columns[c].fmt;
-        col.cx = columns[c].width;
-        col.pszText = const_cast<LPWSTR>(columns[c].head);
-        col.iSubItem = c;
-        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
-    }
+    insert_columns(list, {{LVCFMT_LEFT, 70, u"No"}, {LVCFMT_LEFT, 110, u"名称"}, {LVCFMT_RIGHT, 100, u"X"}});
     add_rows(list, {{u"1", u"基準点", u"-1234.567"},
                     {u"2", u"境界-10", u"88.100"},
                     {u"12-3", u"現況", u"5.000"},

@@ -1,17 +1,19 @@
 // 平板観測's TS set-up on a fresh site as a person meets it: the real olza, headless, played by
 // fresh_site.txt against the simulator program (olza-tssim) over TCP; killed once a point is
 // sighted, then started again: the taken-over map shows its three points, 視準点観測 resumes the
-// held set-up with its instrument height, the sighted point is in the point list, and olza ended
-// with the map still open, unsaved. After each run the map store is read from this process, as
-// another program reads it: the station, the backsight and the sighted point once each, the
-// sighted point where the world puts it as seen from the station towards the backsight. The
-// screenshots go to the build's screenshots/stationplot_fresh_site/.
+// held set-up with its instrument height and the map fitted below its panel, the three points
+// there, the sighted point is in the point list, and olza ended with the map still open, unsaved.
+// After each run the map store is read from this process, as another program reads it: the
+// station, the backsight and the sighted point once each, the sighted point where the world puts
+// it as seen from the station towards the backsight. The screenshots go to the build's
+// screenshots/stationplot_fresh_site/.
 
 #include "programs/tableobs/tests/e2e/map_shots.h"
 #include "programs/tableobs/tests/e2e/scripted_runs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -85,11 +87,17 @@ TEST(TableFreshSite, StationPlacedOnTheEmptyMapAndAPointSighted) {
         },
         "fresh_site_again.txt", "stationplot_fresh_site"));
     SCOPED_TRACE("taken over at the next start, then olza ended");
-    // The station, the backsight and the sighted point drawn where the surveyor sees them.
-    EXPECT_EQ(tableobs::test::marks_in_view(shell::test::screenshot_folder("stationplot_fresh_site") /
-                                            "04-taken-over.png")
-                  .size(),
-              3u);
+    // The station, the backsight and the sighted point drawn where the surveyor sees them; with
+    // 視準点観測 resumed, below its panel, the station and the backsight picked out in red as
+    // they were before the kill.
+    const auto shots = shell::test::screenshot_folder("stationplot_fresh_site");
+    EXPECT_EQ(tableobs::test::marks_in_view(shots / "04-taken-over.png").size(), 3u);
+    const int below = tableobs::test::map_shows_from(shots / "05-resumed.png");
+    EXPECT_GT(below, 150) << "no panel over the map";
+    const std::vector<tableobs::test::MarkBox> resumed =
+        tableobs::test::marks_in_view(shots / "05-resumed.png", below);
+    EXPECT_EQ(resumed.size(), 3u);
+    EXPECT_EQ(std::count_if(resumed.begin(), resumed.end(), [](const auto& m) { return m.red; }), 2);
     ExpectTheDaysMap(tableobs::test::read_map_store());
 }
 

@@ -3,7 +3,7 @@
 // stored from the result screen, olza killed (SIGKILL) once the third is stored; after the
 // restart the store holds the three calculations and their points where the geometry puts
 // them, the search reopens the first in its screen, and the shell's recalculation follows a
-// moved centre.
+// moved centre (olza killed again once it has ended: its results are on the disk).
 
 #include "programs/crosscalc/calc_record.h"
 #include "programs/crosscalc/entry_list.h"
@@ -207,13 +207,23 @@ TEST(CrossSurveyor, ThreeCalculationsSurviveAKillAndAreReopenedAndRecalculated) 
 
     // Centre B moved; the shell's recalculation from the work-record tab follows it (the
     // script waits for its progress screen to close itself: ending the script would cancel it).
+    // olza is killed once the work-record tab shows again: what it recalculated is on the disk.
     ASSERT_NO_FATAL_FAILURE(OpenStores(device.root()));
     const XY moved{128.5, 243.25};
     ASSERT_EQ(JZaPutXY(JZaSearchNo(2), moved.x, moved.y), 0);
-    ASSERT_TRUE(Play(device.root(), device.outside(), "recalc",
-                     std::string(kStartUp) + kShellRecalc +
-                         "wait-gone-id 1047 60000\n"
-                         "shot crosscalc_e2e_day_recalculated.png\n"))
+    const std::filesystem::path recalculated = e2e::ShotFolder() / "crosscalc_e2e_day_recalculated.png";
+    std::filesystem::remove(recalculated);
+    const e2e::Run recalc = e2e::Start(device.root(), device.outside(), "recalc",
+                                       std::string(kStartUp) + kShellRecalc +
+                                           "wait-gone-id 1047 60000\n"
+                                           "wait-for-id 1041 30000\n"
+                                           "shot crosscalc_e2e_day_recalculated.png\n"
+                                           "wait-for NEVER-SHOWN 600000\n");
+    ASSERT_GT(recalc.pid, 0);
+    ASSERT_TRUE(testkit::kill_when_file_exists(recalc.pid, recalculated, std::chrono::seconds(300), &status))
+        << ReadText(device.outside() / "recalc.log");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "olza ended by itself\n"
         << ReadText(device.outside() / "recalc.log");
     ASSERT_NO_FATAL_FAILURE(OpenStores(device.root()));
     ExpectDay(moved);

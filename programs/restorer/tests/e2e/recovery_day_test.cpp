@@ -2,10 +2,11 @@
 // by scripts, against the simulator program (olza-tssim) over TCP. 平面観測 observes station 1
 // (one set) and starts station 2, carried to mark 3; olza is killed (SIGKILL) in the middle of
 // station 2's set; the store's files are deleted. A new olza runs 平面データ復旧 from the program
-// menu over the whole log, then opens both rebuilt work records in 平面観測 from the work-record
-// tab. Every record the killed run had stored comes back, each station a work record of its own,
-// read by the plane program's own work-record layer and matching the world to 1" and 1 mm. The
-// screenshots go to the build's screenshot folder (restorer_day/).
+// menu over the whole log and is killed while its end box shows; another opens both rebuilt work
+// records in 平面観測 from the work-record tab. Every record the killed run had stored comes back,
+// each station a work record of its own, read by the plane program's own work-record layer and
+// matching the world to 1" and 1 mm. The screenshots go to the build's screenshot folder
+// (restorer_day/).
 
 // The system's declaration of environ comes before the one spawn_program.h makes.
 #include <signal.h>
@@ -168,8 +169,8 @@ std::string Day(bool killed) {
     return s;
 }
 
-// 平面データ復旧 over the whole log (2008 to 2099), the question answered Yes, the end box, the
-// program left with "終了".
+// 平面データ復旧 over the whole log (2008 to 2099), the question answered Yes; olza is killed while
+// the end box shows.
 std::string Recovery() {
     std::string s = kStartUp;
     s += "tap-id 1004\nwait-for データ種別 30000\nshot recover-01-main.png\ntap-id 1005\n"
@@ -177,8 +178,7 @@ std::string Recovery() {
     s += Retype(1012, "2008") + Retype(1023, "2099");
     s += "shot recover-02-range.png\ntap-id 1\nwait-for-id 1015 10000\nshot recover-03-question.png\n"
          "tap-id 1015\nwait-for データ復旧を終了しました。 120000\nshot recover-04-finished.png\n";
-    s += day::kLeave;
-    return s;
+    return s + "wait-for never-shown 600000\n";
 }
 
 // Both rebuilt work records opened in 平面観測 from the work-record tab (訂正), one after the
@@ -417,11 +417,20 @@ TEST(RecoveryDay, KilledMidSetStoreDeletedRebuiltAndOpenedInThePlaneProgram) {
     ASSERT_EQ(JDbInit(), 0);
     ASSERT_EQ(JDbPart0cnt(), 0);
 
-    ASSERT_EQ(Played(device, world, "recover", Recovery()), 0)
-        << testkit::read_output(device.outside() / "recover.log");
-
+    // The recovery, killed (a flat battery) while its end box shows: what it reports is there.
+    {
+        link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
+        ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
+        const pid_t pid = StartOlza(device, sim, "recover", Recovery());
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_TRUE(testkit::kill_when_file_exists(pid, shots / "recover-04-finished.png",
+                                                   std::chrono::minutes(6), &status))
+            << testkit::read_output(device.outside() / "recover.log");
+        ASSERT_TRUE(WIFSIGNALED(status)) << "olza ended by itself\n"
+                                         << testkit::read_output(device.outside() / "recover.log");
+    }
     ASSERT_NO_FATAL_FAILURE(ExpectRebuilt(before));
-    EXPECT_TRUE(std::filesystem::exists(shots / "recover-04-finished.png"));
 
     // Both opened in the plane program; what it reads afterwards is still what was rebuilt.
     const size_t readings[2] = {before[0].sights.size(), before[1].sights.size()};

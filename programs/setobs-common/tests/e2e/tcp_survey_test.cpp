@@ -108,7 +108,7 @@ TEST_F(TcpSurvey, ControlPointStationKilledAfterTheFirstForesightIsResumedAndFin
     pid = RunScript(sim, "tcp_traverse_again.txt", "again.log");
     ASSERT_GT(pid, 0);
     ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(300)), 0) << Log("again.log");
-    EXPECT_TRUE(std::filesystem::exists(m_shots / "08-next-station.png"));
+    EXPECT_TRUE(std::filesystem::exists(m_shots / "10-next-station.png"));
 
     // The set order once each, the killed run's readings untouched.
     const std::vector<ObservationRecord> stored = StoredReadings();
@@ -156,7 +156,7 @@ TEST_F(TcpSurvey, ProjectionPointStationKilledInFaceRightIsResumedAndFinished) {
     pid = RunScript(sim, "tcp_spur_again.txt", "again.log");
     ASSERT_GT(pid, 0);
     ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(300)), 0) << Log("again.log");
-    EXPECT_TRUE(std::filesystem::exists(m_shots / "08-station-done.png"));
+    EXPECT_TRUE(std::filesystem::exists(m_shots / "10-station-done.png"));
 
     // Face left on 2 and 3, face right on 3 and 2, once each; the killed run's untouched.
     const std::vector<ObservationRecord> stored = StoredReadings();

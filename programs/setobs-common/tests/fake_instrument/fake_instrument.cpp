@@ -69,7 +69,7 @@ FAKE_API void setobsinst_reset(void) {
     state() = State{};
 }
 // Keys: "status0", "status1", "mode0", "mode10", "mode11", "mode90", "msr2", "factorN",
-// "angleN", "distN", "rotate" (what a turn returns).
+// "angleN", "distN", "rotate" (what a turn returns), "noteHolds" (note TSLINKProcessEnable).
 FAKE_API void setobsinst_set(const char* key, double v) {
     state().values[key] = v;
 }
@@ -109,7 +109,10 @@ int TSLINKCommandEnable(int) {
 int TSLINKKeybdEnable(int) {
     return 0;
 }
-int TSLINKProcessEnable(int) {
+// Noted only when a test sets "noteHolds": the list screens hold the instrument's reports often.
+int TSLINKProcessEnable(int on) {
+    if (value("noteHolds", 0) != 0)
+        note("ProcessEnable %d", on);
     return 0;
 }
 int TSLINKGetStatus(int item) {

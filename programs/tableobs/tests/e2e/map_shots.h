@@ -20,25 +20,46 @@ constexpr int kSeenLeft = 140, kSeenRight = 429, kSeenTop = 4, kSeenBottom = 556
 
 struct MarkBox {
     int left, top, right, bottom; // inclusive
+    bool red = false;             // picked out: the set-up's station and backsight
     int centre_x() const { return (left + right) / 2; }
     int centre_y() const { return (top + bottom) / 2; }
 };
 
-// The marks on the white map: small blots of colour, a plus at most 12 pixels across (a
-// picked-out one drawn thicker). Lines and the scale bar are larger and not counted. Only the
-// part the surveyor sees is searched, from the button column's edge; a mark cut by an edge is
-// counted by what shows of it.
-inline std::vector<MarkBox> marks_in_view(const std::filesystem::path& shot) {
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kPickedOutRed = 0xFF0000;
+
+inline photonote_test::Pixels read_shot(const std::filesystem::path& shot) {
     int w = 0, h = 0;
-    const photonote_test::Pixels px = photonote_test::read_png(shot, &w, &h);
+    photonote_test::Pixels px = photonote_test::read_png(shot, &w, &h);
     EXPECT_EQ(w, 480) << shot;
     EXPECT_EQ(h, 640) << shot;
     if (w != 480 || h != 640)
         return {};
-    constexpr uint32_t kWhite = 0xFFFFFF;
+    return px;
+}
+
+// Where the map starts to show under what lies over its top (a panel): the first white row of
+// the map's last column of pixels, which the fit keeps free of marks.
+inline int map_shows_from(const std::filesystem::path& shot) {
+    const photonote_test::Pixels px = read_shot(shot);
+    for (int y = kSeenTop; y < kSeenBottom && !px.empty(); ++y)
+        if (px[static_cast<size_t>(y) * 480 + kSeenRight - 1] == kWhite)
+            return y;
+    return kSeenBottom;
+}
+
+// The marks on the white map: small blots of colour, a plus at most 12 pixels across (a
+// picked-out one drawn thicker). Lines and the scale bar are larger and not counted. Only the
+// part the surveyor sees is searched, from the button column's edge and from `top` down; a mark
+// cut by an edge is counted by what shows of it.
+inline std::vector<MarkBox> marks_in_view(const std::filesystem::path& shot, int top = kSeenTop) {
+    const photonote_test::Pixels px = read_shot(shot);
+    if (px.empty())
+        return {};
+    constexpr int w = 480;
     std::vector<bool> seen(px.size());
     std::vector<MarkBox> marks;
-    for (int y = kSeenTop; y < kSeenBottom; ++y)
+    for (int y = top; y < kSeenBottom; ++y)
         for (int x = kSeenLeft; x < kSeenRight; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
             if (px[i] == kWhite || seen[i])
@@ -49,12 +70,13 @@ inline std::vector<MarkBox> marks_in_view(const std::filesystem::path& shot) {
             while (!todo.empty()) {
                 const auto [cx, cy] = todo.back();
                 todo.pop_back();
+                box.red = box.red || px[static_cast<size_t>(cy) * w + cx] == kPickedOutRed;
                 box.left = std::min(box.left, cx);
                 box.right = std::max(box.right, cx);
                 box.top = std::min(box.top, cy);
                 box.bottom = std::max(box.bottom, cy);
                 for (auto [nx, ny] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
-                    if (nx < kSeenLeft || nx >= kSeenRight || ny < kSeenTop || ny >= kSeenBottom)
+                    if (nx < kSeenLeft || nx >= kSeenRight || ny < top || ny >= kSeenBottom)
                         continue;
                     const size_t n = static_cast<size_t>(ny) * w + nx;
                     if (px[n] != kWhite && !seen[n]) {

@@ -105,6 +105,44 @@ TEST_F(LinkTest, FirstProtocolDistanceOutputModes) {
     EXPECT_EQ(tab.calls.back(), "measure 0");
 }
 
+// With the horizontal distance kind every protocol reports the horizontal distance and, for VA,
+// the level line of sight on the face the telescope is on, in the vertical-zero convention.
+TEST_F(LinkTest, HorizontalKindReportsTheLevelLineOfSight) {
+    struct Sight {
+        int zero_mode;
+        int va;
+        const char* level; // the level line of sight as dddmmss
+    };
+    const Sight sights[] = {
+        {0, 330000, "0900000"}, {0, 970000, "2700000"}, {1, 300000, "0000000"}, {1, 1000000, "1800000"}};
+    for (const Sight& s : sights) {
+        SCOPED_TRACE(testing::Message() << "zero mode " << s.zero_mode << " VA " << s.va);
+        const auto fresh = [&](int protocol) {
+            *ts = ExtlinkFakeState{};
+            tab = FakeTab{};
+            tab.m_protocol = protocol;
+            tab.kind = 1;
+            ts->cnf_mode[10] = s.zero_mode;
+            ts->angle[1] = 3600;
+            ts->angle[3] = s.va;
+            ts->dist[4] = 12.3456;
+            ts->dist[5] = 10.0;
+        };
+        fresh(1);
+        EXPECT_EQ(command("$REC"),
+                  Texts{" PN:0000000 SD:000100000 HA#000100000 VA#0"s + s.level + "0 HT:000000000"});
+        command("$DNX");
+        sent();
+        ReportDistance(tab);
+        EXPECT_EQ(sent_texts(), Texts{" SD:000100000 HA#000100000 VA#0"s + s.level + "0"});
+        fresh(0);
+        EXPECT_EQ(command("#G"), Texts{"#H 0010000"s + s.level + "0000000000000000000000000000&"});
+        fresh(2);
+        key_device();
+        EXPECT_EQ(robo("@?AVD"), Texts{"@_AVD0010000"s + s.level + "0010000"});
+    }
+}
+
 TEST_F(LinkTest, PlainModeShotsAndReports) {
     ts->angle[3] = 324000;
     command("#C2");

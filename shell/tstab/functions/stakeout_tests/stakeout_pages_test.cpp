@@ -213,6 +213,47 @@ TEST_F(StakeoutTest, TargetHeightFromTheTurningAndGuidancePagesMovesTheTarget) {
     EXPECT_EQ(sub(), pages().stake_guide.m_hWnd);
 }
 
+// The stakeout conditions at both their values: the guide light at the choice (0), tracking
+// distances on the turning page (1), and the stop of a repeated measurement once the guidance
+// has its reading (3), which leaves tracking distances running.
+TEST_F(StakeoutTest, ConditionsSwitchTheGuideLightTheDistanceModeAndTheStop) {
+    tstab::SetAveCount(0); // repeated measuring: only the condition stops it
+    ASSERT_TRUE(start_on_tab());
+    const tssim::Target* p1 = m_world.target(1);
+    ASSERT_NE(p1, nullptr);
+    const struct {
+        DWORD light, tracking, stop;
+        bool still_measuring;
+    } cases[] = {{0, 0, 0, true}, {1, 0, 1, false}, {0, 1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "conditions " << c.light << c.tracking << c.stop);
+        set_condition(0, c.light);
+        set_condition(1, c.tracking);
+        set_condition(3, c.stop);
+        TSLINKGuideBeacon(0);
+        TSLINKSetMsrMode(1, 0);
+        ASSERT_TRUE(run_until([] { return TSLINKGetMsrMode(1) == 0 && TSLINKGuideBeacon(2) == 0; }));
+        testkit::tap(item(1050)); // "測設"
+        tap_sub(1085);
+        ASSERT_EQ(sub(), pages().stake_input.m_hWnd);
+        EXPECT_EQ(TSLINKGuideBeacon(2), static_cast<int>(c.light));
+        set_text(1093, number(p1->x).c_str());
+        set_text(1094, number(p1->y).c_str());
+        set_text(1095, number(p1->z).c_str());
+        tap_sub(1052);
+        ASSERT_EQ(sub(), pages().stake_turn.m_hWnd);
+        EXPECT_EQ(TSLINKGetMsrMode(1), c.tracking != 0 ? 2 : 0);
+        ASSERT_TRUE(aim(1));
+        ASSERT_TRUE(measure_until([&] { return sub() == pages().stake_guide.m_hWnd; }));
+        run_until([] { return false; }, 300);
+        EXPECT_EQ(m_instrument->state().measuring, c.still_measuring);
+        TSLINKStopDist();
+        tap_sub(1049); // back to the input page
+        tap_sub(1049); // and out
+        ASSERT_EQ(sub(), nullptr);
+    }
+}
+
 TEST_F(StakeoutTest, ATargetOnTheStationIsRefusedAndThePageStays) {
     ASSERT_TRUE(start_on_tab());
     testkit::tap(item(1050));

@@ -9,7 +9,7 @@
 
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/e2e/kept_points.h"
-#include "utilities/filexfer/tests/e2e/utility_script.h"
+#include "utilities/filexfer/tests/e2e/scripted_utility.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -36,15 +36,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using pcpeer::test::PeerProcess;
 
-fs::path ShotFolder() {
-    if (const char* dir = std::getenv("OLZA_SCREENSHOT_DIR"))
-        return fs::path(dir) / "filexfer_two_collectors";
-    return fs::path(testkit::bin_dir()).parent_path() / "screenshots" / "filexfer_two_collectors";
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+fs::path Shots() {
+    return scripted::ShotFolder("filexfer_two_collectors");
 }
 
 struct Leg {
@@ -57,61 +50,22 @@ constexpr Leg kLegs[] = {{kStandard, "zhy", "standard", "座標送信を中断�
                          {kApa, "apa", "apa", "座標送信を終了しました。"},
                          {kSima, "sima", "sima", "座標送信を終了しました。"}};
 
-// The instrument's first screens, then the utility tab, its category 座標管理 and the send (first)
-// or receive (second) item by place; RS-232C (the first device), the format and 3D chosen; the
-// start confirmed, a shot of the run once its screen shows, and its end box answered once it says
-// `end`.
+// The send (first) or receive (second) over RS-232C in the format, 3D; a shot of the run once its
+// screen shows, and its end box answered once it says `end`.
 std::string Script(bool send, const Leg& run, const std::string& prefix, const std::string& end) {
-    const std::string format = std::to_string(send ? IDC_SEND_FORMAT : IDC_RECV_FORMAT);
-    const std::string mode = std::to_string(send ? IDC_SEND_MODE : IDC_RECV_MODE);
-    std::string s = OpenUtilityItem(send ? 1 : 2);
-    s += "wait-for-id " + std::to_string(send ? IDC_SEND_DEVICE : IDC_RECV_DEVICE) + " 30000\n";
-    s += "tap-id " + format + "\n";
-    for (int i = 0; i < run.format; ++i)
-        s += "key DOWN\n";
-    s += "key ENTER\ntap-id " + mode + "\nkey DOWN\nkey ENTER\n";
-    if (send)
-        s += "tap-id " + std::to_string(IDC_SEND_ALL) + "\n";
-    s += "shot " + prefix + "-form.png\n";
-    s += "tap-id " + std::to_string(send ? IDC_SEND_START : IDC_RECV_START) + "\n";
-    s += "wait-for-id 1007 30000\ntap-id 1007\nwait-for " + std::string(send ? "座標送信中" : "座標受信中") +
-         " 30000\nshot " + prefix + "-run.png\n";
-    s += "wait-for " + end + " 600000\nshot " + prefix + "-end.png\ntap-id 1006\n";
-    return s;
-}
-
-// olza on the device playing the script; "" when it ended well, else its log.
-std::string PlayOlza(const testkit::TempDevice& device, const std::string& script,
-                     const std::string& prefix) {
-    const fs::path file = device.outside() / (prefix + ".txt");
-    std::ofstream(file) << script;
-    const fs::path log = device.outside() / (prefix + ".log");
-    const pid_t pid =
-        testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                device.root().string(), "--layout-strict", "--script", file.string(),
-                                "--shot", (ShotFolder() / (prefix + "-last.png")).string()},
-                               log);
-    if (pid <= 0)
-        return "olza did not start";
-    return testkit::wait_program_end(pid, 600s) == 0 ? "" : ReadAll(log);
-}
-
-// The device's port COM2 is the computer's pseudo-terminal; the line 9600,N,8,1 where the format
-// takes the stored one.
-void Connect(const testkit::TempDevice& device, const std::string& pty) {
-    std::ofstream(device.root() / "ports.conf") << "COM2=" << pty << "\n";
-    JKJknInit();
-    SetRsPara(0, 1, 2, 0);
+    return scripted::UtilityTab() + scripted::Transfer(send, run.format, k3D, "", prefix) + "wait-for " +
+           (send ? "座標送信中" : "座標受信中") + " 30000\nshot " + prefix + "-run.png\nwait-for " + end +
+           " 600000\nshot " + prefix + "-end.png\ntap-id 1006\n";
 }
 
 TEST(TwoCollectors, ThreeHundredPointsThroughTheComputerInEachFormat) {
     std::vector<KeptPoint> kept = KeptPoints(1000, 3, 299);
     kept.push_back({70000, u"FAR", 1.5, 2.5, true, 3.5});
-    fs::remove_all(ShotFolder());
-    fs::create_directories(ShotFolder());
+    fs::remove_all(Shots());
+    fs::create_directories(Shots());
     for (const Leg& run : kLegs) {
         SCOPED_TRACE(run.name);
-        const std::string held = (ShotFolder() / (std::string(run.name) + "-computer.txt")).string();
+        const std::string held = (Shots() / (std::string(run.name) + "-computer.txt")).string();
         {
             testkit::TempDevice first({.manual_clock = false});
             JKJknInit();
@@ -121,9 +75,9 @@ TEST(TwoCollectors, ThreeHundredPointsThroughTheComputerInEachFormat) {
                                  first.outside() / "computer.log");
             const std::string pty = computer.Pty();
             ASSERT_FALSE(pty.empty()) << computer.Log();
-            Connect(first, pty);
+            scripted::Connect(first, pty);
             const std::string prefix = std::string(run.name) + "-1-send";
-            EXPECT_EQ(PlayOlza(first, Script(true, run, prefix, run.sent), prefix), "");
+            EXPECT_EQ(scripted::PlayOlza(first, Script(true, run, prefix, run.sent), prefix, Shots()), "");
             ASSERT_EQ(computer.Status(), 0) << computer.Log();
         }
         {
@@ -132,9 +86,11 @@ TEST(TwoCollectors, ThreeHundredPointsThroughTheComputerInEachFormat) {
                                  second.outside() / "computer.log");
             const std::string pty = computer.Pty();
             ASSERT_FALSE(pty.empty()) << computer.Log();
-            Connect(second, pty);
+            scripted::Connect(second, pty);
             const std::string prefix = std::string(run.name) + "-2-receive";
-            EXPECT_EQ(PlayOlza(second, Script(false, run, prefix, "座標受信を終了しました。"), prefix), "");
+            EXPECT_EQ(scripted::PlayOlza(second, Script(false, run, prefix, "座標受信を終了しました。"),
+                                         prefix, Shots()),
+                      "");
             EXPECT_EQ(computer.Status(), 0) << computer.Log();
             // What the second collector's list holds, as its next start finds it.
             set_device_root(second.root());
