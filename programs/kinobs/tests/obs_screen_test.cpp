@@ -847,6 +847,113 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
     });
 }
 
+// The line's points by their own buttons and by a pick on the diagram; the GNSS window waits
+// behind every box and the coordinate input the line screen opens.
+TEST_F(ObsScreenTest, SurveyLinePointsByTheirButtonsAndByPicks) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1001, u"始", 11000.0, 22000.0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1002, u"終", 11100.0, 22050.0, 0), 0);
+    int paused = 0;
+    std::vector<int> pausedAtBox;
+    Link().pauseWin = [&](int on) { return paused = on, 0; };
+    MessageBoxHook() = [&](HWND, const std::u16string& text, const std::u16string& title, UINT) {
+        boxes.push_back(title + u"|" + text);
+        pausedAtBox.push_back(paused);
+        return IDOK;
+    };
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ObsScreen* screen = Screen(frame);
+        HWND lineDialog = screen->LineDialog().GetSafeHwnd();
+        ConfirmDiagram& diagram = screen->Diagram();
+        tap(find_control(frame, IDC_OBS_PAGE));
+        tap(find_control(frame, IDC_OBS_B5)); // 測線設定
+        ASSERT_TRUE(IsWindowVisible(lineDialog));
+
+        // 始点 and 終点 without a number say so; with one they open its coordinate input.
+        struct Input {
+            int button, number;
+            const char16_t* missing;
+        };
+        for (const Input& in :
+             {Input{IDC_LINE_START_INPUT, IDC_LINE_START_NO, u"確認|始点No/名称を入力してください。"},
+              Input{IDC_LINE_END_INPUT, IDC_LINE_END_NO, u"確認|終点No/名称を入力してください。"}}) {
+            boxes.clear();
+            pausedAtBox.clear();
+            tap(find_control(lineDialog, in.button));
+            EXPECT_EQ(boxes, std::vector<std::u16string>{in.missing});
+            EXPECT_EQ(pausedAtBox, std::vector<int>{1}) << "the GNSS window waits behind the box";
+            EXPECT_EQ(paused, 0) << "and goes on after it";
+            SetWindowText(find_control(lineDialog, in.number), u"1001");
+            std::u16string title;
+            int pausedInInput = -1;
+            testkit::on_next_modal([&](HWND input) {
+                title = text_of(input);
+                pausedInInput = paused;
+                SendMessage(input, WM_COMMAND, IDCANCEL, 0);
+            });
+            tap(find_control(lineDialog, in.button));
+            EXPECT_EQ(title, u"座標入力");
+            EXPECT_EQ(pausedInInput, 1) << "the GNSS window waits behind the coordinate input";
+            EXPECT_EQ(paused, 0);
+        }
+        SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), u"");
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"");
+
+        // 確認図 beside each point: the diagram asks for it, a pick fills it, the screen comes back
+        // with the line's switch as the surveyor left it.
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+        struct Pick {
+            int button, number;
+            const char16_t* status;
+            int picked;
+        };
+        for (const Pick& p :
+             {Pick{IDC_LINE_PICK_START, IDC_LINE_START_NO, u"測線の始点を指示してください。", 1002},
+              Pick{IDC_LINE_PICK_END, IDC_LINE_END_NO, u"測線の終点を指示してください。", 1001}}) {
+            tap(find_control(lineDialog, p.button));
+            testkit::pump();
+            EXPECT_FALSE(IsWindowVisible(lineDialog));
+            EXPECT_TRUE(IsWindowVisible(diagram.GetSafeHwnd()));
+            EXPECT_TRUE(diagram.Picking());
+            EXPECT_EQ(diagram.Status(), p.status);
+            SendMessage(diagram.GetSafeHwnd(), WM_COMMAND, kPickCommand, p.picked);
+            testkit::pump();
+            EXPECT_TRUE(IsWindowVisible(lineDialog));
+            EXPECT_EQ(text_of(find_control(lineDialog, p.number)), format(u"%d", p.picked));
+            EXPECT_EQ(IsDlgButtonChecked(lineDialog, IDC_LINE_ON), BST_CHECKED) << "kept over the pick";
+        }
+        // The line's direction up the diagram, kept with the line.
+        tap(find_control(lineDialog, IDC_LINE_UPWARD));
+        boxes.clear();
+        tap(find_control(lineDialog, IDOK));
+        testkit::pump();
+        EXPECT_EQ(boxes, std::vector<std::u16string>{});
+        EXPECT_FALSE(IsWindowVisible(lineDialog));
+        EXPECT_TRUE(Settings().line.on);
+        EXPECT_EQ(Settings().line.start, 1002);
+        EXPECT_EQ(Settings().line.end, 1001);
+        EXPECT_EQ(Settings().line.upward, 1);
+
+        // A refusal on OK waits the GNSS window too.
+        tap(GetDlgItem(screen->GetSafeHwnd(), IDC_OBS_B5));
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"");
+        boxes.clear();
+        pausedAtBox.clear();
+        tap(find_control(lineDialog, IDOK));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"入力エラー|終点を入力してください。"});
+        EXPECT_EQ(pausedAtBox, std::vector<int>{1});
+        EXPECT_EQ(paused, 0);
+        tap(find_control(lineDialog, IDCANCEL));
+        // The screen's own buttons: its child screens, raised over it, hold ids of the same numbers.
+        HWND own = screen->GetSafeHwnd();
+        tap(GetDlgItem(own, IDC_OBS_PAGE));
+        tap(GetDlgItem(own, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    Settings().line = SurveyLine{}; // the line lives for a program run; the next test starts another
+}
+
 TEST_F(ObsScreenTest, SurveyLineWidthsAndGuidance) {
     AddRtkBase(1, 120.0, 0.0);
     double x0 = 0, y0 = 0, e0 = 0;
