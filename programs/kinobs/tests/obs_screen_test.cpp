@@ -917,12 +917,15 @@ TEST_F(ObsScreenTest, SurveyLinePointsByTheirButtonsAndByPicks) {
             EXPECT_TRUE(IsWindowVisible(diagram.GetSafeHwnd()));
             EXPECT_TRUE(diagram.Picking());
             EXPECT_EQ(diagram.Status(), p.status);
+            if (p.picked == 1002)
+                testkit::save_screenshot("kinobs_survey_line_pick_start");
             SendMessage(diagram.GetSafeHwnd(), WM_COMMAND, kPickCommand, p.picked);
             testkit::pump();
             EXPECT_TRUE(IsWindowVisible(lineDialog));
             EXPECT_EQ(text_of(find_control(lineDialog, p.number)), format(u"%d", p.picked));
             EXPECT_EQ(IsDlgButtonChecked(lineDialog, IDC_LINE_ON), BST_CHECKED) << "kept over the pick";
         }
+        testkit::save_screenshot("kinobs_survey_line_points_picked");
         // The line's direction up the diagram, kept with the line.
         tap(find_control(lineDialog, IDC_LINE_UPWARD));
         boxes.clear();
