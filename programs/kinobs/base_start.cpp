@@ -59,12 +59,16 @@ bool SameRun(const records::ObsRunRec& a, const records::ObsRunRec& b) {
            SameField(a.roverAntennaSerial, b.roverAntennaSerial) && a.date == b.date;
 }
 
+const char16_t* RunNotStored() {
+    return Work().SessionCount() >= kMaxSessions
+               ? u"観測作業の登録数が上限(500)に達しています。\n新しい作業記録で作業を行ってください。"
+               : u"観測作業を書き込む事ができませんでした。\n本機のメモリ残量を確認してください。";
+}
+
 RunStart StartRun(int entry, const records::BaseStationRec& base, int method, const AskFunction& ask) {
     RoverWork& w = Work();
     if (w.PutBaseUse(records::BaseUseOf(base)) != 0) {
-        ask(u"指示された基準局データを取り込むことができませんでした。\n新しい作業記録で作業を行ってください"
-            u"。",
-            u"エラー", MB_ICONHAND);
+        ask(kBaseNotTaken, u"エラー", MB_ICONHAND);
         return RunStart::Stay;
     }
     records::ObsRunRec run = RunFor(base, method);
@@ -75,10 +79,7 @@ RunStart StartRun(int entry, const records::BaseStationRec& base, int method, co
         ask(u"直前の観測作業を引き継ぎますか？", u"確認", MB_YESNO | MB_ICONQUESTION) != IDNO;
     if (!carryOn && w.AddSession(run) != 0) {
         // Say why before the program ends: 500 runs or a refused write.
-        ask(w.SessionCount() >= kMaxSessions
-                ? u"観測作業の登録数が上限(500)に達しています。\n新しい作業記録で作業を行ってください。"
-                : u"観測作業を書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-            u"エラー", MB_ICONHAND);
+        ask(RunNotStored(), u"エラー", MB_ICONHAND);
         return RunStart::End;
     }
     w.LoadObservations(base.number);

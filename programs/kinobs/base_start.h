@@ -21,6 +21,12 @@ const char16_t* FarFromBaseQuestion(bool vrs, double metres);
 // Every field the take-over of the last run compares (the run id aside).
 bool SameRun(const records::ObsRunRec& a, const records::ObsRunRec& b);
 
+// Why a base station could not be taken into the work record, and why no observation run could be
+// stored for it (500 runs, or a refused write).
+inline constexpr const char16_t* kBaseNotTaken =
+    u"指示された基準局データを取り込むことができませんでした。\n新しい作業記録で作業を行ってください。";
+const char16_t* RunNotStored();
+
 enum class RunStart { Started, Stay, End };
 using AskFunction = std::function<int(const std::u16string& text, const std::u16string& title, UINT flags)>;
 

@@ -1,5 +1,6 @@
 #include "programs/kinobs/survey_line_dialog.h"
 
+#include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
 #include "programs/kinobs/settings.h"
@@ -17,6 +18,14 @@ namespace olza::kinobs {
 namespace {
 
 constexpr double kNoWidth = 1.0e9;
+
+// The GNSS window waits behind a box or the coordinate input, as it does on every rover page.
+template <typename Modal>
+void WithGnssPaused(Modal&& modal) {
+    Link().pauseWin(1);
+    modal();
+    Link().pauseWin(0);
+}
 
 } // namespace
 
@@ -73,11 +82,11 @@ void SurveyLineDialog::SetEnd(int32_t number) {
 void SurveyLineDialog::PointInput(TEditPno& number, TEditPnm& name, const char16_t* missing) {
     const int n = number.GetPno();
     if (n == kNoValue || n < 1) {
-        ShowBox(GetSafeHwnd(), missing, u"確認", MB_ICONEXCLAMATION);
+        WithGnssPaused([&] { ShowBox(GetSafeHwnd(), missing, u"確認", MB_ICONEXCLAMATION); });
         number.SetFocusPnonm();
         return;
     }
-    JZaInput(n, name.GetPnm().GetString(), 0);
+    WithGnssPaused([&] { JZaInput(n, name.GetPnm().GetString(), 0); });
 }
 
 void SurveyLineDialog::OnStartInput() {
@@ -120,7 +129,7 @@ void SurveyLineDialog::OnOK() {
             focus = &m_endNo;
         }
         if (refusal) {
-            ShowBox(GetSafeHwnd(), refusal, u"入力エラー", MB_ICONHAND);
+            WithGnssPaused([&] { ShowBox(GetSafeHwnd(), refusal, u"入力エラー", MB_ICONHAND); });
             focus->SetFocusPnonm();
             return;
         }

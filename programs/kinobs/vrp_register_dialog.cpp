@@ -1,5 +1,6 @@
 #include "programs/kinobs/vrp_register_dialog.h"
 
+#include "programs/kinobs/base_start.h"
 #include "programs/kinobs/coordinate_kind.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
@@ -103,6 +104,13 @@ void VrpRegisterDialog::OnOK() {
         m_no.SetFocusPnonm();
         return;
     }
+    // A work record that holds ten base stations already would keep this one out of its list, and
+    // the observations that follow with it: nothing is registered and the screen ends.
+    if (w.BaseUseCount() >= kMaxBaseUse) {
+        ShowBox(GetSafeHwnd(), kBaseNotTaken, u"エラー", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
+    }
     const std::u16string name = m_name.GetPnm().GetString();
     records::BaseStationRec base;
     base.number = number;
@@ -126,10 +134,20 @@ void VrpRegisterDialog::OnOK() {
     } else
         gnsscommon::PutPointName(number, name);
     w.job.chosenBase = w.BaseListAppend(part, number);
-    w.PutBaseUse(records::BaseUseOf(base));
+    // Observations go only under a base the work record lists, in a run of that base: when
+    // either cannot be stored the screen ends rather than store them under the previous run.
+    if (w.PutBaseUse(records::BaseUseOf(base)) != 0) {
+        ShowBox(GetSafeHwnd(), kBaseNotTaken, u"エラー", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
+    }
     records::ObsRunRec run = RunFor(base, w.job.indirect ? 3 : 1);
     run.id = static_cast<int16_t>(w.NextId());
-    w.AddSession(run);
+    if (w.AddSession(run) != 0) {
+        ShowBox(GetSafeHwnd(), RunNotStored(), u"エラー", MB_ICONHAND);
+        EndDialog(IDCANCEL);
+        return;
+    }
     w.LoadObservations(number);
     PutNextPoint(1, number, name);
     SoundBeep(0, 1);

@@ -93,6 +93,8 @@ public:
 
     // Touch (touch.cpp).
     void OnLButtonDown(UINT flags, CPoint point);
+    // The window's class takes double taps (CS_DBLCLKS): the second tap of one is a press too.
+    void OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void toggle_pan();

@@ -247,23 +247,7 @@ TEST_F(ObsScreenTest, ADeclinedOverwriteOfTheObservedPointIsSaid) {
     Run(kProgramRtk, [&](HWND frame) {
         ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
         Notify(frame, 12);
-        SetIntJkn(u"ZhyChk", 1);
-        EXPECT_EQ(Request(frame, u"1005"), std::vector<std::u16string>{});
-        std::u16string question;
-        formkit::screen_test::answer_screen(IDCANCEL, &question);
-        boxes.clear();
-        Notify(frame, 321);
-        testkit::forget_pending_answers();
-        SetIntJkn(u"ZhyChk", 0);
-        EXPECT_EQ(question.substr(0, 5), u"上書き確認");
-        EXPECT_EQ(boxes, std::vector<std::u16string>{
-                             u"確認|点番号 1005 は登録しませんでした。\n登録済みの座標はそのままです。"});
-        EXPECT_EQ(Work().ObservationCount(), 1) << "the observation is kept";
-        std::u16string name;
-        double x = 0, y = 0;
-        ASSERT_EQ(gnsscommon::GetPointXY(1005, &name, &x, &y), 0);
-        EXPECT_EQ(x, 11.0);
-        EXPECT_EQ(y, 12.0);
+        ExpectDeclinedOverwriteSaid(frame, IDC_OBS_NO, 1005);
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
@@ -538,6 +522,80 @@ TEST_F(ObsScreenTest, MovingTheReferencePointFollowsTheProvider) {
     }
 }
 
+// The call buttons of the menu and of the observation screen's second page by every kind of
+// correction link: a phone dials, a caster connects (the call flag follows), the radios have none;
+// without the receiver only the caster can be reached.
+TEST_F(ObsScreenTest, CallButtonsFollowTheCorrectionLinkKind) {
+    AddRtkBase(1, 120.0, 0.0);
+    int dialups = 0, dialcuts = 0;
+    std::vector<int> ntrip;
+    Link().dialup = [&] { return ++dialups, 0; };
+    Link().dialcut = [&] { return ++dialcuts, 0; };
+    Link().ntripConnect = [&](HWND, int connect) {
+        ntrip.push_back(connect);
+        return 0;
+    };
+    struct Case {
+        int kind;
+        const char16_t *book, *call, *hang;
+    };
+    for (const Case& c : {Case{0, u"", u"", u""}, Case{1, u"電話帳", u"通話接続", u"通話切断"},
+                          Case{2, u"", u"", u""}, Case{3, u"", u"通話接続", u"通話切断"}}) {
+        SCOPED_TRACE(testing::Message() << "link kind " << c.kind);
+        SetGpsRadio(0, c.kind);
+        ASSERT_EQ(GetGpsRadio(0), c.kind);
+        dialups = dialcuts = 0;
+        ntrip.clear();
+        rx.connected = 1;
+        const bool phone = c.kind == 1, caster = c.kind == 3;
+        // What one press of connect and one of hang-up did, from the menu or the screen.
+        const auto expectCalls = [&](int times) {
+            EXPECT_EQ(dialups, phone ? times : 0);
+            EXPECT_EQ(dialcuts, phone ? times : 0);
+            std::vector<int> expected;
+            for (int i = 0; caster && i < times; ++i)
+                expected.insert(expected.end(), {1, 0});
+            EXPECT_EQ(ntrip, expected);
+        };
+        Run(kProgramRtk, [&](HWND frame) {
+            EXPECT_EQ(Text(frame, IDC_MENU_PHONE_BOOK), c.book);
+            EXPECT_EQ(Text(frame, IDC_MENU_CONNECT), c.call);
+            EXPECT_EQ(Text(frame, IDC_MENU_DISCONNECT), c.hang);
+            tap(find_control(frame, IDC_MENU_CONNECT));
+            EXPECT_EQ(Work().job.connected, caster ? 1 : 0);
+            tap(find_control(frame, IDC_MENU_DISCONNECT));
+            EXPECT_EQ(Work().job.connected, 0);
+            expectCalls(1);
+            // Without the receiver the menu's call buttons wait, but for a caster.
+            rx.connected = 0;
+            Notify(frame, 1);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_MENU_CONNECT)) != FALSE, caster);
+            rx.connected = 1;
+            Notify(frame, 2);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_MENU_CONNECT)) != FALSE, phone || caster);
+
+            ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+            tap(find_control(frame, IDC_OBS_PAGE));
+            EXPECT_EQ(Text(frame, IDC_OBS_B2), phone || caster ? u"通話接続" : u"");
+            EXPECT_EQ(Text(frame, IDC_OBS_B3), phone || caster ? u"通話切断" : u"");
+            tap(find_control(frame, IDC_OBS_B2));
+            EXPECT_EQ(Work().job.connected, caster ? 1 : 0);
+            tap(find_control(frame, IDC_OBS_B3));
+            EXPECT_EQ(Work().job.connected, 0);
+            expectCalls(2);
+            rx.connected = 0;
+            Notify(frame, 1);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_OBS_B2)) != FALSE, caster);
+            EXPECT_EQ(IsWindowEnabled(find_control(frame, IDC_OBS_B3)) != FALSE, caster);
+            rx.connected = 1;
+            Notify(frame, 2);
+            tap(find_control(frame, IDC_OBS_PAGE));
+            tap(find_control(frame, IDC_OBS_B1));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
+}
+
 TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
     Run(kProgramVrs, [&](HWND frame) {
         Select(frame, IDC_MENU_BASE, 0); // the point the network computes
@@ -610,6 +668,68 @@ TEST_F(ObsScreenTest, VirtualReferencePointBasePartFirst) {
         EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+// A virtual reference point the work record cannot list (ten base stations used), or whose run
+// cannot be stored (500 runs): said, and the screen ends, so that no observation goes under it
+// with the previous base's run. With ten bases nothing is registered at all.
+TEST_F(ObsScreenTest, AVirtualReferencePointWithoutRoomEndsTheScreen) {
+    struct Case {
+        int bases, runs;
+        const char16_t* box;
+        int partsAfter;
+    };
+    for (const Case& c :
+         {Case{10, 0,
+               u"エラー|"
+               u"指示された基準局データを取り込むことができませんでした。\n新しい作業記録で作業を行ってくださ"
+               u"い。",
+               0},
+          Case{0, 500,
+               u"エラー|観測作業の登録数が上限(500)に達しています。\n新しい作業記録で作業を行ってください。",
+               1}}) {
+        SCOPED_TRACE(testing::Message() << c.bases << " bases, " << c.runs << " runs");
+        Run(kProgramVrs, [&](HWND frame) {
+            Select(frame, IDC_MENU_BASE, 0);
+            tap(find_control(frame, IDC_MENU_START));
+            tap(find_control(frame, IDC_PAGE_NEXT));
+            ASSERT_NE(find_control(frame, IDC_OBS_TYPE), nullptr);
+            for (int i = 0; i < c.bases; ++i) {
+                records::BaseUseRec use;
+                use.number = 7001 + i;
+                ASSERT_EQ(Work().PutBaseUse(use), 0);
+            }
+            for (int i = 0; i < c.runs; ++i) {
+                records::ObsRunRec run;
+                run.id = static_cast<int16_t>(Work().NextId());
+                run.baseNumber = 7001;
+                ASSERT_EQ(Work().AddSession(run), 0);
+            }
+            const int parts = Work().BaseCount();
+            const int uses = Work().BaseUseCount();
+            LinkBaseNorth(30);
+            Notify(frame, 12);
+            testkit::on_next_modal([&](HWND dialog) {
+                SetWindowText(find_control(dialog, IDC_VRP_NO), u"5001");
+                SendMessage(find_control(dialog, IDC_VRP_NO), WM_KILLFOCUS, 0, 0);
+                testkit::pump();
+                testkit::save_screenshot(c.bases != 0 ? "kinobs_vrp_ten_bases" : "kinobs_vrp_500_runs");
+                boxes.clear();
+                tap(find_control(dialog, IDOK));
+            });
+            Notify(frame, 311);
+            testkit::pump();
+            testkit::save_screenshot(c.bases != 0 ? "kinobs_vrp_ten_bases_menu" : "kinobs_vrp_500_runs_menu");
+            EXPECT_EQ(boxes, std::vector<std::u16string>{c.box});
+            EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+            EXPECT_EQ(Work().BaseCount(), parts + c.partsAfter);
+            EXPECT_EQ(Work().BaseUseCount(), c.bases != 0 ? uses : uses + 1);
+            EXPECT_EQ(Work().SessionCount(), c.runs) << "no run under the new base";
+            if (find_control(frame, IDC_MENU_START) == nullptr)
+                tap(find_control(frame, IDC_OBS_B1));
+            tap(find_control(frame, IDC_PAGE_END));
+        });
+    }
 }
 
 TEST(ConfirmDiagramRules, AttributeLines) {
@@ -725,6 +845,116 @@ TEST_F(ObsScreenTest, DiagramFollowsTheRoverAndHoldsThePoints) {
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+// The line's points by their own buttons and by a pick on the diagram; the GNSS window waits
+// behind every box and the coordinate input the line screen opens.
+TEST_F(ObsScreenTest, SurveyLinePointsByTheirButtonsAndByPicks) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1001, u"始", 11000.0, 22000.0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1002, u"終", 11100.0, 22050.0, 0), 0);
+    int paused = 0;
+    std::vector<int> pausedAtBox;
+    Link().pauseWin = [&](int on) { return paused = on, 0; };
+    MessageBoxHook() = [&](HWND, const std::u16string& text, const std::u16string& title, UINT) {
+        boxes.push_back(title + u"|" + text);
+        pausedAtBox.push_back(paused);
+        return IDOK;
+    };
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ObsScreen* screen = Screen(frame);
+        HWND lineDialog = screen->LineDialog().GetSafeHwnd();
+        ConfirmDiagram& diagram = screen->Diagram();
+        tap(find_control(frame, IDC_OBS_PAGE));
+        tap(find_control(frame, IDC_OBS_B5)); // 測線設定
+        ASSERT_TRUE(IsWindowVisible(lineDialog));
+
+        // 始点 and 終点 without a number say so; with one they open its coordinate input.
+        struct Input {
+            int button, number;
+            const char16_t* missing;
+        };
+        for (const Input& in :
+             {Input{IDC_LINE_START_INPUT, IDC_LINE_START_NO, u"確認|始点No/名称を入力してください。"},
+              Input{IDC_LINE_END_INPUT, IDC_LINE_END_NO, u"確認|終点No/名称を入力してください。"}}) {
+            boxes.clear();
+            pausedAtBox.clear();
+            tap(find_control(lineDialog, in.button));
+            EXPECT_EQ(boxes, std::vector<std::u16string>{in.missing});
+            EXPECT_EQ(pausedAtBox, std::vector<int>{1}) << "the GNSS window waits behind the box";
+            EXPECT_EQ(paused, 0) << "and goes on after it";
+            SetWindowText(find_control(lineDialog, in.number), u"1001");
+            std::u16string title;
+            int pausedInInput = -1;
+            testkit::on_next_modal([&](HWND input) {
+                title = text_of(input);
+                pausedInInput = paused;
+                SendMessage(input, WM_COMMAND, IDCANCEL, 0);
+            });
+            tap(find_control(lineDialog, in.button));
+            EXPECT_EQ(title, u"座標入力");
+            EXPECT_EQ(pausedInInput, 1) << "the GNSS window waits behind the coordinate input";
+            EXPECT_EQ(paused, 0);
+        }
+        SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), u"");
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"");
+
+        // 確認図 beside each point: the diagram asks for it, a pick fills it, the screen comes back
+        // with the line's switch as the surveyor left it.
+        CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+        struct Pick {
+            int button, number;
+            const char16_t* status;
+            int picked;
+        };
+        for (const Pick& p :
+             {Pick{IDC_LINE_PICK_START, IDC_LINE_START_NO, u"測線の始点を指示してください。", 1002},
+              Pick{IDC_LINE_PICK_END, IDC_LINE_END_NO, u"測線の終点を指示してください。", 1001}}) {
+            tap(find_control(lineDialog, p.button));
+            testkit::pump();
+            EXPECT_FALSE(IsWindowVisible(lineDialog));
+            EXPECT_TRUE(IsWindowVisible(diagram.GetSafeHwnd()));
+            EXPECT_TRUE(diagram.Picking());
+            EXPECT_EQ(diagram.Status(), p.status);
+            if (p.picked == 1002)
+                testkit::save_screenshot("kinobs_survey_line_pick_start");
+            SendMessage(diagram.GetSafeHwnd(), WM_COMMAND, kPickCommand, p.picked);
+            testkit::pump();
+            EXPECT_TRUE(IsWindowVisible(lineDialog));
+            EXPECT_EQ(text_of(find_control(lineDialog, p.number)), format(u"%d", p.picked));
+            EXPECT_EQ(IsDlgButtonChecked(lineDialog, IDC_LINE_ON), BST_CHECKED) << "kept over the pick";
+        }
+        testkit::save_screenshot("kinobs_survey_line_points_picked");
+        // The line's direction up the diagram, kept with the line.
+        tap(find_control(lineDialog, IDC_LINE_UPWARD));
+        boxes.clear();
+        tap(find_control(lineDialog, IDOK));
+        testkit::pump();
+        EXPECT_EQ(boxes, std::vector<std::u16string>{});
+        EXPECT_FALSE(IsWindowVisible(lineDialog));
+        EXPECT_TRUE(Settings().line.on);
+        EXPECT_EQ(Settings().line.start, 1002);
+        EXPECT_EQ(Settings().line.end, 1001);
+        EXPECT_EQ(Settings().line.upward, 1);
+
+        // A refusal on OK waits the GNSS window too.
+        tap(GetDlgItem(screen->GetSafeHwnd(), IDC_OBS_B5));
+        SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), u"");
+        boxes.clear();
+        pausedAtBox.clear();
+        tap(find_control(lineDialog, IDOK));
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"入力エラー|終点を入力してください。"});
+        EXPECT_EQ(pausedAtBox, std::vector<int>{1});
+        EXPECT_EQ(paused, 0);
+        tap(find_control(lineDialog, IDCANCEL));
+        // The screen's own buttons: its child screens, raised over it, hold ids of the same numbers.
+        HWND own = screen->GetSafeHwnd();
+        tap(GetDlgItem(own, IDC_OBS_PAGE));
+        tap(GetDlgItem(own, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    Settings().line = SurveyLine{}; // the line lives for a program run; the next test starts another
 }
 
 TEST_F(ObsScreenTest, SurveyLineWidthsAndGuidance) {

@@ -582,6 +582,24 @@ TEST_F(ObsWizard, ObservationStepStoresPointsAndFollowsTheLink) {
     });
 }
 
+// With the overwrite check on, a point observed under a held number: いいえ keeps the listed point
+// and the step says it was not stored, as the observation screen does; the observation is kept
+// and the number moves on.
+TEST_F(ObsWizard, ObservationStepSaysADeclinedOverwriteOfThePoint) {
+    AddRtkBase(1, 120.0, 0.0);
+    ASSERT_EQ(gnsscommon::PutPointXYZ(1001, u"KEEP", 11.0, 12.0, 13.0), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObsStep(frame));
+        Notify(frame, 12);
+        ExpectDeclinedOverwriteSaid(frame, IDC_WIZ_NO, 1001);
+        EXPECT_EQ(Text(frame, IDC_WIZ_NO), u"1002") << "the number moves on";
+        testkit::pump();
+        testkit::save_screenshot("kinobs_wiz_obs_declined_overwrite");
+        tap(find_control(frame, IDC_PAGE_END));
+        ExpectEnded(frame);
+    });
+}
+
 TEST_F(ObsWizard, ObservationStepOpensANewRunAfterMidnightAndEndsAtTheLimit) {
     AddRtkBase(1, 120.0, 0.0);
     Run(kProgramRtk, [&](HWND frame) {

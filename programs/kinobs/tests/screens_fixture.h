@@ -12,12 +12,15 @@
 #include "programs/kinobs/work_record.h"
 
 #include "programs/gnss-common/formats.h"
+#include "programs/gnss-common/point_helpers.h"
 
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/core/format.h"
 #include "platform/kernel/clock.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
@@ -245,6 +248,34 @@ protected:
         EXPECT_EQ(Work().ObservationCount(), observations + 3);
         EXPECT_EQ(Work().SessionCount(), runs + 1);
         return run;
+    }
+
+    // With the overwrite check on, the point `number`, listed at (11, 12, 13), observed through the
+    // number field `no`: the store asks and いいえ is answered. The listed point stays, the page
+    // says it was not stored, and the observation itself is kept.
+    void ExpectDeclinedOverwriteSaid(HWND frame, int no, int32_t number) {
+        SetIntJkn(u"ZhyChk", 1);
+        const int observations = Work().ObservationCount();
+        SetWindowText(find_control(frame, no), format(u"%d", static_cast<int>(number)).c_str());
+        boxes.clear();
+        Notify(frame, 322);
+        EXPECT_EQ(boxes, std::vector<std::u16string>{});
+        std::u16string question;
+        formkit::screen_test::answer_screen(IDCANCEL, &question);
+        boxes.clear();
+        Notify(frame, 321);
+        testkit::forget_pending_answers();
+        SetIntJkn(u"ZhyChk", 0);
+        EXPECT_EQ(question.substr(0, 5), u"上書き確認");
+        EXPECT_EQ(boxes, std::vector<std::u16string>{
+                             format(u"確認|点番号 %d は登録しませんでした。\n登録済みの座標はそのままです。",
+                                    static_cast<int>(number))});
+        EXPECT_EQ(Work().ObservationCount(), observations + 1) << "the observation is kept";
+        std::u16string name;
+        double x = 0, y = 0;
+        ASSERT_EQ(gnsscommon::GetPointXY(number, &name, &x, &y), 0);
+        EXPECT_EQ(x, 11.0);
+        EXPECT_EQ(y, 12.0);
     }
 
     FakeReceiver rx;

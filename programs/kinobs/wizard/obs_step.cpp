@@ -238,7 +238,8 @@ void WizObsDialog::Register() {
     }
     const PlanePoint p =
         StoredPlanePoint(geo, geoid, rec.latitude, rec.longitude, rec.height, GetIntJkn(u"ZhyHoho"));
-    gnsscommon::PutPointXYZ(number, name, p.x, p.y, p.elevation);
+    // The observation stays stored; a point the list did not take is said.
+    TellNotStored(number, gnsscommon::PutPointXYZ(number, name, p.x, p.y, p.elevation));
     m_diagram.AddPoint(number, name, p.x, p.y, 0);
     PutNextPoint(0, number, name);
     LoadNextPoint();

@@ -83,6 +83,49 @@ TEST_F(TouchTest, ZoomWindowByDragAndByTwoTaps) {
     EXPECT_DOUBLE_EQ(view().centre_y, (B1 + B2) / 2);
 }
 
+// A person's second tap soon after the first at nearly the same place is a double tap to the
+// window's class: it still acts as a tap, in pan mode, for a single pick and for the zoom window.
+TEST_F(TouchTest, ASecondQuickTapAtOnePlaceIsATapToo) {
+    // Taps as a person makes them: no pause between the two.
+    auto quick_tap = [&](int x, int y) {
+        const POINT p = to_screen(x, y);
+        olza::input_stylus_down(p.x, p.y);
+        olza::input_stylus_up(p.x, p.y);
+        pump();
+    };
+    // A point picked twice in a row: two notifications.
+    make_sink();
+    MapWin_SetPicEvt(700, 0, 1, kPickPoints);
+    MapWin_Drw();
+    pump();
+    const POINT at = pixel_of(30.0 - 60, 40.0 - 80);
+    tap_map(at.x, at.y);
+    quick_tap(at.x + 1, at.y);
+    EXPECT_EQ(m_sink.got, (std::vector<UINT>{700, 700}));
+    MapWin_EvtWnd(nullptr);
+
+    // Pan mode: the second tap centres again.
+    command(413);
+    tap_map(200, 300);
+    auto [X, Y] = world_of(203, 302);
+    ASSERT_NE(view().centre_x, X);
+    quick_tap(203, 302);
+    EXPECT_DOUBLE_EQ(view().centre_x, X) << "the second tap centres again";
+    EXPECT_DOUBLE_EQ(view().centre_y, Y);
+    save_screenshot("geopane_pan_second_quick_tap");
+    command(413);
+
+    // Two taps a few pixels apart hold the zoom window's corners.
+    command(417);
+    tap_map(150, 150);
+    auto [A2, B2] = world_of(154, 154);
+    auto [A1, B1] = world_of(150, 150);
+    quick_tap(154, 154);
+    EXPECT_FALSE(wnd().touch.zoom_mode) << "the second tap gave the other corner";
+    EXPECT_DOUBLE_EQ(view().centre_x, (A1 + A2) / 2);
+    EXPECT_DOUBLE_EQ(view().centre_y, (B1 + B2) / 2);
+}
+
 TEST_F(TouchTest, MeasuringReadsOutInCentimetresMetresAndKilometres) {
     CStatic readout;
     RECT r{0, 0, 200, 20};
