@@ -214,6 +214,41 @@ TEST_F(CalcScreenTest, WidthStakeRegisteredForStakingByNumber) {
     tap(item(Screen(), IDC_ASEL_BY_NUMBER));
 }
 
+// Opened in station mode, the centre page puts the focus on the station and the width page on
+// the station list; with points entered by name a name alone registers a new point, which 130
+// then offers by its number.
+TEST_F(CalcScreenTest, StationModeAtOpeningAndRegistrationByName) {
+    ASSERT_NO_FATAL_FAILURE(Generated());
+    AlignProgramOf().positionMode = kShowStation;
+    SetIntJkn(u"InpHoho", 1);
+    const int before = JZaGetCnt();
+    AlignSaveScreenPage(3);
+    Calc([&](AlignCalcScreen& calc) {
+        HWND page = calc.Page(3)->GetSafeHwnd();
+        EXPECT_EQ(text_of(item(page, IDC_ACALC_MODE)), u"ｽﾃｰｼｮﾝ");
+        EXPECT_FALSE(IsWindowVisible(item(page, IDC_ACALC_ADD)));
+        EXPECT_TRUE(Focused(item(page, IDC_ACALC_STATION)));
+        HWND width = ToPage(calc, 4);
+        EXPECT_FALSE(IsWindowVisible(item(width, IDC_ACALC_ADD_LIST)));
+        EXPECT_TRUE(Focused(item(width, IDC_ACALC_STATION_LIST)));
+        page = ToPage(calc, 3);
+        enter_text(item(page, IDC_ACALC_STATION), u"2");
+        enter_text(item(page, IDC_ACALC_PLUS), u"10");
+        EXPECT_EQ(text_of(item(page, IDC_ACALC_ADD)), u"50.0000");
+        tap(item(page, IDC_CALC_RUN));
+        ExpectResult(calc, 50, 0);
+        enter_text(item(page, IDC_CALC_REG_NAME), u"CP50");
+        tap(item(calc.GetSafeHwnd(), IDOK));
+    });
+    EXPECT_EQ(JZaGetCnt(), before + 1) << "a new point, numbered by the list";
+    const int number = AlignProgramOf().lastPoint;
+    double x = 0, y = 0;
+    ASSERT_EQ(stake::StakePointXY(number, &x, &y), 0);
+    EXPECT_EQ(x, 50.0);
+    EXPECT_EQ(stake::StakePointNameText(number).rfind(u"CP50", 0), 0u);
+    EXPECT_EQ(AlignProgramOf().positionMode, kShowStation) << "the pages keep their own mode";
+}
+
 TEST_F(CalcScreenTest, OverwritingAPointRegistersTheLastCalculation) {
     ASSERT_NO_FATAL_FAILURE(Generated());
     PutPoint(60, 1, 2);

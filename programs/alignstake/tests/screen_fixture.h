@@ -68,6 +68,7 @@ protected:
         s.display = stake::StakeDisplay{0, 3, 1, 3, 1, 3, 1, 0, 1, 0};
         AlignServerStart();
         AlignProgramStart(host, kAlignProgram, u"線形測設");
+        AlignProgramOf().positionMode = kShowAddDistance; // as a freshly loaded library has it
         AlignFigureCreate();
         PutPoint(1, 0, 0);
         PutPoint(2, 100, 0);

@@ -243,8 +243,8 @@ TEST_F(ResultsTest, AFileThatCannotBeWrittenIsReported) {
 class RegistrationRunTest : public ResultsTest {
 protected:
     // From the work menu's button, data 2 chosen and confirmed; the script runs in 150.
-    void Run(int button, std::function<void(HWND)> script) {
-        ASSERT_NO_FATAL_FAILURE(ChooseData(button, 2));
+    void Run(int button, std::function<void(HWND)> script, int work = 2) {
+        ASSERT_NO_FATAL_FAILURE(ChooseData(button, work));
         formkit::screen_test::answer_box(IDC_TMB_YN_YES);
         formkit::screen_test::next_screen(std::move(script));
         tap_caption_ok(Screen());
@@ -306,6 +306,55 @@ TEST_F(RegistrationRunTest, RecomputeMovesObservedPointsAndKeepsTheRest) {
     EXPECT_DOUBLE_EQ(p.reference.z, 10.2);
     EXPECT_EQ(p.status, kDone);
     EXPECT_EQ(std::memcmp(&stored[1], &untouched, sizeof untouched), 0);
+}
+
+// Reference data keeps its observed points in the reference block: recomputing rewrites them
+// from the stored observations. はい to the cancel question ends the run at once, and data
+// without a check point ends with its own box.
+TEST_F(RegistrationRunTest, ReferenceDataCancelAndNoCheckPoint) {
+    ASSERT_NO_FATAL_FAILURE(Point(1, 0, 0, 9.996));
+    ASSERT_NO_FATAL_FAILURE(Point(2, 100, 0));
+    ASSERT_NO_FATAL_FAILURE(Point(3, 0, 10, 10.2));
+    ASSERT_EQ(Data(1, {}, 0, false), 1);
+    ASSERT_EQ(Data(0, {Observed(3, 0, 10, 10.2)}, 0), 2);
+    ASSERT_EQ(Data(0, {}, 0), 3);
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    Run(1011, [](HWND d) {
+        Box asked;
+        formkit::screen_test::answer_box(IDC_TMB_YN_YES, &asked);
+        tap(GetDlgItem(d, IDCANCEL));
+        EXPECT_EQ(asked.text, u"処理を中止しますか？");
+        advance(1000);
+    });
+    EXPECT_NE(Item(1009), nullptr) << "back to the work menu";
+    EXPECT_DOUBLE_EQ(Stored(2)[0].reference.z, 10.2) << "stopped before any record";
+
+    Run(1011, [](HWND d) {
+        advance(500); // load
+        advance(500); // point 3
+        EXPECT_EQ(text_of(GetDlgItem(d, IDC_FIX_Z)), u"10.196");
+        Box finished;
+        formkit::screen_test::answer_box(IDC_TMB_OK, &finished);
+        advance(500);
+        EXPECT_EQ(finished.text, u"再計算が完了しました");
+    });
+    const records::FixPointRecord p = Stored(2)[0];
+    EXPECT_NEAR(p.reference.x, 0, 1e-9);
+    EXPECT_NEAR(p.reference.y, 10, 1e-9);
+    EXPECT_NEAR(p.reference.z, 10.196, 1e-9);
+
+    Run(
+        1012,
+        [](HWND) {
+            Box finished;
+            formkit::screen_test::answer_box(IDC_TMB_OK, &finished);
+            advance(500); // load
+            EXPECT_EQ(finished.text, u"観測点が存在しないため終了します。");
+            EXPECT_EQ(finished.caption, u"確認");
+        },
+        3);
+    EXPECT_NE(Item(1009), nullptr) << "back to the work menu";
 }
 
 // Registration writes the observed coordinates of check data; a point whose observed block has

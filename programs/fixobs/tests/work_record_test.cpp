@@ -132,6 +132,12 @@ TEST_F(WorkRecordTest, BacksightStoredOnceThenOverwritten) {
     ASSERT_EQ(FixReadBacksight(s, &b), 1);
     EXPECT_EQ(b.kind, 0);
     EXPECT_EQ(b.face[0].distanceMeasured, 1); // KousiSD
+    s.flags.kousiSD = 0;                      // the backsight without distances
+    FixPointRecord without;
+    ASSERT_EQ(FixReadBacksight(s, &without), 1);
+    EXPECT_EQ(without.face[0].distanceMeasured, 0);
+    EXPECT_EQ(without.face[1].distanceMeasured, 0);
+    s.flags.kousiSD = 1;
     b.pointNo = 2;
     ASSERT_EQ(FixWriteBacksight(s, b), 0);
     b.pointNo = 3;

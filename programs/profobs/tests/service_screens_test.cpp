@@ -163,6 +163,35 @@ TEST_F(AccuracyTest, KnownToKnownAndLoopClosures) {
     EXPECT_TRUE(ran);
 }
 
+// The limits at the ends of their range, 1 and 99 mm: each is used and stored as typed; 0 is
+// outside it and leaves the last good value in the field.
+TEST_F(AccuracyTest, LimitsAtTheEndsOfTheirRange) {
+    const int link = Write(kProfLink, u"BM2");
+    ASSERT_NO_FATAL_FAILURE(Start(link));
+    struct Case {
+        const char16_t* typed;
+        const char16_t* shown;
+        const char16_t* limit; // L × √0.25 mm in metres
+    };
+    const Case cases[] = {{u"1", u"1", u"0.001"}, {u"99", u"99", u"0.050"}, {u"0", u"99", u"0.050"}};
+    bool ran = false;
+    testkit::on_next_modal([&](HWND d) {
+        for (const Case& c : cases) {
+            Enter(IDC_PROF_LIMIT_KNOWN, c.typed);
+            tap(GetDlgItem(d, IDC_PROF_CALC_START));
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_LIMIT_KNOWN)), c.shown);
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_OUT_LIMIT)), c.limit);
+            WCHAR text[16] = {};
+            ASSERT_EQ(GetAppJkn(302, u"LimitHei", text), 0);
+            EXPECT_EQ(std::u16string(text), c.shown);
+        }
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+        ran = true;
+    });
+    tap(Id(IDC_PROF_ACCURACY));
+    EXPECT_TRUE(ran);
+}
+
 // 結線作成 on the manual clock: a step every 30 ms, the end message, then the list with the
 // figure; a pick of point 5 selects the fifth row. 結線確認 shows the list again.
 TEST_F(AccuracyTest, LineConnectionAndItsCheck) {

@@ -124,8 +124,11 @@ TEST_F(TurnScreenTest, TurnAbortAndTheFirstDistance) {
     tap(item(s, IDC_TURN_ROTATE));
     EXPECT_EQ(instrument->Calls("SttRotateAngle").size(), 1u);
     EXPECT_EQ(instrument->Calls("AutoFocus").size(), 2u);
+    // Both measure keys start a distance.
     SendMessage(s, WM_USER + 100, 40, 0);
     EXPECT_EQ(instrument->Calls("StartDist").size(), 1u);
+    SendMessage(s, WM_USER + 100, 41, 0);
+    EXPECT_EQ(instrument->Calls("StartDist").size(), 2u);
     // 中止, cancelled: the screen stays, the distance stopped.
     Box asked;
     answer_box(IDC_TMB_OC_CANCEL, &asked);
