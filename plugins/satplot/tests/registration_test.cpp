@@ -113,6 +113,7 @@ TEST_F(RegistrationTest, WithoutACoordinateSystemNothingIsStoredAndTheSurveyorIs
             }
             seen = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(w, IDC_TMB_TEXT))),
                     text_of(w)};
+            testkit::save_screenshot("satplot_registration_without_coordinate_system");
             testkit::tap(GetDlgItem(w, IDC_TMB_OK));
             formkit::screen_test::end_if_open(w);
         });
