@@ -15,7 +15,9 @@ using olza::records::GnssObservation;
 int HeiDbCalGps(const GnssObservation* observation, double* xyz) {
     if (observation == nullptr)
         return -1;
-    const Xyz r = gnss_xyz(*observation);
+    Xyz r;
+    if (!gnss_xyz(*observation, &r))
+        return -1;
     if (xyz != nullptr) {
         xyz[0] = r.x;
         xyz[1] = r.y;
@@ -26,7 +28,10 @@ int HeiDbCalGps(const GnssObservation* observation, double* xyz) {
 
 int HeiDbPutGps(int log, GnssObservation o) {
     State& s = state();
-    const Xyz xyz = gnss_xyz(o);
+    // A point at (0, 0) for a position without plane coordinates would be a wrong point.
+    Xyz xyz;
+    if (!gnss_xyz(o, &xyz))
+        return -3;
     PointNumber number;
     if (!resolve_number(o.pointNo, &number))
         return -2;
@@ -72,8 +77,11 @@ int HeiDbPutGps(int log, GnssObservation o) {
     return result == 0 && !copied ? 1 : result;
 }
 
-void HeiDbCmpGps(int mode, GnssObservation o) {
-    const Xyz xyz = gnss_xyz(o);
+int HeiDbCmpGps(int mode, GnssObservation o) {
+    // Without plane coordinates the point keeps the place it has.
+    Xyz xyz;
+    if (!gnss_xyz(o, &xyz))
+        return -3;
     const int32_t source = state().source;
     int32_t id = 0;
     MapPntRec rec{};
@@ -91,5 +99,5 @@ void HeiDbCmpGps(int mode, GnssObservation o) {
         rec = observed_record(o.pointNo, u"", xyz, true);
     }
     id = 0;
-    MapdbPnt_Put(&id, rec);
+    return MapdbPnt_Put(&id, rec) == 0 ? 0 : -1;
 }

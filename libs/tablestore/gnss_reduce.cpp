@@ -89,11 +89,12 @@ int32_t gnss_source(int32_t solution, int32_t floatFlag) {
     }
 }
 
-Xyz gnss_xyz(const records::GnssObservation& o) {
+bool gnss_xyz(const records::GnssObservation& o, Xyz* out) {
     State& s = state();
     s.source = gnss_source(o.solution, o.floatFlag);
     Xyz r;
-    gc_GnssToPlane(s.datum, s.zone, o.latitude, o.longitude, o.height, &r.x, &r.y, &r.z);
+    if (gc_GnssToPlane(s.datum, s.zone, o.latitude, o.longitude, o.height, &r.x, &r.y, &r.z) != 0)
+        return false;
     double a = 0, b = 0, c = 0;
     gc_GnssToDatum(s.datum, o.latitude, o.longitude, o.height, &a, &b, &c);
     gc_Elevation(a, b, c, &r.z);
@@ -101,10 +102,10 @@ Xyz gnss_xyz(const records::GnssObservation& o) {
         apply_local_transform(s.local, &r.x, &r.y);
         ++s.source;
     }
-    r.x = round_mm(r.x);
-    r.y = round_mm(r.y);
-    r.z = round_mm(r.z);
-    return r;
+    out->x = round_mm(r.x);
+    out->y = round_mm(r.y);
+    out->z = round_mm(r.z);
+    return true;
 }
 
 } // namespace olza::tablestore

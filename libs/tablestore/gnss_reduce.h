@@ -17,7 +17,8 @@ void apply_local_transform(const LocalTransform& t, double* x, double* y);
 // Source code of a solution kind and float flag, without the local transform.
 int32_t gnss_source(int32_t solution, int32_t floatFlag);
 
-// Plane (or local) coordinates to the millimetre; sets the current source code.
-Xyz gnss_xyz(const records::GnssObservation& o);
+// Plane (or local) coordinates to the millimetre; sets the current source code. False when the
+// position has none (no coordinate system chosen, or one the position cannot be put into).
+bool gnss_xyz(const records::GnssObservation& o, Xyz* out);
 
 } // namespace olza::tablestore

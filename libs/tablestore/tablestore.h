@@ -34,10 +34,13 @@ TABLESTORE_API int HeiDbPutTs(int log, char kind, int station, int a, int b, dou
 TABLESTORE_API int HeiDbCmpTs(int updateXY, char kind, int station, int a, int b, double instrumentHeight,
                               double targetHeight, char hasDistance, int attribute, double horizontal,
                               double vertical, double slopeDistance);
+// Plane (or local) X, Y, Z of a position: 0 done; -1 the position has no plane coordinates (no
+// coordinate system chosen, or one it cannot be put into), xyz untouched.
 TABLESTORE_API int HeiDbCalGps(const olza::records::GnssObservation* observation, double* xyz);
 // Stores one GNSS observation and its map point: 0 done; 1 stored and placed, but its copy to the
 // safety log was refused; -1 the map store refused it or it could not be made durable; -2 no
-// free automatic number.
+// free automatic number; -3 the position has no plane coordinates (nothing stored).
 TABLESTORE_API int HeiDbPutGps(int log, olza::records::GnssObservation observation);
-// mode 0 X, Y and Z; 1 X and Y; 2 Z; other modes rewrite the point unchanged.
-TABLESTORE_API void HeiDbCmpGps(int mode, olza::records::GnssObservation observation);
+// mode 0 X, Y and Z; 1 X and Y; 2 Z; other modes rewrite the point unchanged. 0 done; -1 the map
+// store refused the point; -3 the position has no plane coordinates (the point left as it was).
+TABLESTORE_API int HeiDbCmpGps(int mode, olza::records::GnssObservation observation);

@@ -172,7 +172,17 @@ void GpsObsDialog::OnRegistration() {
         o.floatFlag = rec.statistics_valid == 0 ? 1 : 0;
     }
     double xyz[3]{};
-    HeiDbCalGps(&o, xyz);
+    if (HeiDbCalGps(&o, xyz) != 0) {
+        // No coordinate system to put the position into: a point at (0, 0) would be a wrong one.
+        m_asking = true;
+        Gnss().pauseWin(1);
+        TMessageBox(u"平面直角座標に変換できません。\n座標系を確認してください。", u"エラー",
+                    MB_OK | MB_ICONHAND);
+        m_asking = false;
+        Gnss().recOff();
+        Gnss().pauseWin(0);
+        return;
+    }
     if (!tableprefs::inside_observation_area(xyz[0], xyz[1])) {
         m_asking = true;
         Gnss().pauseWin(1);

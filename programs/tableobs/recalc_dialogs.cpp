@@ -250,7 +250,7 @@ int GpsRecalcProg::Start() {
     return total;
 }
 
-bool GpsRecalcProg::Next(int*) {
+bool GpsRecalcProg::Next(int* unplaced) {
     GpsRec rec{};
     MapTimeRec time{};
     if (MapdbGps_Red(&rec, &time) != 0)
@@ -265,7 +265,9 @@ bool GpsRecalcProg::Next(int*) {
     o.antennaHeight = rec.antennaHeight;
     o.attribute = rec.attribute;
     o.connect = -1; // the setting
-    HeiDbCmpGps(PlaneTableState::Get().recalc.gpsMode, o);
+    // A position without plane coordinates leaves its point where it was; the closing box counts it.
+    if (HeiDbCmpGps(PlaneTableState::Get().recalc.gpsMode, o) != 0)
+        ++*unplaced;
     return true;
 }
 

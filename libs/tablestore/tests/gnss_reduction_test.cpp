@@ -196,6 +196,33 @@ TEST_F(GnssReduction, RecomputeModes) {
     EXPECT_TRUE(SafetyLog().empty());
 }
 
+// No coordinate system chosen (the surveyor cancelled the question, zone 0): a position has no
+// plane coordinates. Nothing is stored for it, and a recalculation leaves its point where it is.
+TEST_F(GnssReduction, APositionWithoutPlaneCoordinatesIsNeitherStoredNorMoved) {
+    AddPoint(9, 1, 2, 3, true, u"N9");
+    state().zone = 0;
+    double xyz[3] = {7, 7, 7};
+    GnssObservation o = Obs(9);
+    EXPECT_EQ(HeiDbCalGps(&o, xyz), -1);
+    EXPECT_EQ(xyz[0], 7.0);
+    EXPECT_EQ(HeiDbPutGps(1, Obs(5)), -3);
+    EXPECT_EQ(PointId(5), 0);
+    EXPECT_EQ(Count(MapdbGps_GetCnt), 0);
+    EXPECT_TRUE(SafetyLog().empty());
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(HeiDbCmpGps(mode, Obs(9)), -3);
+        MapPntRec p{};
+        ASSERT_TRUE(Point(9, &p));
+        EXPECT_EQ(p.x, 1.0);
+        EXPECT_EQ(p.y, 2.0);
+        EXPECT_EQ(p.z, 3.0);
+    }
+    HeiDbInit(); // the zone of the settings again
+    EXPECT_EQ(HeiDbPutGps(1, Obs(5)), 0);
+    EXPECT_NE(PointId(5), 0);
+}
+
 TEST_F(GnssReduction, FailedStoreWriteIsReportedAndNotLogged) {
     while (Mapdb_Cls() == 0) {
     }

@@ -97,6 +97,37 @@ TEST_F(RegistrationTest, OutsideTheAreaNoDropsTheResultAndStopsTheRegistration) 
     EXPECT_EQ(Points(), 1);
 }
 
+// The question for the coordinate system cancelled at the command's start: a result has no plane
+// coordinates, so nothing is stored (no point at 0, 0), the surveyor is told and the registration
+// stops.
+TEST_F(RegistrationTest, WithoutACoordinateSystemNothingIsStoredAndTheSurveyorIsTold) {
+    SetIntJkn(u"ZahyoKei", 0);
+    int asked = 0;
+    Box seen;
+    for (int i = 0; i < 8; ++i)
+        testkit::on_next_modal([&](HWND w) {
+            if (text_of(w) == u"座標系設定") {
+                ++asked;
+                testkit::press(VK_ESCAPE);
+                return;
+            }
+            seen = {formkit::screen_test::without_line_feeds(text_of(GetDlgItem(w, IDC_TMB_TEXT))),
+                    text_of(w)};
+            testkit::save_screenshot("satplot_registration_without_coordinate_system");
+            testkit::tap(GetDlgItem(w, IDC_TMB_OK));
+            formkit::screen_test::end_if_open(w);
+        });
+    Observe();
+    EXPECT_GT(asked, 0);
+    Notify(321);
+    EXPECT_EQ(seen.text, u"平面直角座標に変換できません。座標系を確認してください。");
+    EXPECT_EQ(seen.caption, u"エラー");
+    EXPECT_EQ(Points(), 0);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(link.recOffs, 1);
+    testkit::forget_pending_answers();
+}
+
 TEST_F(RegistrationTest, UndoRemovesThePointAndRowOfTheLastSuccessfulRegistration) {
     Observe();
     Notify(321);

@@ -358,6 +358,50 @@ TEST_F(RecalcTest, GnssRunConvertsWithTheCurrentZone) {
     EXPECT_EQ(after.z, raised.z) << "XY only";
 }
 
+// The question for the coordinate system cancelled (no system chosen): the GNSS run cannot put a
+// position into plane coordinates, leaves its point where it was and says so in its closing box.
+TEST_F(RecalcTest, GnssRunWithoutACoordinateSystemLeavesThePointsWhereTheyAre) {
+    SetIntJkn(u"SokuchiKei", 0);
+    SetIntJkn(u"GeoHosei", 0);
+    records::GnssObservation o{};
+    o.solution = 1;
+    o.pointNo = 603;
+    o.latitude = 35.7;
+    o.longitude = 139.6;
+    o.height = 60.0;
+    ASSERT_EQ(HeiDbPutGps(0, o), 0);
+    const MapPntRec before = Point(603);
+    SetIntJkn(u"ZahyoKei", 0);
+    const auto cancelSystem = [](HWND question) {
+        EXPECT_EQ(text_of(question), u"座標系設定");
+        testkit::press(VK_ESCAPE);
+    };
+    Box finish;
+    testkit::on_next_modal(cancelSystem); // asked for the screen's datum label
+    testkit::on_next_modal([&](HWND d) {
+        EXPECT_EQ(text_of(d), u"観測座標再計算(GPSデータ)");
+        answer_box(IDC_TMB_OC_OK); // "開始します。"
+        next_screen([&](HWND run) {
+            testkit::on_next_modal(cancelSystem); // asked again as the run starts
+            testkit::on_next_modal([&](HWND box) {
+                finish = {formkit::screen_test::without_line_feeds(text_of(item(box, IDC_TMB_TEXT))),
+                          text_of(box)};
+                tap(item(box, IDC_TMB_OK));
+                formkit::screen_test::end_if_open(box);
+            });
+            for (int i = 0; i < 2000 && IsWindow(run) && IsWindowVisible(run); ++i)
+                testkit::advance(1);
+        });
+        tap(item(d, IDOK));
+    });
+    Command(ID_TABLE_RECALC_GNSS);
+    EXPECT_EQ(finish.text, u"観測座標の再計算を終了しました。再計算できなかったデータ：1件");
+    const MapPntRec after = Point(603);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.z, before.z);
+}
+
 // Each of the GNSS run's update choices, tapped: a map point moved by hand in X, Y and Z gets back
 // only the coordinates the choice names.
 TEST_F(RecalcTest, GnssRunRewritesOnlyWhatItsChoiceNames) {
