@@ -200,6 +200,25 @@ TEST_F(ApaPlane, TypeFilterPassesOverStationsWithoutTheClassAndTheRouteWalksOn) 
     }
 }
 
+// Each class the filter can select, in both station forms: its blocks alone, or nothing when no
+// station has a face-0 foresight of that class.
+TEST_F(ApaPlane, TypeFilterAtEveryClass) {
+    Traverse(Root());
+    SetTypeFilterOn(1);
+    const Lines want[4] = {
+        join({Station10Class0(), Station20()}), {}, join({Station10Class2(), Station30()}), {}};
+    for (int cls = 0; cls < 4; ++cls)
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "class " << cls << " mode " << mode);
+            g_lines.clear();
+            SetTypeFilterIndex(cls);
+            SetStationSendMode(mode);
+            ASSERT_EQ(StartPlaneApa(nullptr, kWork), 0);
+            EXPECT_EQ(Run(StepPlaneApa), 0);
+            EXPECT_EQ(g_lines, want[cls]);
+        }
+}
+
 TEST_F(ApaPlane, ReMeasuredSetIsSetOffByBlockChanges) {
     const JDbNodeLoc a = Station(Root(), 10);
     plane::ObservationRecord b = psight(5, 0, 0, 1, 0.0, 90.0, 1);
