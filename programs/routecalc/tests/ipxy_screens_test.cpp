@@ -313,18 +313,42 @@ TEST_F(IpXyScreens, RefusedWritesAreReportedAndNothingMovesOn) {
 }
 
 TEST_F(IpXyScreens, StartAddedDistanceIsBoundByThePitch) {
-    NewRoute(0, 20);
     struct Case {
         std::u16string_view typed, shown;
-    } cases[] = {{u"-19999.9999", u"-19999.9999"}, {u"-20000", u"-19999.9999"},
-                 {u"199999.9999", u"199999.9999"}, {u"200000", u"199999.9999"}};
-    RunStart([&](HWND s) {
-        EXPECT_EQ(Text(s, IDC_START_ADD), u"0.0000");
-        for (const Case& c : cases) {
-            Enter(s, IDC_START_ADD, c.typed);
-            EXPECT_EQ(Text(s, IDC_START_ADD), c.shown) << std::string(c.typed.begin(), c.typed.end());
-        }
-    });
+    };
+    struct PitchCase {
+        int pitch;
+        std::vector<Case> cases;
+    };
+    // The smallest, a common and the largest pitch the main screen allows.
+    const PitchCase pitches[] = {
+        {1,
+         {{u"-999.9999", u"-999.9999"},
+          {u"-1000", u"-999.9999"},
+          {u"9999.9999", u"9999.9999"},
+          {u"10000", u"9999.9999"}}},
+        {20,
+         {{u"-19999.9999", u"-19999.9999"},
+          {u"-20000", u"-19999.9999"},
+          {u"199999.9999", u"199999.9999"},
+          {u"200000", u"199999.9999"}}},
+        {100,
+         {{u"-99999.9999", u"-99999.9999"},
+          {u"-100000", u"-99999.9999"},
+          {u"999999.9999", u"999999.9999"},
+          {u"1000000", u"999999.9999"}}},
+    };
+    for (const PitchCase& p : pitches) {
+        SCOPED_TRACE(testing::Message() << "pitch " << p.pitch);
+        NewRoute(0, p.pitch);
+        RunStart([&](HWND s) {
+            EXPECT_EQ(Text(s, IDC_START_ADD), u"0.0000");
+            for (const Case& c : p.cases) {
+                Enter(s, IDC_START_ADD, c.typed);
+                EXPECT_EQ(Text(s, IDC_START_ADD), c.shown) << std::string(c.typed.begin(), c.typed.end());
+            }
+        });
+    }
 }
 
 TEST_F(IpXyScreens, StartChecksRunInOrderAndNothingIsStoredUntilTheyPass) {
@@ -364,7 +388,10 @@ TEST_F(IpXyScreens, StartChecksRunInOrderAndNothingIsStoredUntilTheyPass) {
         Enter(s, IDC_BP_NO, u"1");
         Enter(s, IDC_EP_NO, u"2");
         Enter(s, IDC_FIRST_STAKE, u"1001");
-        next_screen([&](HWND elem) { EXPECT_EQ(Text(elem, IDC_COUNTER), u"[1/0]"); Tap(elem, IDC_CMD5); });
+        next_screen([&](HWND elem) {
+            EXPECT_EQ(Text(elem, IDC_COUNTER), u"[1/0]");
+            Tap(elem, IDC_CMD5);
+        });
         Tap(s, IDC_CMD6);
         EXPECT_TRUE(Open(s)) << "<前へ at position 0 returns to the start screen";
     });
