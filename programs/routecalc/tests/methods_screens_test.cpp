@@ -27,7 +27,9 @@ protected:
         SendMessage(s, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
         testkit::pump();
     }
-    static int Chosen(HWND s, int id) { return static_cast<int>(SendMessage(item(s, id), CB_GETCURSEL, 0, 0)); }
+    static int Chosen(HWND s, int id) {
+        return static_cast<int>(SendMessage(item(s, id), CB_GETCURSEL, 0, 0));
+    }
 };
 
 // --- IP method by angle and distance ---
@@ -116,6 +118,37 @@ TEST_F(MethodScreens, OneSidedStartTakesHundredthsOfSeconds) {
     records::RouteStartKata start{};
     ASSERT_EQ(route.GetStartKata(&start), 0);
     EXPECT_DOUBLE_EQ(start.bpDirection, 30.152535);
+}
+
+// The angle fields round what is typed by the angle rounding setting, at each of its methods:
+// cut off, half up, two down three up, round up.
+TEST_F(MethodScreens, AngleFieldsRoundByEachAngleRoundingMethod) {
+    struct Case {
+        int method;
+        const char16_t *whole, *hundredths; // 45°30'30.4" at 4 decimals; 30.152534" at 6
+    };
+    const Case cases[] = {{0, u"45.3030", u"30.152534"},
+                          {1, u"45.3030", u"30.152535"},
+                          {2, u"45.3031", u"30.152535"},
+                          {3, u"45.3031", u"30.152535"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "AngHoho " << c.method);
+        SetIntJkn(u"AngHoho", c.method);
+        NewRoute(0, 20);
+        std::u16string direction, hundredths;
+        Run<IpAngStartDialog>([&](HWND s) {
+            Enter(s, IDC_DIRECTION, u"45.30304");
+            direction = Text(s, IDC_DIRECTION);
+            Tap(s, IDC_CMD1);
+        });
+        EXPECT_EQ(direction, c.whole);
+        Run<KataStartDialog>([&](HWND s) {
+            Enter(s, IDC_DIRECTION, u"30.1525345");
+            hundredths = Text(s, IDC_DIRECTION);
+            Tap(s, IDC_CMD1);
+        });
+        EXPECT_EQ(hundredths, c.hundredths);
+    }
 }
 
 TEST_F(MethodScreens, OneSidedLayoutsFollowTheKindAndKeepTheValues) {
