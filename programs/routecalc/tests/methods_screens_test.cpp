@@ -7,6 +7,8 @@
 #include "programs/routecalc/yoso_screen.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/core/utf.h"
 #include "platform/user/controls/combobox.h"
 
 namespace olza::routecalc {
@@ -260,6 +262,35 @@ TEST_F(MethodScreens, ElementScreenConvertsStationsBothWays) {
     ASSERT_EQ(route.ReadMainPoint(0, &mp), 0);
     EXPECT_EQ(mp.addDist, 240);
     EXPECT_EQ(route.GetHeader().method, records::kMethodElem);
+}
+
+// The station and its remainder at the smallest and the largest pitch: the remainder stays below
+// the pitch and the added distance converts both ways.
+TEST_F(MethodScreens, ElementStationsAtTheSmallestAndLargestPitch) {
+    struct Case {
+        int pitch;
+        const char16_t *added, *station, *plus, *plusMax, *plusOver;
+    };
+    const Case cases[] = {{1, u"245.5", u"245", u"0.5000", u"0.9999", u"1"},
+                          {100, u"12345.6789", u"123", u"45.6789", u"99.9999", u"100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch);
+        NewRoute(0, c.pitch);
+        Run<YosoElemDialog>([&](HWND s) {
+            Enter(s, IDC_START_ADD, c.added);
+            Tap(s, IDC_DIST_MODE);
+            EXPECT_EQ(Text(s, IDC_STATION_NO), c.station);
+            EXPECT_EQ(Text(s, IDC_PLUS), c.plus);
+            Tap(s, IDC_DIST_MODE);
+            EXPECT_EQ(Text(s, IDC_START_ADD), format(u"%.4f", std::stod(to_utf8(c.added))));
+            Tap(s, IDC_DIST_MODE);
+            Enter(s, IDC_PLUS, c.plusMax);
+            EXPECT_EQ(Text(s, IDC_PLUS), c.plusMax);
+            Enter(s, IDC_PLUS, c.plusOver);
+            EXPECT_EQ(Text(s, IDC_PLUS), c.plusMax);
+            Tap(s, IDC_CMD2);
+        });
+    }
 }
 
 TEST_F(MethodScreens, ElementKindsStoreOnlyTheValuesTheyUse) {
