@@ -369,6 +369,42 @@ TEST_F(ViewScreens, SearchSortsNumbersAndHyphenatedNames) {
     EXPECT_EQ(slot, 2);
 }
 
+// The search's other ways out: OK without a row says so and stays, a tap shows the row's place,
+// a double tap answers its slot, and ｷｬﾝｾﾙ answers 2 with the slot as it was.
+TEST_F(ViewScreens, SearchOkWithoutARowDoubleTapAndCancel) {
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
+    Observe(12, u"A", 10);
+    Observe(7, u"B", 20);
+    Observe(30, u"C", 30);
+    int slot = 5; // no row of its own: none selected
+    Box told;
+    std::u16string position;
+    bool stayed = false;
+    {
+        SearchDialog search(w, &slot);
+        next_screen([&](HWND d) {
+            answer_box(IDC_TMB_OK, &told);
+            tap(GetDlgItem(d, IDOK));
+            stayed = IsWindowVisible(d) != FALSE;
+            HWND list = GetDlgItem(d, IDC_GRAB_SEARCH_LIST);
+            tap_header(list, 1); // 7, 12, 30: the row of 7 is the second slot
+            tap_row(list, 0);
+            position = text_of(GetDlgItem(d, IDC_GRAB_POSITION));
+            tap_row(list, 0);
+        });
+        EXPECT_EQ(search.DoModal(), 1);
+    }
+    EXPECT_EQ(told.text, u"データを選択してください。");
+    EXPECT_EQ(told.caption, u"選択エラー");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(position, u"  2/  3");
+    EXPECT_EQ(slot, 1);
+    SearchDialog again(w, &slot);
+    next_screen([](HWND d) { tap(GetDlgItem(d, IDCANCEL)); });
+    EXPECT_EQ(again.DoModal(), 2);
+    EXPECT_EQ(slot, 1);
+}
+
 TEST_F(ViewScreens, SearchOffersNoNewObservationAtNineHundred) {
     ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
     for (int i = 0; i < 899; ++i)
