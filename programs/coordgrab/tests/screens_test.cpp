@@ -187,6 +187,52 @@ TEST_F(ProgramScreens, ARefusedDeletionKeepsTheObservationAndItsPoint) {
     EXPECT_EQ(KakWin_GetPntCrd(5, &x, &y), 0) << "still in the figure";
 }
 
+// The figure: 確認図 shows it, Enter leaves it, × and Esc hide it; a deleted observation's point
+// leaves it at once while the other stays.
+TEST_F(ProgramScreens, TheFigureShowsHidesAndLosesADeletedPoint) {
+    Point(1, u"ST", 100, 200, 10);
+    Point(2, u"BS", 100, 300);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetUpStation(u"1", u"2", false);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    for (const char16_t* no : {u"5", u"6"}) {
+        enter_text(Item(IDC_GRAB_POINT_NO), no);
+        enter_text(Item(IDC_GRAB_HA), no[0] == u'5' ? u"90.0000" : u"45.0000");
+        enter_text(Item(IDC_GRAB_VA), u"90.0000");
+        enter_text(Item(IDC_GRAB_SD), u"50");
+        EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    }
+    HWND observe = GetParent(Item(IDC_GRAB_POSITION));
+    tap(Item(IDC_GRAB_BUTTON2));
+    HWND figure = testkit::find_control(nullptr, IDC_GRAB_FIGURE_AREA);
+    ASSERT_NE(figure, nullptr);
+    figure = GetParent(figure);
+    EXPECT_TRUE(IsWindowVisible(figure));
+    for (int tick = 0; tick < 10; ++tick)
+        testkit::advance(10); // the fill, a point a tick
+    save_screenshot("coordgrab_figure_two_points");
+    SendMessage(figure, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(figure)) << "Enter does nothing";
+    tap(GetDlgItem(figure, IDCANCEL));
+    EXPECT_FALSE(IsWindowVisible(figure)) << "×";
+    tap(Item(IDC_GRAB_BUTTON2));
+    EXPECT_TRUE(IsWindowVisible(figure));
+    SendMessage(figure, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(figure)) << "Esc";
+    EXPECT_TRUE(IsWindow(observe));
+
+    double x = 0, y = 0;
+    tap(Item(IDC_GRAB_BUTTON4)); // <前へ: point 6
+    tap(Item(IDC_GRAB_BUTTON4)); // point 5
+    ASSERT_EQ(text_of(Item(IDC_GRAB_POINT_NO)), u"5");
+    ASSERT_EQ(KakWin_GetPntCrd(5, &x, &y), 0);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON3, IDC_TMB_OC_OK).caption, u"確認");
+    EXPECT_NE(KakWin_GetPntCrd(5, &x, &y), 0) << "gone from the figure";
+    EXPECT_EQ(KakWin_GetPntCrd(6, &x, &y), 0) << "the other stays";
+}
+
 // With the overwrite check on, a sighting recorded to a held number: いいえ keeps the point,
 // the screen says it was not stored, and the sighting itself is recorded.
 TEST_F(ProgramScreens, ADeclinedOverwriteOfTheSightedPointIsSaid) {
