@@ -312,6 +312,44 @@ TEST_F(IpXyScreens, RefusedWritesAreReportedAndNothingMovesOn) {
     EXPECT_EQ(route.IpCount(), 0);
 }
 
+// The coordinate buttons ＢＰ, ＥＰ and ＩＰ open the coordinate entry of their point, and do nothing
+// while the number is empty; the empty IP name takes the default name when it gets the focus.
+TEST_F(IpXyScreens, CoordinateButtonsAndTheDefaultIpName) {
+    NewRoute(0, 20);
+    auto opens = [](HWND s, int button) {
+        std::u16string title;
+        next_screen([&](HWND entry) {
+            title = text_of(entry);
+            tap(GetDlgItem(entry, IDCANCEL));
+        });
+        Tap(s, button);
+        testkit::forget_pending_answers();
+        return title;
+    };
+    RunStart([&](HWND s) {
+        EXPECT_EQ(opens(s, IDC_BP_BUTTON), u"") << "no BP number";
+        EXPECT_EQ(opens(s, IDC_EP_BUTTON), u"") << "no EP number";
+        Enter(s, IDC_BP_NO, u"1");
+        EXPECT_EQ(opens(s, IDC_BP_BUTTON), u"座標入力");
+        Enter(s, IDC_EP_NO, u"2");
+        EXPECT_EQ(opens(s, IDC_EP_BUTTON), u"座標入力");
+        Tap(s, IDC_CMD1);
+    });
+    NewRoute(records::kMethodIpXy);
+    std::u16string name;
+    RunElem([&](HWND s) {
+        EXPECT_EQ(opens(s, IDC_POINT_BUTTON), u"") << "no IP number";
+        Enter(s, IDC_POINT_NO, u"7");
+        SetFocus(item(s, IDC_POINT_NAME));
+        testkit::pump();
+        name = Text(s, IDC_POINT_NAME);
+        EXPECT_EQ(opens(s, IDC_POINT_BUTTON), u"座標入力");
+        Tap(s, IDC_CMD2);
+    });
+    EXPECT_EQ(name, route.GetDefaultIpName());
+    EXPECT_FALSE(name.empty());
+}
+
 TEST_F(IpXyScreens, StartAddedDistanceIsBoundByThePitch) {
     struct Case {
         std::u16string_view typed, shown;
