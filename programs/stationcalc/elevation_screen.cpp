@@ -69,7 +69,7 @@ double ElevationScreen::Compute() {
         SetText(IDC_STATION_EL_Z, u"");
         return records::kStationNone;
     }
-    const double z = StationElevation(formkit::RoundingSettings(), m_elevation.GetVal(), m_ih.GetVal(),
+    const double z = StationElevation(StationWork::Get().rounding, m_elevation.GetVal(), m_ih.GetVal(),
                                       m_th.GetVal(), m_va.GetSec(), m_sd.GetVal());
     SetText(IDC_STATION_EL_Z, format(u"%.3f", z));
     return z;

@@ -96,7 +96,7 @@ void KnownPointScreen::ShowHD() {
         SetText(IDC_STATION_HD, u"");
         return;
     }
-    const formkit::RoundingSettings k;
+    const formkit::RoundingSettings& k = StationWork::Get().rounding;
     const double hd = k.Distance(SightHorizontalDistance(k, m_va.GetSec(), m_sd.GetVal()));
     SetText(IDC_STATION_HD, format(u"%.3f", hd));
 }

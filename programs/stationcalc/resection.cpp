@@ -75,7 +75,7 @@ InstrumentCalls& Instrument() {
     return calls;
 }
 
-int ComputeResection(const std::vector<KnownPointObservation>& list,
+int ComputeResection(const formkit::RoundingSettings& k, const std::vector<KnownPointObservation>& list,
                      NCogoPoint (*knownPoint)(const KnownPointObservation&), Resection* out,
                      std::u16string* message) {
     const int n = std::min(static_cast<int>(list.size()), records::kStationMaxKnownPoints);
@@ -89,7 +89,6 @@ int ComputeResection(const std::vector<KnownPointObservation>& list,
         *message = u"既知点数が２点の場合は、必ず距離を計測してください。";
         return 2;
     }
-    const formkit::RoundingSettings k;
     std::array<NSTNObs, records::kStationMaxKnownPoints> items{};
     int withDistance = 0;
     for (int i = 0; i < n; ++i) {

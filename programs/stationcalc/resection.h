@@ -39,7 +39,7 @@ InstrumentCalls& Instrument();
 // setting than the instrument's now, -1 a failed or out-of-range computation. On failure
 // `message` holds the box's text (captioned "エラー").
 // Over given observations, their known points from `knownPoint` (flags 0: missing).
-int ComputeResection(const std::vector<KnownPointObservation>& list,
+int ComputeResection(const formkit::RoundingSettings& k, const std::vector<KnownPointObservation>& list,
                      NCogoPoint (*knownPoint)(const KnownPointObservation&), Resection* out,
                      std::u16string* message);
 // X, Y (and Z for an elevation point) of the observation's point from the coordinate list.
@@ -49,7 +49,7 @@ inline int ComputeResection(const StationWork& work, Resection* out, std::u16str
     std::vector<KnownPointObservation> list;
     for (int i = 0; i < work.count(); ++i)
         list.push_back(work.ReadKnownPoint(i));
-    return ComputeResection(list, ListedKnownPoint, out, message);
+    return ComputeResection(work.rounding, list, ListedKnownPoint, out, message);
 }
 
 // The checked result made ready to show: Z dropped without bit 1, coordinates rounded, the σ

@@ -40,7 +40,7 @@ BOOL ResidualDialog::OnInitDialog() {
     for (int c = 0; c < 5; ++c)
         m_list.InsertColumn(c, columns[c].title, LVCFMT_LEFT,
                             m_list.GetStringWidth(columns[c].sample) + kPadding);
-    const formkit::RoundingSettings k;
+    const formkit::RoundingSettings& k = StationWork::Get().rounding;
     for (int i = 0; i < m_result.count && i < m_work.count(); ++i) {
         const int no = m_work.ReadKnownPoint(i).pointNo;
         const NSTNResidual& r = m_result.residuals[size_t(i)];

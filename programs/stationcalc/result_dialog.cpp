@@ -64,7 +64,7 @@ BOOL StationResultDialog::OnInitDialog() {
 }
 
 void StationResultDialog::DrawFigure() {
-    const formkit::RoundingSettings k;
+    const formkit::RoundingSettings& k = StationWork::Get().rounding;
     KakWin_Crt();
     KakWin_SetBtn(0);
     KakWin_Lnk(GetSafeHwnd(), IDC_STATION_FIGURE, 0, 0);
@@ -92,7 +92,7 @@ void StationResultDialog::DrawFigure() {
 void StationResultDialog::ShowZ() {
     const double ih = m_ih.IsNull() ? 0.0 : m_ih.GetVal();
     SetText(IDC_STATION_Z_SHOWN,
-            CoordText(formkit::RoundingSettings().Height(m_result.station.station.Z - ih)));
+            CoordText(StationWork::Get().rounding.Height(m_result.station.station.Z - ih)));
     SetText(IDC_STATION_SZ, SigmaText(m_result.station.height_spread));
 }
 
@@ -124,7 +124,7 @@ void StationResultDialog::OnRegister() {
     const NCogoPoint& p = m_result.station.station;
     pointstore::PointValues values{std::array{p.X, p.Y}, std::nullopt};
     if (WithZ())
-        values.z = formkit::RoundingSettings().Height(p.Z - ih);
+        values.z = StationWork::Get().rounding.Height(p.Z - ih);
     if (const int stored = pointstore::put_point(number, typed.GetString(), values); stored < 0) {
         // Declined (the stored point stays) or failed: said, and no station is registered. The
         // list's own refusal has said why.

@@ -23,7 +23,7 @@ bool Available(double v) {
 }
 
 std::u16string CoordText(double v) {
-    return Available(v) ? format(u"%13.*f", int(formkit::RoundingSettings().zhyKeta), v) : u"";
+    return Available(v) ? format(u"%13.*f", int(StationWork::Get().rounding.zhyKeta), v) : u"";
 }
 
 std::u16string SigmaText(double v) {

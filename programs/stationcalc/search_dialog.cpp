@@ -47,7 +47,7 @@ BOOL KnownPointSearchDialog::OnInitDialog() {
     for (int c = 0; c < 8; ++c)
         m_list.InsertColumn(c, columns[c].title, columns[c].format,
                             m_list.GetStringWidth(columns[c].title) + kSearchPadding);
-    const formkit::RoundingSettings k;
+    const formkit::RoundingSettings& k = StationWork::Get().rounding;
     for (int i = 0; i < m_work.count(); ++i) {
         const KnownPointObservation o = m_work.ReadKnownPoint(i);
         const int row = m_list.InsertItem(i, format(u" %d ", i + 1).c_str());

@@ -21,6 +21,7 @@ StationWork& StationWork::Get() {
 
 void StationWork::Load(int programNo, const std::u16string& title, int workNo) {
     formkit::ReportsHeld held;
+    rounding = formkit::RoundingSettings();
     m_part = {workNo, u"", programNo, title, 1};
     m_known.clear();
     m_blocks.clear();

@@ -5,6 +5,7 @@
 
 #include "common/records/station_records.h"
 
+#include "libs/formkit/survey_rounding.h"
 #include "libs/pointstore/pointstore.h"
 
 #include <functional>
@@ -44,6 +45,9 @@ public:
     bool IsDuplicate(int pointNo) const;
     bool SaveElevation(const ElevationObservation& obs);
     bool SaveRegistration(const StationRegistration& reg);
+
+    // The display and rounding settings, read when the program is loaded and kept for its run.
+    formkit::RoundingSettings rounding;
 
     int count() const { return static_cast<int>(m_known.size()); }
     int current = 0;

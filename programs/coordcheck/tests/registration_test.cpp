@@ -261,6 +261,62 @@ TEST_F(Registration, ImportKeepsASetUpThatNamesAPoint) {
     (void)grab;
 }
 
+// The ways the registration takes that the other cases do not: the picker kept open by OK
+// without a row and answered by a double tap, the set-up and points of an earlier work record of
+// the same program, the target height by a double tap on a row, and ﾘｽﾄ削除's selection.
+TEST_F(Registration, ImportOfAnEarlierCheckDoubleTapsAndRemoval) {
+    for (int n : {1, 2, 3, 5})
+        Point(n, u"P", n, n, n);
+    const int source = StoredWork(36, {Check(5, 1.1), Check(3, 1.2)});
+    ASSERT_NO_FATAL_FAILURE(Start());
+    bool pickerStayed = false;
+    std::vector<std::u16string> rows, heights;
+    int afterLast = -2, afterOnly = -2;
+    Register([&](HWND d) {
+        HWND list = item(d, IDC_CHECK_POINT_LIST);
+        next_screen([&](HWND pick) {
+            tap_caption_ok(pick);
+            pickerStayed = IsWindowVisible(pick) != FALSE;
+            HWND works = item(pick, IDC_CHECK_POINT_LIST);
+            tap_row(works, 0);
+            tap_row(works, 0);
+        });
+        tap(item(d, IDC_CHECK_IMPORT));
+        rows = Column(list, 0);
+        // A double tap on the second row: 0.8 for it alone.
+        next_screen([](HWND h) {
+            type_into(item(h, IDC_CHECK_TH), u"0.8");
+            tap_caption_ok(h);
+        });
+        tap_row(list, 1);
+        tap_row(list, 1);
+        testkit::forget_pending_answers();
+        heights = Column(list, 2);
+        tap_row(list, 1);
+        tap(item(d, IDC_CHECK_REMOVE));
+        afterLast = SelectedRow(list);
+        tap(item(d, IDC_CHECK_REMOVE));
+        afterOnly = SelectedRow(list);
+    });
+    EXPECT_TRUE(pickerStayed) << "OK without a row keeps the picker";
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"    5", u"    3"}));
+    EXPECT_EQ(heights, (std::vector<std::u16string>{u"1.100", u"0.800"}));
+    EXPECT_EQ(afterLast, 0) << "the new last row";
+    EXPECT_EQ(afterOnly, -1);
+    // The set-up taken over is written at once, also when the registration is left without OK.
+    WCHAR name[64] = {}, title[64] = {};
+    int program = 0, value = 0, work = 0;
+    for (int n = 1; n <= 999 && work == 0; ++n)
+        if (n != source && JDbPart0inf(n, name, &program, title, &value) == 0 && program == 36)
+            work = n;
+    ASSERT_GT(work, 0);
+    const CheckWork w = Stored(work);
+    EXPECT_EQ(w.count(), 0);
+    EXPECT_EQ(w.setup().stationNo, 1);
+    EXPECT_EQ(w.setup().backsightNo, 2);
+    EXPECT_EQ(w.setup().instrumentHeight, 1.5);
+}
+
 // The check points, the part picker and the results are shown maximised: spread over the screen
 // above the instrument status bar.
 TEST_F(Registration, MaximisedScreensUseTheScreen) {

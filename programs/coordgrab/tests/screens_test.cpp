@@ -187,6 +187,52 @@ TEST_F(ProgramScreens, ARefusedDeletionKeepsTheObservationAndItsPoint) {
     EXPECT_EQ(KakWin_GetPntCrd(5, &x, &y), 0) << "still in the figure";
 }
 
+// The figure: 確認図 shows it, Enter leaves it, × and Esc hide it; a deleted observation's point
+// leaves it at once while the other stays.
+TEST_F(ProgramScreens, TheFigureShowsHidesAndLosesADeletedPoint) {
+    Point(1, u"ST", 100, 200, 10);
+    Point(2, u"BS", 100, 300);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetUpStation(u"1", u"2", false);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    for (const char16_t* no : {u"5", u"6"}) {
+        enter_text(Item(IDC_GRAB_POINT_NO), no);
+        enter_text(Item(IDC_GRAB_HA), no[0] == u'5' ? u"90.0000" : u"45.0000");
+        enter_text(Item(IDC_GRAB_VA), u"90.0000");
+        enter_text(Item(IDC_GRAB_SD), u"50");
+        EXPECT_EQ(TapBox(IDC_GRAB_BUTTON5, IDC_TMB_OK).text, u"");
+    }
+    HWND observe = GetParent(Item(IDC_GRAB_POSITION));
+    tap(Item(IDC_GRAB_BUTTON2));
+    HWND figure = testkit::find_control(nullptr, IDC_GRAB_FIGURE_AREA);
+    ASSERT_NE(figure, nullptr);
+    figure = GetParent(figure);
+    EXPECT_TRUE(IsWindowVisible(figure));
+    for (int tick = 0; tick < 10; ++tick)
+        testkit::advance(10); // the fill, a point a tick
+    save_screenshot("coordgrab_figure_two_points");
+    SendMessage(figure, WM_COMMAND, IDOK, 0);
+    testkit::pump();
+    EXPECT_TRUE(IsWindowVisible(figure)) << "Enter does nothing";
+    tap(GetDlgItem(figure, IDCANCEL));
+    EXPECT_FALSE(IsWindowVisible(figure)) << "×";
+    tap(Item(IDC_GRAB_BUTTON2));
+    EXPECT_TRUE(IsWindowVisible(figure));
+    SendMessage(figure, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_FALSE(IsWindowVisible(figure)) << "Esc";
+    EXPECT_TRUE(IsWindow(observe));
+
+    double x = 0, y = 0;
+    tap(Item(IDC_GRAB_BUTTON4)); // <前へ: point 6
+    tap(Item(IDC_GRAB_BUTTON4)); // point 5
+    ASSERT_EQ(text_of(Item(IDC_GRAB_POINT_NO)), u"5");
+    ASSERT_EQ(KakWin_GetPntCrd(5, &x, &y), 0);
+    EXPECT_EQ(TapBox(IDC_GRAB_BUTTON3, IDC_TMB_OC_OK).caption, u"確認");
+    EXPECT_NE(KakWin_GetPntCrd(5, &x, &y), 0) << "gone from the figure";
+    EXPECT_EQ(KakWin_GetPntCrd(6, &x, &y), 0) << "the other stays";
+}
+
 // With the overwrite check on, a sighting recorded to a held number: いいえ keeps the point,
 // the screen says it was not stored, and the sighting itself is recorded.
 TEST_F(ProgramScreens, ADeclinedOverwriteOfTheSightedPointIsSaid) {
@@ -367,6 +413,42 @@ TEST_F(ViewScreens, SearchSortsNumbersAndHyphenatedNames) {
     EXPECT_EQ(numbersDown, (std::vector<std::u16string>{u"   30", u"   12", u"    7"}));
     EXPECT_EQ(names, (std::vector<std::u16string>{u"12-3", u"12-3-1", u"12-10"}));
     EXPECT_EQ(slot, 2);
+}
+
+// The search's other ways out: OK without a row says so and stays, a tap shows the row's place,
+// a double tap answers its slot, and ｷｬﾝｾﾙ answers 2 with the slot as it was.
+TEST_F(ViewScreens, SearchOkWithoutARowDoubleTapAndCancel) {
+    ASSERT_NO_FATAL_FAILURE(NewWork(1, 2));
+    Observe(12, u"A", 10);
+    Observe(7, u"B", 20);
+    Observe(30, u"C", 30);
+    int slot = 5; // no row of its own: none selected
+    Box told;
+    std::u16string position;
+    bool stayed = false;
+    {
+        SearchDialog search(w, &slot);
+        next_screen([&](HWND d) {
+            answer_box(IDC_TMB_OK, &told);
+            tap(GetDlgItem(d, IDOK));
+            stayed = IsWindowVisible(d) != FALSE;
+            HWND list = GetDlgItem(d, IDC_GRAB_SEARCH_LIST);
+            tap_header(list, 1); // 7, 12, 30: the row of 7 is the second slot
+            tap_row(list, 0);
+            position = text_of(GetDlgItem(d, IDC_GRAB_POSITION));
+            tap_row(list, 0);
+        });
+        EXPECT_EQ(search.DoModal(), 1);
+    }
+    EXPECT_EQ(told.text, u"データを選択してください。");
+    EXPECT_EQ(told.caption, u"選択エラー");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(position, u"  2/  3");
+    EXPECT_EQ(slot, 1);
+    SearchDialog again(w, &slot);
+    next_screen([](HWND d) { tap(GetDlgItem(d, IDCANCEL)); });
+    EXPECT_EQ(again.DoModal(), 2);
+    EXPECT_EQ(slot, 1);
 }
 
 TEST_F(ViewScreens, SearchOffersNoNewObservationAtNineHundred) {

@@ -258,6 +258,30 @@ TEST(CrossCircleLine, Table) {
     }
 }
 
+// Every coordinate digit setting the display allows, half up: B is rounded before use and the
+// midpoint after (at 3 digits B is 1.235, so the midpoint 0.6175 gives 0.618).
+TEST(CrossRounding, ResultsCarryEachCoordinateDigitSetting) {
+    const double expected[] = {1.0, 0.6, 0.62, 0.618, 0.6173};
+    for (int16_t digits = 0; digits <= 4; ++digits) {
+        SCOPED_TRACE(testing::Message() << "ZhyKeta " << digits);
+        const Rounding r{0, digits, 1, 3, 1};
+        std::vector<double> xs(1), ys(1);
+        ASSERT_EQ(CalcDivideLine(r, {0, 0}, {1.23456, 0}, 2, xs.data(), ys.data()), 0);
+        EXPECT_NEAR(xs[0], expected[digits], kHair);
+    }
+}
+
+// A length digit setting of 0 rounds a radius to whole metres: circles of 5.4 m and 5.4 m whose
+// centres are 10 m apart touch as two 5 m circles.
+TEST(CrossRounding, RadiiTakeTheLengthSettingOfWholeMetres) {
+    const Rounding metres{0, 4, 1, 0, 1};
+    TwoPointResult r;
+    ASSERT_EQ(CalcTwoCircle(metres, {0, 0}, 5.4, {10, 0}, 5.4, &r), 0);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_NEAR(r.x1, 5, kHair);
+    EXPECT_NEAR(r.y1, 0, kHair);
+}
+
 TEST(CrossRounding, FloatingCoordinatesStayUnrounded) {
     const Rounding floating{1, 4, 1, 3, 1};
     std::vector<double> xs(2), ys(2);

@@ -312,19 +312,81 @@ TEST_F(IpXyScreens, RefusedWritesAreReportedAndNothingMovesOn) {
     EXPECT_EQ(route.IpCount(), 0);
 }
 
-TEST_F(IpXyScreens, StartAddedDistanceIsBoundByThePitch) {
+// The coordinate buttons ＢＰ, ＥＰ and ＩＰ open the coordinate entry of their point, and do nothing
+// while the number is empty; the empty IP name takes the default name when it gets the focus.
+TEST_F(IpXyScreens, CoordinateButtonsAndTheDefaultIpName) {
     NewRoute(0, 20);
+    auto opens = [](HWND s, int button) {
+        std::u16string title;
+        next_screen([&](HWND entry) {
+            title = text_of(entry);
+            tap(GetDlgItem(entry, IDCANCEL));
+        });
+        Tap(s, button);
+        testkit::forget_pending_answers();
+        return title;
+    };
+    RunStart([&](HWND s) {
+        EXPECT_EQ(opens(s, IDC_BP_BUTTON), u"") << "no BP number";
+        EXPECT_EQ(opens(s, IDC_EP_BUTTON), u"") << "no EP number";
+        Enter(s, IDC_BP_NO, u"1");
+        EXPECT_EQ(opens(s, IDC_BP_BUTTON), u"座標入力");
+        Enter(s, IDC_EP_NO, u"2");
+        EXPECT_EQ(opens(s, IDC_EP_BUTTON), u"座標入力");
+        Tap(s, IDC_CMD1);
+    });
+    NewRoute(records::kMethodIpXy);
+    std::u16string name;
+    RunElem([&](HWND s) {
+        EXPECT_EQ(opens(s, IDC_POINT_BUTTON), u"") << "no IP number";
+        Enter(s, IDC_POINT_NO, u"7");
+        SetFocus(item(s, IDC_POINT_NAME));
+        testkit::pump();
+        name = Text(s, IDC_POINT_NAME);
+        EXPECT_EQ(opens(s, IDC_POINT_BUTTON), u"座標入力");
+        Tap(s, IDC_CMD2);
+    });
+    EXPECT_EQ(name, route.GetDefaultIpName());
+    EXPECT_FALSE(name.empty());
+}
+
+TEST_F(IpXyScreens, StartAddedDistanceIsBoundByThePitch) {
     struct Case {
         std::u16string_view typed, shown;
-    } cases[] = {{u"-19999.9999", u"-19999.9999"}, {u"-20000", u"-19999.9999"},
-                 {u"199999.9999", u"199999.9999"}, {u"200000", u"199999.9999"}};
-    RunStart([&](HWND s) {
-        EXPECT_EQ(Text(s, IDC_START_ADD), u"0.0000");
-        for (const Case& c : cases) {
-            Enter(s, IDC_START_ADD, c.typed);
-            EXPECT_EQ(Text(s, IDC_START_ADD), c.shown) << std::string(c.typed.begin(), c.typed.end());
-        }
-    });
+    };
+    struct PitchCase {
+        int pitch;
+        std::vector<Case> cases;
+    };
+    // The smallest, a common and the largest pitch the main screen allows.
+    const PitchCase pitches[] = {
+        {1,
+         {{u"-999.9999", u"-999.9999"},
+          {u"-1000", u"-999.9999"},
+          {u"9999.9999", u"9999.9999"},
+          {u"10000", u"9999.9999"}}},
+        {20,
+         {{u"-19999.9999", u"-19999.9999"},
+          {u"-20000", u"-19999.9999"},
+          {u"199999.9999", u"199999.9999"},
+          {u"200000", u"199999.9999"}}},
+        {100,
+         {{u"-99999.9999", u"-99999.9999"},
+          {u"-100000", u"-99999.9999"},
+          {u"999999.9999", u"999999.9999"},
+          {u"1000000", u"999999.9999"}}},
+    };
+    for (const PitchCase& p : pitches) {
+        SCOPED_TRACE(testing::Message() << "pitch " << p.pitch);
+        NewRoute(0, p.pitch);
+        RunStart([&](HWND s) {
+            EXPECT_EQ(Text(s, IDC_START_ADD), u"0.0000");
+            for (const Case& c : p.cases) {
+                Enter(s, IDC_START_ADD, c.typed);
+                EXPECT_EQ(Text(s, IDC_START_ADD), c.shown) << std::string(c.typed.begin(), c.typed.end());
+            }
+        });
+    }
 }
 
 TEST_F(IpXyScreens, StartChecksRunInOrderAndNothingIsStoredUntilTheyPass) {
@@ -364,7 +426,10 @@ TEST_F(IpXyScreens, StartChecksRunInOrderAndNothingIsStoredUntilTheyPass) {
         Enter(s, IDC_BP_NO, u"1");
         Enter(s, IDC_EP_NO, u"2");
         Enter(s, IDC_FIRST_STAKE, u"1001");
-        next_screen([&](HWND elem) { EXPECT_EQ(Text(elem, IDC_COUNTER), u"[1/0]"); Tap(elem, IDC_CMD5); });
+        next_screen([&](HWND elem) {
+            EXPECT_EQ(Text(elem, IDC_COUNTER), u"[1/0]");
+            Tap(elem, IDC_CMD5);
+        });
         Tap(s, IDC_CMD6);
         EXPECT_TRUE(Open(s)) << "<前へ at position 0 returns to the start screen";
     });

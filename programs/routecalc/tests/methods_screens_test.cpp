@@ -7,6 +7,8 @@
 #include "programs/routecalc/yoso_screen.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/format.h"
+#include "platform/core/utf.h"
 #include "platform/user/controls/combobox.h"
 
 namespace olza::routecalc {
@@ -27,7 +29,9 @@ protected:
         SendMessage(s, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
         testkit::pump();
     }
-    static int Chosen(HWND s, int id) { return static_cast<int>(SendMessage(item(s, id), CB_GETCURSEL, 0, 0)); }
+    static int Chosen(HWND s, int id) {
+        return static_cast<int>(SendMessage(item(s, id), CB_GETCURSEL, 0, 0));
+    }
 };
 
 // --- IP method by angle and distance ---
@@ -116,6 +120,37 @@ TEST_F(MethodScreens, OneSidedStartTakesHundredthsOfSeconds) {
     records::RouteStartKata start{};
     ASSERT_EQ(route.GetStartKata(&start), 0);
     EXPECT_DOUBLE_EQ(start.bpDirection, 30.152535);
+}
+
+// The angle fields round what is typed by the angle rounding setting, at each of its methods:
+// cut off, half up, two down three up, round up.
+TEST_F(MethodScreens, AngleFieldsRoundByEachAngleRoundingMethod) {
+    struct Case {
+        int method;
+        const char16_t *whole, *hundredths; // 45°30'30.4" at 4 decimals; 30.152534" at 6
+    };
+    const Case cases[] = {{0, u"45.3030", u"30.152534"},
+                          {1, u"45.3030", u"30.152535"},
+                          {2, u"45.3031", u"30.152535"},
+                          {3, u"45.3031", u"30.152535"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "AngHoho " << c.method);
+        SetIntJkn(u"AngHoho", c.method);
+        NewRoute(0, 20);
+        std::u16string direction, hundredths;
+        Run<IpAngStartDialog>([&](HWND s) {
+            Enter(s, IDC_DIRECTION, u"45.30304");
+            direction = Text(s, IDC_DIRECTION);
+            Tap(s, IDC_CMD1);
+        });
+        EXPECT_EQ(direction, c.whole);
+        Run<KataStartDialog>([&](HWND s) {
+            Enter(s, IDC_DIRECTION, u"30.1525345");
+            hundredths = Text(s, IDC_DIRECTION);
+            Tap(s, IDC_CMD1);
+        });
+        EXPECT_EQ(hundredths, c.hundredths);
+    }
 }
 
 TEST_F(MethodScreens, OneSidedLayoutsFollowTheKindAndKeepTheValues) {
@@ -227,6 +262,35 @@ TEST_F(MethodScreens, ElementScreenConvertsStationsBothWays) {
     ASSERT_EQ(route.ReadMainPoint(0, &mp), 0);
     EXPECT_EQ(mp.addDist, 240);
     EXPECT_EQ(route.GetHeader().method, records::kMethodElem);
+}
+
+// The station and its remainder at the smallest and the largest pitch: the remainder stays below
+// the pitch and the added distance converts both ways.
+TEST_F(MethodScreens, ElementStationsAtTheSmallestAndLargestPitch) {
+    struct Case {
+        int pitch;
+        const char16_t *added, *station, *plus, *plusMax, *plusOver;
+    };
+    const Case cases[] = {{1, u"245.5", u"245", u"0.5000", u"0.9999", u"1"},
+                          {100, u"12345.6789", u"123", u"45.6789", u"99.9999", u"100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch);
+        NewRoute(0, c.pitch);
+        Run<YosoElemDialog>([&](HWND s) {
+            Enter(s, IDC_START_ADD, c.added);
+            Tap(s, IDC_DIST_MODE);
+            EXPECT_EQ(Text(s, IDC_STATION_NO), c.station);
+            EXPECT_EQ(Text(s, IDC_PLUS), c.plus);
+            Tap(s, IDC_DIST_MODE);
+            EXPECT_EQ(Text(s, IDC_START_ADD), format(u"%.4f", std::stod(to_utf8(c.added))));
+            Tap(s, IDC_DIST_MODE);
+            Enter(s, IDC_PLUS, c.plusMax);
+            EXPECT_EQ(Text(s, IDC_PLUS), c.plusMax);
+            Enter(s, IDC_PLUS, c.plusOver);
+            EXPECT_EQ(Text(s, IDC_PLUS), c.plusMax);
+            Tap(s, IDC_CMD2);
+        });
+    }
 }
 
 TEST_F(MethodScreens, ElementKindsStoreOnlyTheValuesTheyUse) {

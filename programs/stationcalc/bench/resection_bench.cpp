@@ -50,8 +50,9 @@ void BM_Resection9(benchmark::State& state) {
     }
     Resection r;
     std::u16string message;
+    const formkit::RoundingSettings k;
     for (auto _ : state) {
-        if (ComputeResection(list, Lookup, &r, &message) != 0)
+        if (ComputeResection(k, list, Lookup, &r, &message) != 0)
             state.SkipWithError("resection failed");
         benchmark::DoNotOptimize(r);
     }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Resection r;
     std::u16string message;
-    if (ComputeResection(list, FromInput, &r, &message) == 0 &&
+    if (ComputeResection(olza::formkit::RoundingSettings(), list, FromInput, &r, &message) == 0 &&
         !(std::isfinite(r.station.station.X) && std::isfinite(r.station.station.Y)))
         __builtin_trap();
     return 0;

@@ -44,6 +44,7 @@ protected:
         SetIntJkn(u"DisKeta", 3);
         SetIntJkn(u"DisHoho", 1);
         SetIntJkn(u"SinKeta", 0); // trigonometric values not rounded
+        w.rounding = formkit::RoundingSettings();
         saved = Instrument();
         // Zenith convention; plain reductions.
         Instrument() = {[](int s) { return s; },

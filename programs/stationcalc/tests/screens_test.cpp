@@ -75,6 +75,17 @@ protected:
     }
 };
 
+// The rounding settings are those the program was loaded with: a change made while it runs
+// waits for the next start.
+TEST_F(ProgramScreens, RoundingSettingsKeptFromStart) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    tap(Item(IDC_STATION_XYZ));
+    SetIntJkn(u"DisKeta", 0);
+    Key(Sighting(1, true, false));
+    EXPECT_NEAR(std::stod(to_utf8(text_of(Item(IDC_STATION_HD)))), std::hypot(80.0, 30.0), 0.002)
+        << "rounded to the 3 digits set at start, not the whole metres set since";
+}
+
 TEST_F(ProgramScreens, KeyedObservationsDuplicateRefusedOwnNumberAccepted) {
     ASSERT_NO_FATAL_FAILURE(Start());
     save_screenshot("stationcalc_menu");
