@@ -33,15 +33,15 @@ private:
     HCURSOR m_cursor;
 };
 
-// One record onto the map; false when skipped or not written.
-bool plot_record(int record, bool overwrite) {
+// One record onto the map, counted as written or refused (a skipped one is neither).
+void plot_record(int record, bool overwrite, PlotResult* result) {
     MapPntRec p{};
     int number = 0;
     if (JZaGetNo(record, &number) != 0)
-        return false;
+        return;
     int32_t id = 0;
     if (!overwrite && MapdbPnt_GetId(number, &id) == 0)
-        return false;
+        return;
     WCHAR name[64]{};
     JZaGetName(record, name);
     // The list pads names with blanks; the map keeps the name itself.
@@ -50,7 +50,7 @@ bool plot_record(int record, bool overwrite) {
     p.number = number;
     text.copy(p.name, std::size(p.name) - 1);
     if (JZaGetXY(record, &p.x, &p.y) != 0)
-        return false;
+        return;
     if (JZaHasZ(record) == 0 && JZaGetZ(record, &p.z) == 0)
         p.zKnown = 1;
     else
@@ -58,33 +58,33 @@ bool plot_record(int record, bool overwrite) {
     p.mark = 81;
     p.colour = 32;
     id = 0;
-    return MapdbPnt_Put(&id, p) == 0;
+    ++(MapdbPnt_Put(&id, p) == 0 ? result->written : result->refused);
 }
 
 constexpr int kWithXY = 2;
 
 } // namespace
 
-int plot_all_survey_points(bool overwrite) {
+PlotResult plot_all_survey_points(bool overwrite) {
     PlotRun run;
-    int written = 0;
+    PlotResult result;
     for (int r = JZaFindFirst(kWithXY); r >= 0; r = JZaFindNext(r, kWithXY))
-        written += plot_record(r, overwrite) ? 1 : 0;
-    return written;
+        plot_record(r, overwrite, &result);
+    return result;
 }
 
-int plot_survey_range(int first, int last, bool overwrite) {
+PlotResult plot_survey_range(int first, int last, bool overwrite) {
     if (last < first)
         std::swap(first, last);
     PlotRun run;
-    int written = 0;
+    PlotResult result;
     for (int n = first; n <= last; ++n) {
         const int r = JZaSearchNo(n);
         double x = 0, y = 0;
         if (r >= 0 && JZaGetXY(r, &x, &y) == 0)
-            written += plot_record(r, overwrite) ? 1 : 0;
+            plot_record(r, overwrite, &result);
     }
-    return written;
+    return result;
 }
 
 } // namespace olza::plot

@@ -4,9 +4,15 @@
 
 namespace olza::plot {
 
-// Every coordinate record with XY; the number of points written.
-int plot_all_survey_points(bool overwrite);
+// What a run did: the points written and the writes the map store refused.
+struct PlotResult {
+    int written = 0;
+    int refused = 0;
+};
+
+// Every coordinate record with XY.
+PlotResult plot_all_survey_points(bool overwrite);
 // The numbers first..last (either order) that the list has with XY.
-int plot_survey_range(int first, int last, bool overwrite);
+PlotResult plot_survey_range(int first, int last, bool overwrite);
 
 } // namespace olza::plot

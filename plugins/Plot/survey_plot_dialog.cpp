@@ -5,6 +5,7 @@
 #include "plugins/Plot/survey_plot.h"
 
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/tableprefs/tableprefs.h"
 #include "platform/core/constants.h"
@@ -102,7 +103,7 @@ BOOL SurveyPlotDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void SurveyPlotDialog::Plot() {
     const bool overwrite = IsDlgButtonChecked(IDC_PLOT_OVERWRITE) == BST_CHECKED;
     if (!RangeMode()) {
-        plot_all_survey_points(overwrite);
+        TellRefused(plot_all_survey_points(overwrite));
         post_close();
         return;
     }
@@ -111,10 +112,16 @@ void SurveyPlotDialog::Plot() {
         return;
     }
     const int first = m_start.GetVal();
-    plot_survey_range(first, m_end.IsNull() ? first : m_end.GetVal(), overwrite);
+    TellRefused(plot_survey_range(first, m_end.IsNull() ? first : m_end.GetVal(), overwrite));
     m_start.SetVal(kNoInt);
     m_end.SetVal(kNoInt);
     m_start.SetFocus();
+}
+
+// Points the map store would not take are missing from the map: the surveyor is told once a run.
+void SurveyPlotDialog::TellRefused(const PlotResult& result) {
+    if (result.refused > 0)
+        formkit::WriteErrorBox(m_hWnd);
 }
 
 void SurveyPlotDialog::OnCancel() {

@@ -4,6 +4,7 @@
 
 #include "libs/formkit/tdialog.h"
 #include "libs/formkit/tedit_number.h"
+#include "plugins/Plot/survey_plot.h"
 
 namespace olza::plot {
 
@@ -25,6 +26,7 @@ private:
     bool RangeMode() const;
     void ShowRange(bool on);
     void Plot();
+    void TellRefused(const PlotResult& result);
 
     TEditInt m_start;
     TEditInt m_end;

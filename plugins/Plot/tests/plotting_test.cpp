@@ -281,6 +281,38 @@ TEST_F(SurveyPlotTest, AllPlotsEveryPointWithXYDrawsOnceAndEnds) {
     EXPECT_EQ(CmdSetting(u"OverWrite"), u"1");
 }
 
+// A run whose points the map store will not take tells the surveyor once, in either mode; the
+// range mode stays open for the next range and the "all" mode still ends.
+TEST_F(SurveyPlotTest, RefusedWritesAreTold) {
+    for (const bool range : {true, false}) {
+        SCOPED_TRACE(range);
+        SetCmdJkn(u"PlotMode", range ? u"1" : u"0");
+        Launch(kSurveyPlot);
+        HWND d = Window(u"測量プロット");
+        ASSERT_TRUE(Visible(d));
+        if (range) {
+            SetText(d, IDC_PLOT_START, u"10");
+            SetText(d, IDC_PLOT_END, u"12");
+        }
+        Box seen;
+        answer_box(IDC_TMB_OK, &seen);
+        Mapdb_Lck(); // the store refuses every write until it is opened again
+        ASSERT_EQ(Mapdb_Cls(), 0);
+        Click(d, IDC_PLOT_STORE);
+        ASSERT_EQ(Mapdb_Opn(0), 0);
+        EXPECT_EQ(seen.caption, u"書き込みエラー");
+        MapPntRec p{};
+        EXPECT_FALSE(Point(10, &p));
+        if (range) {
+            EXPECT_TRUE(Visible(d));
+            Cancel(d);
+        } else {
+            EXPECT_EQ(AnyWindow(u"測量プロット"), nullptr);
+        }
+        pump();
+    }
+}
+
 class PointInfoTest : public PlotTest {
 protected:
     HWND Pick(int number) {

@@ -523,6 +523,7 @@ TEST_F(SetObsObservationScreen, SignAndMaterialPickedFromTheClassLists) {
         title = text_of(dialog);
         signs = ReadClassList(dialog, IDC_CL_SIGN);
         materials = ReadClassList(dialog, IDC_CL_MATERIAL);
+        testkit::expect_reads_whole(dialog); // no strip of the screen below at its side
         save_screenshot("ctrlobs_class_lists");
         TapRow(dialog, IDC_CL_MATERIAL, 11);
         SendMessage(dialog, WM_COMMAND, IDOK, 0);

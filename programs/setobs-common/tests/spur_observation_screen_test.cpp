@@ -14,6 +14,7 @@
 #include "platform/core/format.h"
 #include "platform/device/sound.h"
 #include "platform/kernel/utf.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 
@@ -372,6 +373,7 @@ TEST_F(SetObsSpurScreen, BoundaryClassListsFromTheMaterialButton) {
         title = text_of(dialog);
         signs = ReadClassList(dialog, IDC_SCL_SIGN);
         materials = ReadClassList(dialog, IDC_SCL_MATERIAL);
+        testkit::expect_reads_whole(dialog); // no strip of the screen below at its side
         save_screenshot("spurobs_352_class_lists");
         TapRow(dialog, IDC_SCL_SIGN, 2);
         TapRow(dialog, IDC_SCL_MATERIAL, 11);

@@ -19,6 +19,7 @@
 #include "libs/tablestore/tablestore.h"
 #include "platform/device/sound.h"
 #include "platform/screen/screen.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/focus.h"
@@ -960,6 +961,8 @@ TEST_F(FigureListTest, ChangeScreenFillsTheScreen) {
         GetWindowRect(members, &rows);
         EXPECT_LE(table.bottom, stamp.top);
         EXPECT_LE(stamp.bottom, rows.top);
+        // The update time reads whole on one line beside its label.
+        testkit::expect_reads_whole(d);
         save_screenshot("tableobs_list_figure_change_screen");
         SendMessage(d, WM_COMMAND, IDCANCEL, 0);
     });
@@ -1010,6 +1013,8 @@ TEST_F(FigureListTest, LargeFiguresKeepTheirUnlistedMembers) {
         EXPECT_EQ(row_count(members), 150);
         tap_row(members, 0);
         tap(item(d, IDC_TABLE_LIST_DELETE));
+        EXPECT_EQ(text_of(item(d, IDC_TABLE_LIST_COUNT)), u"149点");
+        testkit::expect_reads_whole(d); // a three-digit count beside the update time
         tap_caption_ok(d);
     });
     tap(item(window, IDC_TABLE_LIST_CHANGE));
