@@ -6,6 +6,7 @@
 
 #include "plugins/Plot/computed_point.h"
 #include "plugins/Plot/plugin_state.h"
+#include "platform/testkit/screen_layout.h"
 
 namespace olza::plot::testing {
 namespace {
@@ -21,6 +22,7 @@ TEST_F(PickingTest, FourPointPromptsBackAndLines) {
     HWND pick = Window(u"４点交点");
     ASSERT_TRUE(Visible(pick));
     testkit::save_screenshot("plot_pick_four_point");
+    testkit::expect_reads_whole(pick);
     struct Step {
         int tap; // point number tapped, 0 for "1点戻る"
         const char16_t* prompt;
