@@ -5,6 +5,7 @@
 #include "outside/charmap/charmap.h"
 #include "platform/core/errors.h"
 
+#include <atomic>
 #include <new>
 #include <optional>
 #include <vector>
@@ -212,13 +213,24 @@ int IniGetNumber(std::u16string_view section, std::u16string_view key, int defau
     return parse_int(text);
 }
 
+namespace {
+std::atomic<unsigned> s_failedPuts{0};
+} // namespace
+
 IniPut IniPutEntry(std::u16string_view section, std::u16string_view key, std::u16string_view text,
                    std::u16string_view path, const IniLines& lines) {
+    IniPut where = IniPut::failed;
     try {
-        return put_text(section, key, text, path, lines);
+        where = put_text(section, key, text, path, lines);
     } catch (const std::bad_alloc&) {
-        return IniPut::failed;
     }
+    if (where == IniPut::failed)
+        ++s_failedPuts;
+    return where;
+}
+
+unsigned IniFailedPuts() {
+    return s_failedPuts.load();
 }
 
 int IniPutText(std::u16string_view section, std::u16string_view key, std::u16string_view text,

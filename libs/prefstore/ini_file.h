@@ -45,4 +45,8 @@ enum class IniPut {
 IniPut IniPutEntry(std::u16string_view section, std::u16string_view key, std::u16string_view text,
                    std::u16string_view path, const IniLines& lines = {});
 
+// How many writes have failed since the library was loaded: a screen that writes several entries
+// compares it before and after, since the setters' results cannot tell a failure.
+unsigned IniFailedPuts();
+
 } // namespace olza::jkn

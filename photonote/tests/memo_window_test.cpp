@@ -576,4 +576,38 @@ TEST_F(MemoWindowTest, AFailedSaveSaysSoAndKeepsTheChanges) {
         u"\\Disk\\gone\\memo.png");
 }
 
+// The four chooser buttons other than the colour: each tap opens its chooser, the cell taken
+// becomes the library's value, and a cancelled chooser keeps the value.
+TEST_F(MemoWindowTest, EveryChooserButtonSetsItsValueByATap) {
+    run([&](RecordingDlg& d) {
+        const auto& lib = memo_library();
+        struct Case {
+            int cell;   // the tool box cell that shows the button
+            int button;
+            int chosen; // the chooser's cell taken
+            int (*get)();
+            int value;  // what the library then holds
+        } cases[] = {
+            {1, IDC_LINE, 4, lib.GetWidth, 5},        // widths from 1
+            {2, IDC_ERASE, 6, lib.GetEraseSize, 7},   // sizes from 1
+            {3, IDC_STAMP, 7, lib.GetStamp, 7},
+            {3, IDC_STAMP_SIZE, 2, lib.GetStampSize, 2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            press_cell(d, c.cell);
+            tk::pump();
+            ASSERT_TRUE(::IsWindowVisible(item(d, c.button)));
+            tk::on_next_modal([&](HWND chooser) {
+                tk::tap(tk::find_control(chooser, IDC_PHOTONOTE_CELL0 + c.chosen));
+            });
+            tk::tap(item(d, c.button));
+            EXPECT_EQ(call(c.get, -1), c.value);
+            tk::on_next_modal([](HWND chooser) { tk::tap(tk::find_control(chooser, IDCANCEL)); });
+            tk::tap(item(d, c.button));
+            EXPECT_EQ(call(c.get, -1), c.value) << "a cancelled chooser keeps the value";
+        }
+    });
+}
+
 } // namespace

@@ -70,7 +70,10 @@ void DataPairDialog::Row(const std::u16string& label, const std::u16string& valu
     AddRow(m_list, label, value);
 }
 
+// The values take the width their widest text needs and the labels what is left, so that the
+// numbers read whole beside their labels without scrolling sideways.
 void DataPairDialog::End() {
+    formkit::FitColumnsToTexts(m_list.GetSafeHwnd(), 0);
     m_list.SetRedraw(TRUE);
     m_list.Invalidate();
 }

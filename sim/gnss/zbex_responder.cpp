@@ -55,9 +55,23 @@ void ZbexResponder::handle(std::vector<uint8_t>& out) {
     case 0x35:
         answer(0x55, {0x11, 0, 0, 0}, out);
         break;
-    case 0x2C:
-        answer(0x4C, std::vector<uint8_t>(17, 0), out);
+    case 0x2C: {
+        // Dynamics code, then the elevation mask and three more floats; the answer reports what
+        // the receiver took.
+        std::vector<uint8_t> p(m_frame.begin() + 1, m_frame.end());
+        p.resize(17, 0);
+        uint32_t raw = 0;
+        for (size_t i = 1; i < 5; ++i)
+            raw = raw << 8 | p[i];
+        float mask = 0;
+        std::memcpy(&mask, &raw, sizeof mask);
+        m_mask = std::max(mask, s.lowest_mask_degrees * 0.017453292f);
+        d.push_back(p[0]);
+        f32(d, m_mask);
+        d.insert(d.end(), p.begin() + 5, p.end());
+        answer(0x4C, d, out);
         break;
+    }
     case 0x62: {
         int index = std::min<int>(std::max(m_positions - 1, 0), static_cast<int>(s.modes.size()) - 1);
         answer(0x82, {s.modes.empty() ? uint8_t{0} : s.modes[static_cast<size_t>(index)], 0, 0, 0}, out);

@@ -15,6 +15,9 @@ struct ZbexScenario {
     uint8_t used = 6;
     float pdop = 1.8f, hdop = 0.9f, vdop = 1.5f;
     float battery = 12.0f; // the fifth analog reading
+    // The receiver takes no elevation mask below this (degrees); its operating parameters report
+    // the mask it holds.
+    float lowest_mask_degrees = 0.0f;
 };
 
 class ZbexResponder : public Responder {
@@ -27,6 +30,8 @@ public:
     // Ids of the frames received, in order.
     const std::vector<uint8_t>& commands() const { return m_commands; }
     int position_requests() const { return m_positions; }
+    // The elevation mask the receiver holds, radians.
+    float elevation_mask() const { return m_mask; }
 
 private:
     void answer(uint8_t id, const std::vector<uint8_t>& data, std::vector<uint8_t>& out);
@@ -40,6 +45,7 @@ private:
     bool m_in_frame = false, m_dle = false;
     std::vector<uint8_t> m_commands;
     int m_positions = 0;
+    float m_mask = 0.17453292f; // 10 degrees
 };
 
 } // namespace gnsssim

@@ -55,7 +55,8 @@ EditScreen::EditScreen(UINT id, UINT progressId, const char16_t* progressTitle)
 
 BOOL EditScreen::OnInitDialog() {
     TDialog::OnInitDialog();
-    m_progress.Create(m_progressId, nullptr);
+    // Owned by the screen: it stays in front of it, and when it goes the activation comes back here.
+    m_progress.Create(m_progressId, this);
     m_progress.SetTitle(m_progressTitle);
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
@@ -81,10 +82,12 @@ void EditScreen::OnTimer(UINT_PTR id) {
 void EditScreen::End(const char16_t* run, const std::u16string& text, const char16_t* caption, UINT flags) {
     KillTimer(m_timer);
     m_timer = 0;
-    m_progress.ShowWindow(SW_HIDE);
     // The box says what became of the points: it comes once that is on the disk.
     const bool written = FinishRun();
+    // Enabled before the progress window goes: a disabled screen cannot take the activation, which
+    // would pass to the main window, and that would stand in front of the screen under its box.
     EnableWindow(TRUE);
+    m_progress.ShowWindow(SW_HIDE);
     if (written)
         TMessageBox(text.c_str(), caption, flags);
     else

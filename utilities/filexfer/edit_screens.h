@@ -45,9 +45,9 @@ protected:
     virtual bool FinishRun() = 0;
     virtual void Finished() = 0;
     void Begin(int count);
-    // Timer off, window hidden, the run's writes ended and on the disk, then the box (the one
-    // saying the files could not be written, when they could not), the screen enabled. `run`:
-    // the run's name in that box ("座標複写").
+    // Timer off, the run's writes ended and on the disk, the screen enabled and the window
+    // hidden, then the box (the one saying the files could not be written, when they could not).
+    // `run`: the run's name in that box ("座標複写").
     void End(const char16_t* run, const std::u16string& text, const char16_t* caption, UINT flags);
     // End with the box of a run whose write the store's files refused.
     void EndNotWritten(const char16_t* run);

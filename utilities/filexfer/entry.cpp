@@ -25,7 +25,11 @@ void ResetCoordinateArea(HWND host) {
     if (TMessageBox(host, u"登録されている座標、点名を\nすべて消去します。\nよろしいですか？",
                     u"座標領域初期化", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
-    JZaReset();
+    // A list the disk would not take is not reported as emptied.
+    if (JZaReset() != 0) {
+        TMessageBox(host, u"座標領域の初期化に失敗しました。", u"初期化エラー", MB_ICONSTOP);
+        return;
+    }
     TMessageBox(host, u"初期化を終了しました。", u"初期化終了", MB_ICONINFORMATION);
 }
 

@@ -126,10 +126,13 @@ void ReceiverSignalScreen::OnTabChange(NMHDR*, LRESULT* result) {
 void ReceiverSignalScreen::OnOK() {
     const int l2c[2] = {IDC_SIG_BASE_L2C, IDC_SIG_ROVER_L2C};
     const int glonass[2] = {IDC_SIG_BASE_GLONASS, IDC_SIG_ROVER_GLONASS};
-    for (int k : {kBase, kRover}) {
-        SetGpsTrack(k, (Checked(*this, l2c[k]) ? 1 : 0) + (Checked(*this, glonass[k]) ? 2 : 0));
-        SetGpsFormat(k, m_format[static_cast<size_t>(k)].GetCurSel());
-    }
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            for (int k : {kBase, kRover}) {
+                SetGpsTrack(k, (Checked(*this, l2c[k]) ? 1 : 0) + (Checked(*this, glonass[k]) ? 2 : 0));
+                SetGpsFormat(k, m_format[static_cast<size_t>(k)].GetCurSel());
+            }
+        }))
+        return;
     GnssScreen::OnOK();
 }
 
@@ -203,10 +206,14 @@ void RtkCommScreen::OnLinkChange() {
 }
 
 void RtkCommScreen::OnOK() {
-    SetGpsRadio(0, m_link.GetCurSel());
-    SetRadioJkn(kBase, m_port[0].GetCurSel() + 1, m_speed[0].GetCurSel(), m_parity[0].GetCurSel(),
-                m_cts.GetCurSel());
-    SetRadioJkn(kRover, m_port[1].GetCurSel() + 1, m_speed[1].GetCurSel(), m_parity[1].GetCurSel(), 0);
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            SetGpsRadio(0, m_link.GetCurSel());
+            SetRadioJkn(kBase, m_port[0].GetCurSel() + 1, m_speed[0].GetCurSel(), m_parity[0].GetCurSel(),
+                        m_cts.GetCurSel());
+            SetRadioJkn(kRover, m_port[1].GetCurSel() + 1, m_speed[1].GetCurSel(), m_parity[1].GetCurSel(),
+                        0);
+        }))
+        return;
     GnssScreen::OnOK();
 }
 
@@ -245,8 +252,11 @@ void DgpsCommScreen::OnProtocolChange() {
 }
 
 void DgpsCommScreen::OnOK() {
-    SetDgpsProtcal(m_protocol.GetCurSel() == 1 ? kProtocolNmea : 0);
-    SetDgpsRoverJkn(m_speed.GetCurSel(), kEightBits, m_parity.GetCurSel(), m_stop.GetCurSel());
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            SetDgpsProtcal(m_protocol.GetCurSel() == 1 ? kProtocolNmea : 0);
+            SetDgpsRoverJkn(m_speed.GetCurSel(), kEightBits, m_parity.GetCurSel(), m_stop.GetCurSel());
+        }))
+        return;
     GnssScreen::OnOK();
 }
 
@@ -281,8 +291,11 @@ void CorrectionScreen::OnPhone() {
 }
 
 void CorrectionScreen::OnOK() {
-    SetDgpsRadioJkn(m_port.GetCurSel() + 1, m_speed.GetCurSel(), m_parity.GetCurSel(),
-                    Checked(*this, IDC_CORR_PHONE) ? 1 : 0, m_signal.GetCurSel());
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            SetDgpsRadioJkn(m_port.GetCurSel() + 1, m_speed.GetCurSel(), m_parity.GetCurSel(),
+                            Checked(*this, IDC_CORR_PHONE) ? 1 : 0, m_signal.GetCurSel());
+        }))
+        return;
     GnssScreen::OnOK();
 }
 
@@ -331,9 +344,12 @@ void ModemScreen::OnOK() {
     const int timeout = m_timeout.GetVal();
     if (timeout == kEmptyNumber)
         return;
-    SetModemJkn(m_texts[0].GetVal().GetString(), m_texts[1].GetVal().GetString(),
-                m_texts[2].GetVal().GetString(), m_texts[3].GetVal().GetString(),
-                m_texts[4].GetVal().GetString(), timeout, Checked(*this, IDC_MODEM_TRANSFER) ? 1 : 0);
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            SetModemJkn(m_texts[0].GetVal().GetString(), m_texts[1].GetVal().GetString(),
+                        m_texts[2].GetVal().GetString(), m_texts[3].GetVal().GetString(),
+                        m_texts[4].GetVal().GetString(), timeout, Checked(*this, IDC_MODEM_TRANSFER) ? 1 : 0);
+        }))
+        return;
     TDialog::OnOK();
 }
 

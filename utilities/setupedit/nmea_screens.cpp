@@ -118,17 +118,20 @@ void NmeaOutputScreen::OnPort() {
 }
 
 void NmeaOutputScreen::OnOK() {
-    const int count = m_list.GetItemCount();
-    SetNMEACnt(count);
-    for (int row = 0; row < count; ++row) {
-        const int data = static_cast<int>(m_list.GetItemData(row));
-        SetNMEAInf(row, data & 0xFFFF, data >> 16);
-    }
-    // The port values as they stand now: the port screen may have written them meanwhile.
-    int output = 0, port = 0, bps = 0, length = 0, parity = 0, stop = 0, cts = 0;
-    GetNMEAJkn(&output, &port, &bps, &length, &parity, &stop, &cts);
-    output = IsDlgButtonChecked(IDC_NMEA_ON) == BST_CHECKED && count > 0 ? 1 : 0;
-    SetNMEAJkn(output, port, bps, length, parity, stop, cts);
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            const int count = m_list.GetItemCount();
+            SetNMEACnt(count);
+            for (int row = 0; row < count; ++row) {
+                const int data = static_cast<int>(m_list.GetItemData(row));
+                SetNMEAInf(row, data & 0xFFFF, data >> 16);
+            }
+            // The port values as they stand now: the port screen may have written them meanwhile.
+            int output = 0, port = 0, bps = 0, length = 0, parity = 0, stop = 0, cts = 0;
+            GetNMEAJkn(&output, &port, &bps, &length, &parity, &stop, &cts);
+            output = IsDlgButtonChecked(IDC_NMEA_ON) == BST_CHECKED && count > 0 ? 1 : 0;
+            SetNMEAJkn(output, port, bps, length, parity, stop, cts);
+        }))
+        return;
     TDialog::OnOK();
 }
 
@@ -156,10 +159,13 @@ BOOL NmeaCommScreen::OnInitDialog() {
 }
 
 void NmeaCommScreen::OnOK() {
-    int output = 0, port = 0, bps = 0, length = 0, parity = 0, stop = 0, cts = 0;
-    GetNMEAJkn(&output, &port, &bps, &length, &parity, &stop, &cts);
-    SetNMEAJkn(output, m_port.GetCurSel() + 1, m_speed.GetCurSel(), m_length.GetCurSel(),
-               m_parity.GetCurSel(), m_stop.GetCurSel(), m_cts.GetCurSel());
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            int output = 0, port = 0, bps = 0, length = 0, parity = 0, stop = 0, cts = 0;
+            GetNMEAJkn(&output, &port, &bps, &length, &parity, &stop, &cts);
+            SetNMEAJkn(output, m_port.GetCurSel() + 1, m_speed.GetCurSel(), m_length.GetCurSel(),
+                       m_parity.GetCurSel(), m_stop.GetCurSel(), m_cts.GetCurSel());
+        }))
+        return;
     TDialog::OnOK();
 }
 

@@ -1,9 +1,20 @@
 #include "utilities/setupedit/shared_values.h"
 
 #include "libs/formkit/tedit_number.h"
+#include "libs/formkit/write_error_box.h"
+#include "libs/prefstore/ini_file.h"
 #include "libs/prefstore/prefstore.h"
 
 namespace olza::setupedit {
+
+bool StoreGnssSettings(HWND screen, const std::function<void()>& writes) {
+    const unsigned failedBefore = jkn::IniFailedPuts();
+    writes();
+    if (jkn::IniFailedPuts() == failedBefore)
+        return true;
+    formkit::WriteErrorBox(screen);
+    return false;
+}
 
 std::u16string ReadText(const char16_t* key) {
     WCHAR text[261] = {};

@@ -7,11 +7,16 @@
 
 class TEditInt;
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
 
 namespace olza::setupedit {
+
+// Runs a screen's writes to the GNSS settings file: true when the file took every one, else the
+// write error box is shown over the screen, which then stays open with its values.
+bool StoreGnssSettings(HWND screen, const std::function<void()>& writes);
 
 // A text value under the shared conditions; empty when missing.
 std::u16string ReadText(const char16_t* key);

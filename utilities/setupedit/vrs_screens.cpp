@@ -239,11 +239,14 @@ void VrsCommScreen::OnOK() {
                                  m_access.mountCheck ? 1 : 0, mount.c_str()) != 0)
             return (void)Refuse(u"アクセス設定を保存できませんでした。");
     }
-    const int link = m_link.GetCurSel();
-    SetGpsRadio(1, link >= 0 ? kLinkValues[link] : -1);
-    SetRadioJkn(kVrs, m_port.GetCurSel() + 1, m_speed.GetCurSel(), m_parity.GetCurSel(), 0);
-    SetVrsServer(m_provider.GetCurSel());
-    SetVrsService(m_service.GetCurSel());
+    if (!StoreGnssSettings(m_hWnd, [&] {
+            const int link = m_link.GetCurSel();
+            SetGpsRadio(1, link >= 0 ? kLinkValues[link] : -1);
+            SetRadioJkn(kVrs, m_port.GetCurSel() + 1, m_speed.GetCurSel(), m_parity.GetCurSel(), 0);
+            SetVrsServer(m_provider.GetCurSel());
+            SetVrsService(m_service.GetCurSel());
+        }))
+        return;
     GnssScreen::OnOK();
 }
 

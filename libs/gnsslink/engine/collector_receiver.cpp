@@ -224,7 +224,7 @@ int CollectorReceiver::send_packet(int step) {
         return kStepDone;
     case PacketOutcome::port_refused:
         host().show_error(build.message);
-        return kStepNotServed;
+        return kStepMalformed;
     case PacketOutcome::not_served:
     default:
         return kStepNotServed;

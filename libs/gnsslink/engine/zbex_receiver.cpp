@@ -205,6 +205,11 @@ void ZbexReceiver::OnDlePacket(int step) {
     case 0x46:
         m_solution.health = d.byte(2);
         break;
+    case 0x4C:
+        m_solution.dynamics = d.byte(2);
+        // Rounded: a 15 degree mask comes back as 14.99999 degrees.
+        m_solution.elevation_mask = static_cast<int>(std::lround(d.f32(3) * 57.29578f));
+        break;
     case 0x53:
         for (size_t i = 0; i < 8; ++i)
             m_solution.analog[i] = d.f32(2 + 4 * i);

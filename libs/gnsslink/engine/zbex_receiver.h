@@ -31,6 +31,8 @@ struct ZbexSolution {
     double x = 0, y = 0, z = 0;
     double latitude = 0, longitude = 0, height = 0;
     std::array<float, 8> analog{};
+    uint8_t dynamics = 0;
+    int elevation_mask = 0; // whole degrees, as the operating parameters report it
     int used() const { return satellite_byte >> 4; }
     // The fifth analog reading is the battery's.
     bool battery_low() const { return analog[4] < 1.0f; }

@@ -138,11 +138,7 @@ GNSSLINK_API int GpsCommSetAnt(int16_t type, float height) {
     LinkEngine* e = engine();
     if (e == nullptr)
         return 0;
-    CollectorSettings& s = e->settings();
-    s.packets.antenna_type = static_cast<uint16_t>(type);
-    if (e->engine_mode() == 2 && s.positioning_kind == 0 && s.option_word == 0)
-        e->SaveRoverAntennaType(type);
-    e->SetAntennaHeight(height);
+    e->SetAntenna(type, height);
     return 0;
 }
 

@@ -53,9 +53,9 @@ public:
 
     // The four mask values stored and sent to the receiver.
     virtual void SetInitConditions(int elevation, int dop, int satellites, int age) = 0;
-    virtual void SetAntennaHeight(float height) = 0;
-    // Stores the rover's antenna type in the settings.
-    virtual void SaveRoverAntennaType(int type) = 0;
+    // The antenna chosen: its type and height go to the engine, and an RTK rover's type (option
+    // word 0) and height to the settings too.
+    virtual void SetAntenna(int type, float height) = 0;
     // True when the receiver has a built-in antenna (whose type it then selects).
     virtual bool SelectInternalAntenna() = 0;
     virtual void ClosePort() = 0;

@@ -397,12 +397,9 @@ void GnssWindow::on_child_notify(int dialog, int control) {
             OpenChildDialog(IDD_SAT_DETAIL);
         break;
     case IDD_ANTENNA:
-        d.antenna_type = m_antenna_dialog->Type();
-        if (d.engine_mode == 2 && d.positioning_kind == 0 && d.option_word == 0)
-            m_engine.SaveRoverAntennaType(d.antenna_type);
-        m_engine.SetAntennaHeight(m_antenna_dialog->Height());
+        m_engine.SetAntenna(m_antenna_dialog->Type(), m_antenna_dialog->Height());
         notify(31);
-        m_antenna.SetIconValue(d.antenna_type, m_antenna_dialog->Height());
+        m_antenna.SetIconValue(d.antenna_type, d.antenna_height);
         break;
     case IDD_MASK:
         m_engine.SetInitConditions(m_mask.Position(0), m_mask.Position(1), m_mask.Position(2),

@@ -246,7 +246,7 @@ void LinkEngine::refresh() {
     case 1:
         d.version.clear();
         d.battery.clear();
-        d.elevation_mask = s.packets.elevation_mask;
+        d.elevation_mask = m_zbex->solution().elevation_mask;
         d.satellites = m_zbex->satellites();
         break;
     case 2:
@@ -341,6 +341,14 @@ void LinkEngine::SetAntennaHeight(float height) {
                   static_cast<int>(millimetres));
     }
     refresh();
+}
+
+void LinkEngine::SetAntenna(int type, float height) {
+    CollectorSettings& s = settings();
+    s.packets.antenna_type = static_cast<uint16_t>(type);
+    if (engine_mode() == 2 && s.positioning_kind == 0 && s.option_word == 0)
+        SaveRoverAntennaType(type);
+    SetAntennaHeight(height);
 }
 
 void LinkEngine::SaveRoverAntennaType(int type) {

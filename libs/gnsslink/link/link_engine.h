@@ -57,8 +57,9 @@ public:
     int engine_mode() const override { return m_collector->engine_mode(); }
     bool end_registration_on_failure() override { return m_collector->InterruptRegistration(); }
     void SetInitConditions(int elevation, int dop, int satellites, int age) override;
-    void SetAntennaHeight(float height) override;
-    void SaveRoverAntennaType(int type) override;
+    void SetAntenna(int type, float height) override;
+    void SetAntennaHeight(float height);
+    void SaveRoverAntennaType(int type);
     bool SelectInternalAntenna() override;
     void ClosePort() override;
     bool DeviceResumed() override { return !m_resumed || m_resumed(); }

@@ -5,10 +5,12 @@
 #include "libs/tslinkT/driver/camera_model.h"
 #include "libs/tslinkT/driver/camera_object.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
+#include "libs/tslinkT/screens/snapshot_face.h"
 #include "libs/tslinkT/screens/video_ctrl_page.h"
 #include "libs/tslinkT/screens/video_pad_face.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_settings.h"
+#include "protocols/tswire/camera_image.h"
 
 #include "platform/core/constants.h"
 #include "platform/gdi/blit.h"
@@ -168,7 +170,13 @@ void VdspDialog::UpdateZoomButtons() {
     const int zoom = ZoomLevel();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_ZOOM_IN), zoom < 3);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_VIDEO_ZOOM_OUT), zoom > 0);
-    ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_VIDEO_SNAPSHOT), nullptr, FALSE);
+    // The snapshot button shows the size the next snapshot takes: it follows the zoom and the
+    // size chosen for stills.
+    const int face = SnapshotSizeCode(zoom, StillSizeCode());
+    if (face != m_snapshot_face) {
+        m_snapshot_face = face;
+        ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_VIDEO_SNAPSHOT), nullptr, FALSE);
+    }
 }
 
 int VdspDialog::pad_hit(int x, int y) const {
@@ -324,6 +332,14 @@ LRESULT VdspDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         PaintWindow(m_hWnd, [this](HDC dc) { paint(dc); });
         return 0;
+    case WM_DRAWITEM:
+        if (wParam == IDC_VIDEO_SNAPSHOT) {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            DrawSnapshotFace(item->hDC, item->rcItem, m_snapshot_face, (item->itemState & ODS_SELECTED) != 0,
+                             reinterpret_cast<HFONT>(::SendMessage(item->hwndItem, WM_GETFONT, 0, 0)));
+            return TRUE;
+        }
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:

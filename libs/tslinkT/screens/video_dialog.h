@@ -36,6 +36,8 @@ public:
     RECT PictureRect() const { return m_picture; }
     RECT PadRect() const { return m_pad; }
     int ActiveKey() const { return m_key; }
+    // The size code the snapshot button shows (1 "XL" to 4 "S").
+    int SnapshotFace() const { return m_snapshot_face; }
     double TouchedHa() const { return m_touch_ha; }
     double TouchedVa() const { return m_touch_va; }
     // The camera's firmware level; tests give their own.
@@ -74,6 +76,7 @@ private:
     double m_distance = 9999.999;
     int m_key = 0;
     int m_stop_sent = 0;
+    int m_snapshot_face = 0;
     double m_touch_ha = 0, m_touch_va = 0;
     bool m_capture = false;
 };

@@ -180,6 +180,8 @@ void TsVideoRequests::image_settings() {
         r.picture_size = settings.size_code;
         r.picture_quality = settings.quality_code;
     });
+    if (m_screen)
+        m_screen->UpdateZoomButtons(); // the snapshot button shows the new size
 }
 
 void TsVideoRequests::show() {

@@ -59,6 +59,12 @@ protected:
         m_event(code, 0);
         testkit::pump();
     }
+    // From the first screen to the run screen on RS-232C with the interval chosen there.
+    static void ToPortRun(int interval) {
+        Choose(Screen(), IDC_DEVICE, 0);
+        Choose(Screen(), IDC_INTERVAL, interval);
+        tap(Item(IDC_BUTTON5));
+    }
 };
 
 TEST_F(StationWithInstrument, ThePortFollowsTheLinkKind) {
@@ -239,6 +245,72 @@ TEST_F(RunWithInstrument, SeparatorsGoOutAsTheirOwnLinesAndTheNewestComesFirst) 
     EXPECT_EQ(Setting(u"Kugiri1"), u"/KUGIRI2 -------------");
     EXPECT_EQ(Setting(u"Kugiri2"), u"/区切 A");
     EXPECT_EQ(Setting(u"Kugiri5"), u"/KUGIRI4 -------------");
+}
+
+int PortLines(const std::string& sent) {
+    int n = 0;
+    for (std::size_t at = sent.find("\r\n"); at != std::string::npos; at = sent.find("\r\n", at + 2))
+        ++n;
+    return n;
+}
+
+// Each interval of the first screen's list is the period between two lines of the run, new
+// angles coming all the time; a line goes out at once when the run starts.
+TEST_F(RunWithInstrument, EveryIntervalOfTheFirstScreenIsThePeriodOfTheLines) {
+    const unsigned periods[] = {330, 500, 1000, 5000, 10000, 30000, 60000};
+    Connect();
+    SetAppJkn(kProgramNo, u"SendForm", u"2,");
+    Start();
+    for (int interval = 1; interval <= 7; ++interval) {
+        const unsigned period = periods[interval - 1];
+        SCOPED_TRACE(period);
+        ToPortRun(interval);
+        ASSERT_NE(Item(IDC_START_STOP), nullptr);
+        const int before = PortLines(m_instrument->Sent());
+        Event(10);
+        tap(Item(IDC_START_STOP));
+        EXPECT_EQ(PortLines(m_instrument->Sent()), before + 1) << "at the start";
+        for (int line = 2; line <= 3; ++line) {
+            Event(10);
+            testkit::advance(period - 1);
+            EXPECT_EQ(PortLines(m_instrument->Sent()), before + line - 1) << "a millisecond early";
+            testkit::advance(1);
+            EXPECT_EQ(PortLines(m_instrument->Sent()), before + line);
+        }
+        // No new angles: the period passes without a line.
+        testkit::advance(period);
+        EXPECT_EQ(PortLines(m_instrument->Sent()), before + 3);
+        tap(Item(IDC_START_STOP));
+        tap(Item(IDCANCEL));
+        ASSERT_NE(Item(IDC_DEVICE), nullptr) << "終了 goes back to the first screen";
+    }
+    EXPECT_EQ(Setting(u"SendInterval"), u"7");
+}
+
+// "[開始]でTRKへ切替" and "[開始]で測距開始" act at 開始; the distance stops again at 停止.
+TEST_F(RunWithInstrument, TheTwoCheckBoxesTurnTrackingAndTheDistanceOnAtTheStart) {
+    Connect();
+    SetAppJkn(kProgramNo, u"SendForm", u"4,");
+    Start();
+    ToPortRun(0);
+    ASSERT_NE(Item(IDC_START_STOP), nullptr);
+    m_instrument->Mark();
+    tap(Item(IDC_START_STOP));
+    tap(Item(IDC_START_STOP));
+    EXPECT_TRUE(m_instrument->Calls("SetMsrMode 1").empty());
+    EXPECT_TRUE(m_instrument->Calls("StartDist").empty());
+    tap(Item(IDC_TRACK_ON_START));
+    tap(Item(IDC_MEASURE_ON_START));
+    m_instrument->Mark();
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(m_instrument->Calls("SetMsrMode 1"), std::vector<std::string>{"SetMsrMode 1 2"});
+    EXPECT_EQ(m_instrument->Calls("StartDist"), std::vector<std::string>{"StartDist"});
+    EXPECT_TRUE(m_instrument->Calls("StopDist").empty());
+    tap(Item(IDC_START_STOP));
+    EXPECT_EQ(m_instrument->Calls("StopDist"), std::vector<std::string>{"StopDist"});
+    tap(Item(IDCANCEL));
+    EXPECT_EQ(Setting(u"ChgTrk"), u"1");
+    EXPECT_EQ(Setting(u"SttMsr"), u"1");
 }
 
 } // namespace

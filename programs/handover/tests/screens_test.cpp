@@ -4,7 +4,12 @@
 
 #include "programs/handover/tests/screen_fixture.h"
 
+#include "libs/pointstore/pointstore_resource.h"
+#include "platform/user/controls/edit.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace olza::handover::screens {
 namespace {
@@ -174,6 +179,135 @@ TEST_F(HandoverScreens, AnOverlongStoredFormShowsTheLimitOnce) {
     tap(Item(IDC_BUTTON3));
     testkit::forget_pending_answers();
     EXPECT_EQ(seen.text, u"３０項目を超えるデータは出力できません。");
+}
+
+// Taps a row of a list box as the surveyor picks it.
+void TapListRow(HWND list, int row) {
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    tap_client(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// The file chooser's name field (its resource's id clashes with the tool's own names).
+constexpr int kChooserNameField = 1007;
+
+// Types a name into the file chooser the next tap opens, and takes it.
+void ChooseFileName(const char16_t* name) {
+    next_screen([name](HWND chooser) {
+        HWND field = item(chooser, kChooserNameField);
+        focus(field);
+        SendMessage(field, EM_SETSEL, 0, -1);
+        testkit::press(VK_BACK);
+        testkit::type(name);
+        tap(item(chooser, IDOK));
+    });
+}
+
+std::string HostText(const char16_t* devicePath) {
+    const auto host = map_device_path(devicePath);
+    if (!host)
+        return {};
+    std::ifstream in(*host, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// ▲, エクスポート and インポート reached through their buttons: the rows a form file carries
+// are the list's, and what is imported becomes the list.
+TEST_F(HandoverScreens, FormEditorUpExportAndImportThroughTheirButtons) {
+    // The chooser starts in the device's documents folder.
+    const auto in = map_device_path(u"\\My Documents\\in.frm", true);
+    ASSERT_TRUE(in);
+    std::filesystem::create_directories(in->parent_path());
+    std::ofstream(*in, std::ios::binary) << "5,6\r\n";
+    Start();
+    next_screen([](HWND editor) {
+        HWND list = item(editor, IDC_FORM_LIST);
+        tap(item(editor, IDC_ROW_UP)); // nothing chosen: nothing moves
+        TapListRow(list, 2);
+        tap(item(editor, IDC_ROW_UP));
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+        tap(item(editor, IDC_ROW_UP));
+        tap(item(editor, IDC_ROW_UP)); // at the top: stays
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(ListTexts(list)[0], u"02:水平角");
+
+        ChooseFileName(u"mine");
+        Box question;
+        answer_box(IDC_TMB_OC_OK, &question);
+        tap(item(editor, IDC_FORM_EXPORT));
+        EXPECT_EQ(question.text, u"書き出しを開始します。よろしいですか？");
+        EXPECT_EQ(question.caption, u"確認");
+        EXPECT_EQ(HostText(u"\\My Documents\\mine.frm"), "2,0,1,3,4,");
+
+        // An import answered Cancel changes nothing; OK takes the file's codes.
+        ChooseFileName(u"in");
+        answer_box(IDC_TMB_OC_CANCEL, &question);
+        tap(item(editor, IDC_FORM_IMPORT));
+        EXPECT_EQ(question.text, u"[in.frm]のファイルを取り込みます。よろしいですか？");
+        EXPECT_EQ(ListTexts(list).size(), 5u);
+        ChooseFileName(u"in");
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(editor, IDC_FORM_IMPORT));
+        EXPECT_EQ(ListTexts(list), (std::vector<std::u16string>{u"05:水平距離", u"06:鉛直距離(比高)"}));
+        tap(item(editor, IDOK));
+    });
+    tap(Item(IDC_BUTTON3));
+    testkit::pump();
+    EXPECT_EQ(Setting(u"SendForm"), u"5,6,");
+}
+
+// Esc on the first screen and on the station screen does nothing.
+TEST_F(StationScreens, EscLeavesTheFirstAndTheStationScreenOpen) {
+    Start();
+    focus(Item(IDC_DEVICE));
+    testkit::press(VK_ESCAPE);
+    ASSERT_NE(Item(IDC_DEVICE), nullptr);
+    SetAppJkn(kProgramNo, u"SendForm", u"7,");
+    Start();
+    tap(Item(IDC_BUTTON5));
+    ASSERT_NE(Item(IDC_STATION_NO), nullptr);
+    focus(Item(IDC_STATION_NO));
+    testkit::press(VK_ESCAPE);
+    EXPECT_NE(Item(IDC_STATION_NO), nullptr);
+}
+
+// 器械点 and 後視点 open the coordinate entry of the point keyed in, the station with its Z when
+// the form outputs Z, the backsight never; without a point they say what is missing.
+TEST_F(StationScreens, StationAndBacksightButtonsOpenTheCoordinateEntry) {
+    ASSERT_NO_FATAL_FAILURE(ToStation(u"0,9,"));
+    Box seen = TapAnswering(Item(IDC_STATION_INPUT), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"器械点No/名称を入力してください。");
+    EXPECT_EQ(seen.caption, u"確認");
+    seen = TapAnswering(Item(IDC_BACKSIGHT_INPUT), IDC_TMB_OK);
+    EXPECT_EQ(seen.text, u"後視点No/名称を入力してください。");
+    enter_text(Item(IDC_STATION_NO), u"5");
+    enter_text(Item(IDC_STATION_NAME), u"ST5");
+    enter_text(Item(IDC_BACKSIGHT_NO), u"6");
+    enter_text(Item(IDC_BACKSIGHT_NAME), u"BS6");
+    struct Case {
+        int button;
+        bool z;
+        const char16_t* keys;
+        int number;
+    } cases[] = {{IDC_STATION_INPUT, true, u"100\r200\r30\r", 5},
+                 {IDC_BACKSIGHT_INPUT, false, u"100\r300\r", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        next_screen([&](HWND entry) {
+            EXPECT_EQ(text_of(entry), u"座標入力");
+            EXPECT_EQ(IsWindowVisible(item(entry, IDC_ZA_Z)) != FALSE, c.z);
+            testkit::type(c.keys);
+        });
+        tap(Item(c.button));
+        const int record = JZaSearchNo(c.number);
+        ASSERT_GE(record, 0);
+        double x = 0, y = 0;
+        EXPECT_EQ(JZaGetXY(record, &x, &y), 0);
+        EXPECT_EQ(x, 100.0);
+    }
+    double z = 0;
+    EXPECT_EQ(JZaGetZ(JZaSearchNo(5), &z), 0);
+    EXPECT_EQ(z, 30.0);
 }
 
 TEST_F(StationScreens, WithoutItem9TheHeightsAreOffAndZero) {

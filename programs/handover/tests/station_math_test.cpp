@@ -33,8 +33,9 @@ Coordinates Reference(const Conditions& c, const Station& s, double dms, double 
     const auto trig = [&](double v) { return c.sinKeta == 0 ? v : Ref(v, c.sinKeta, c.sinHoho); };
     vd = Ref(vd, c.higKeta, c.higHoho);
     hd = Ref(hd, c.disKeta, c.disHoho);
-    // Whole seconds: the angle rounded as seconds, half up.
-    const double angle = std::round(DmsToRad(dms) * 648000 / std::numbers::pi) * std::numbers::pi / 648000;
+    // The angle's seconds rounded to the angle condition's decimals.
+    const double seconds = Ref(DmsToRad(dms) * 648000 / std::numbers::pi, c.angKeta, c.angHoho);
+    const double angle = seconds * std::numbers::pi / 648000;
     return {coord(trig(std::cos(angle)) * hd + s.x), coord(trig(std::sin(angle)) * hd + s.y),
             coord(s.instrumentHeight + s.z + vd - s.targetHeight)};
 }
@@ -61,7 +62,14 @@ TEST(TargetCoordinates, AgainstIndependentComputation) {
     cut3.higHoho = 0;
     Conditions trig6;
     trig6.sinKeta = 6, trig6.sinHoho = 1, trig6.zhyKeta = 2;
-    const Conditions conditions[] = {rounded, floating, cut3, trig6};
+    // Whole metres, and the angle's seconds to one and two decimals.
+    Conditions whole;
+    whole.zhyKeta = 0, whole.disKeta = 0, whole.higKeta = 0;
+    Conditions seconds1;
+    seconds1.angKeta = 1, seconds1.zhyKeta = 4;
+    Conditions seconds2;
+    seconds2.angKeta = 2, seconds2.angHoho = 0, seconds2.zhyCmp = 1;
+    const Conditions conditions[] = {rounded, floating, cut3, trig6, whole, seconds1, seconds2};
     const Station stations[] = {
         {0, 0, 0, 0, 0}, {-12345.678, 54321.123, 101.25, 1.456, 1.3}, {5, -5, -3, 0, -1.1}};
     struct Shot {
@@ -69,12 +77,14 @@ TEST(TargetCoordinates, AgainstIndependentComputation) {
     };
     const Shot shots[] = {
         {0.0, 10.0, 0.0},           {45.1230, 123.4567, -2.3411},  {123.4512, 0.1234, 0.0123},
-        {180.0001, 987.6543, 12.3}, {271.5959, 33.3333, -33.3337}, {359.5959, 1.0001, 5.5551}};
+        {180.0001, 987.6543, 12.3}, {271.5959, 33.3333, -33.3337}, {359.5959, 1.0001, 5.5551},
+        {37.2531456, 456.789, 1.5}, {212.0405987, 12.5, -0.5}};
     for (const Conditions& c : conditions)
         for (const Station& s : stations)
             for (const Shot& shot : shots) {
-                SCOPED_TRACE(testing::Message() << "zhyCmp " << c.zhyCmp << " keta " << c.zhyKeta
-                                                << " station " << s.x << " angle " << shot.dms);
+                SCOPED_TRACE(testing::Message()
+                             << "zhyCmp " << c.zhyCmp << " keta " << c.zhyKeta << " angle digits "
+                             << c.angKeta << " station " << s.x << " angle " << shot.dms);
                 const Coordinates got = TargetCoordinates(c, s, shot.dms, shot.hd, shot.vd);
                 const Coordinates want = Reference(c, s, shot.dms, shot.hd, shot.vd);
                 EXPECT_NEAR(got.x, want.x, 1e-7);

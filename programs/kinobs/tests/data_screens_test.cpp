@@ -7,6 +7,7 @@
 
 #include "outside/resultwin/resultwin.h"
 #include "platform/core/format.h"
+#include "platform/testkit/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,16 @@ protected:
             EXPECT_EQ(Cell(d, IDC_DATA_LIST, r.row, 0), r.label) << r.row;
             EXPECT_EQ(Cell(d, IDC_DATA_LIST, r.row, 1), r.value) << r.row;
         }
+    }
+    // The values the screen exists for stand whole beside their labels, without scrolling sideways.
+    static void ExpectValuesInSight(HWND d) {
+        HWND list = find_control(d, IDC_DATA_LIST);
+        const std::vector<olza::ListColumnNeed> needs = olza::list_column_needs(list, false, 100);
+        ASSERT_EQ(needs.size(), 2u);
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_GE(needs[1].width, needs[1].need) << "the values are cut";
+        EXPECT_LE(needs[0].width + needs[1].width, client.right) << "the values lie past the list's edge";
     }
     static void Store(const records::RtkObsRec& r) { ASSERT_EQ(Work().AddObservation(r), 0); }
     static int Count(HWND dialog, int id) {
@@ -124,6 +135,7 @@ TEST_F(DataScreens, ObservationDataShowsOneRecordAndComparesTwo) {
                               {30, u"ZZ", u"+0.0000000E+000"},
                           });
             testkit::save_screenshot("kinobs_obs_data");
+            ExpectValuesInSight(d);
 
             // The observation against the check: the heights compared are both ellipsoidal, since
             // the check has no geoid height; north, east and up at the base point.
@@ -136,6 +148,7 @@ TEST_F(DataScreens, ObservationDataShowsOneRecordAndComparesTwo) {
                            {8, u"DZ", u"0.016"},
                            {10, u"DN", u"0.020"}});
             testkit::save_screenshot("kinobs_obs_data_compare");
+            ExpectValuesInSight(d);
 
             // The same entry in both shows that record again; the first combo leads the second.
             Select(d, IDC_DATA_SECOND, 0);
@@ -198,6 +211,7 @@ TEST_F(DataScreens, BaselineDataTurnsTheReverseReturnAndShowsTheDifference) {
                               {51, u"解の種類", u"FLOAT解"},
                           });
             testkit::save_screenshot("kinobs_baseline_data");
+            ExpectValuesInSight(d);
 
             // The reverse return turned round: from 1001 to the moved end.
             Select(d, IDC_DATA_FIRST, 1);
@@ -216,6 +230,7 @@ TEST_F(DataScreens, BaselineDataTurnsTheReverseReturnAndShowsTheDifference) {
                            {4, u"", u""},
                            {5, u"DN", u"-0.020"}});
             testkit::save_screenshot("kinobs_baseline_difference");
+            ExpectValuesInSight(d);
         });
 
         // The redraw puts the base and both ends with their line on the figure.

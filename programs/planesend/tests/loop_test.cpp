@@ -5,6 +5,7 @@
 #include "programs/planesend/left_out.h"
 #include "programs/planesend/planesend_resource.h"
 #include "programs/planesend/select_dialog.h"
+#include "programs/planesend/send_kinds.h"
 #include "programs/planesend/send_loop.h"
 #include "programs/planesend/send_settings.h"
 #include "programs/planesend/send_transport.h"
@@ -376,6 +377,74 @@ TEST_F(ProgressScreen, AnythingLeftOutIsNamedInsteadOfAWholeFinish) {
     const int again = Send({0}, [&](HWND progress) { RunOut(progress); });
     EXPECT_EQ(again, 0);
     EXPECT_EQ(end.text, u"送信が終了しました。");
+}
+
+// Every kind of every program gets its own labels on the progress screen and its own caption once
+// the transfer has started.
+TEST_F(ProgressScreen, EveryKindItsLabelsAndItsCaption) {
+    struct Case {
+        int kind;
+        const char16_t *a, *b, *caption;
+    } cases[] = {
+        {0, u"器械点", u"観測点", u"平面観測データ送信中..."},
+        {1, u"　Ａ点", u"　Ｂ点", u"境界点間観測データ送信中..."},
+        {2, u"器械点", u"観測点", u"座標コレクタデータ送信中..."},
+        {3, u"器械点", u"観測点", u"面計測データ送信中..."},
+        {4, u"器械点", u"観測点", u"座標点検計測データ送信中..."},
+        {5, u"器械点", u"観測点", u"定点計測データ送信中..."},
+        {6, u"器械点", u"測設点", u"測設(結果)データ送信中..."},
+        {7, u"器械点", u"観測点", u"測設(座標観測)データ送信中..."},
+        {8, u"器械点", u"観測点", u"図根点観測データ送信中..."},
+        {9, u"器械点", u"観測点", u"突出点観測データ送信中..."},
+        {10, u"器械点", u"観測点", u"筆界点観測データ送信中..."},
+        {11, u"器械点", u"観測点", u"基準座標観測データ送信中..."},
+        {12, u"器械点", u"観測点", u"定点観測データ送信中..."},
+    };
+    int part = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int program = c.kind >= 11 ? 361 : c.kind >= 8 ? 353 : 33;
+        SetProgramContext(program, u"送信");
+        LoadSendSettings();
+        SetSendDevice(1);
+        SetSendFormat(0);
+        SetSendFileName(u"\\My Documents\\out.35");
+        SetSendKind(c.kind - SendKindOffset(program));
+        ASSERT_EQ(GetSendKind(), c.kind);
+        const SendDataKind& k = SendKind(c.kind);
+        ++part;
+        ASSERT_EQ(JDbPart0add(0, part, u"K", k.recordProgram, u"t", k.layoutVersion), 0);
+        if (program == 361) { // the first datum of the root tells the two fixed-point kinds apart
+            JDbNodeLoc root{};
+            ASSERT_EQ(JDbNode0serch(0, &root, 2, part, u""), 0);
+            int index = 0;
+            const int32_t datum = c.kind == 11 ? 0 : 2;
+            ASSERT_EQ(JDbData0add(root.part, root.node, root.slot, &index, 4, &datum), 0);
+        }
+        std::u16string a, b, caption;
+        using namespace olza::formkit::screen_test;
+        next_screen([&](HWND select) {
+            HWND list = find_control(select, IDC_SEND_LIST);
+            ASSERT_GE(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1);
+            ListView_SetCheckState(list, 0, TRUE);
+            answer_box(IDC_TMB_OC_OK);
+            next_screen([&](HWND progress) {
+                a = text_of(find_control(progress, IDC_SEND_A_LABEL));
+                b = text_of(find_control(progress, IDC_SEND_B_LABEL));
+                advance(5); // opens the file
+                advance(5); // the start
+                caption = text_of(progress);
+                RunOut(progress);
+            });
+            answer_box(IDC_TMB_OK);
+            tap(find_control(select, IDC_SEND_NEXT));
+        });
+        SendSelectDialog screen;
+        EXPECT_EQ(screen.DoModal(), 0);
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+        EXPECT_EQ(caption, c.caption);
+    }
 }
 
 } // namespace

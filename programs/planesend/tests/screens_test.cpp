@@ -11,6 +11,8 @@
 
 #include "outside/seriallink/seriallink_resource.h"
 
+#include "libs/filepick/filepick_resource.h"
+
 #include "libs/formkit/numbered_name.h"
 #include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
@@ -241,6 +243,73 @@ TEST_F(Screens, SerialSettingsFromTheMainScreen) {
     WCHAR text[260] = {};
     GetRsParaSt(text);
     EXPECT_EQ(std::u16string(text), u"1200,N,8,1");
+}
+
+// ".." opens the save chooser on the field's folder with the files of the kind and format; the
+// chosen name comes back whole into the field.
+TEST_F(Screens, BrowseOffersTheFilesOfTheKindAndFormat) {
+    std::filesystem::create_directories(root() / "My Documents" / "site");
+    struct Case {
+        int kind, format;
+        const char16_t* type;
+        const char16_t* path;
+    } cases[] = {
+        {0, 0, u"平面観測ﾌｧｲﾙ(*.35)", u"\\My Documents\\site\\day1.35"},
+        {1, 0, u"境界点間ﾌｧｲﾙ(*.34)", u"\\My Documents\\site\\day1.34"},
+        {4, 1, u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)", u"\\My Documents\\site\\day1.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.format);
+        Main([&](HWND d) {
+            Choose(d, IDC_SEND_DEVICE, 1);
+            Choose(d, IDC_SEND_FORMAT, c.format);
+            Choose(d, IDC_SEND_KIND, c.kind);
+            SetDlgItemText(d, IDC_SEND_FILE, u"\\My Documents\\site\\old");
+            next_screen([&](HWND chooser) {
+                EXPECT_EQ(text_of(GetDlgItem(chooser, IDC_CURRENT_FOLDER)), u"\\My Documents\\site");
+                EXPECT_EQ(text_of(GetDlgItem(chooser, IDC_FILE_TYPE)), c.type);
+                HWND name = GetDlgItem(chooser, IDC_FILE_NAME);
+                focus(name);
+                SendMessage(name, EM_SETSEL, 0, -1);
+                olza::testkit::press(VK_BACK);
+                olza::testkit::type(u"day1");
+                tap(GetDlgItem(chooser, IDOK));
+            });
+            tap(GetDlgItem(d, IDC_SEND_BROWSE));
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_FILE)), c.path);
+            // A cancelled choice leaves the field as it was.
+            next_screen([](HWND chooser) { tap(GetDlgItem(chooser, IDCANCEL)); });
+            tap(GetDlgItem(d, IDC_SEND_BROWSE));
+            EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_FILE)), c.path);
+        });
+    }
+}
+
+// Enter and Esc close neither screen; the remarks choice reaches its setting with the others.
+TEST_F(Screens, EnterAndEscCloseNeitherScreenAndTheRemarksChoiceIsStored) {
+    Start(353);
+    const int result = Main([&](HWND d) {
+        Choose(d, IDC_SEND_FORMAT, 1);
+        Choose(d, IDC_SEND_MEMO, 1);
+        focus(GetDlgItem(d, IDC_SEND_MEMO));
+        olza::testkit::press(VK_ESCAPE);
+        olza::testkit::press(VK_RETURN);
+        EXPECT_TRUE(IsWindowVisible(d));
+        tap(GetDlgItem(d, IDC_SEND_NEXT));
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(GetSendMemo(), 1);
+    WCHAR text[260] = {};
+    GetAppJkn(33, u"SendMemo", text);
+    EXPECT_EQ(std::u16string(text), u"1");
+    EXPECT_EQ(Select([&](HWND d) {
+                  focus(GetDlgItem(d, IDC_SEND_ALL));
+                  olza::testkit::press(VK_ESCAPE);
+                  olza::testkit::press(VK_RETURN);
+                  EXPECT_TRUE(IsWindowVisible(d));
+                  tap(GetDlgItem(d, IDC_SEND_BACK));
+              }),
+              1);
 }
 
 // The comparison the selection list sorts by.

@@ -449,5 +449,43 @@ TEST_F(Screens, AControlPointRouteEndsItsLastStationWhenTheNextRouteBegins) {
     }
 }
 
+// A cross section's rebuilt work record is named after its additional distance rounded by
+// 距離丸め, at every number of digits and every method: 25.63462 m at a pitch of 20.
+struct SectionRounding {
+    int digits, method;
+    const char16_t* name;
+};
+
+class SectionNames : public Screens, public ::testing::WithParamInterface<SectionRounding> {};
+
+TEST_P(SectionNames, TheNameRoundsTheDistanceAsTheSettingSays) {
+    SetIntJkn(u"DisKeta", GetParam().digits);
+    SetIntJkn(u"DisHoho", GetParam().method);
+    ASSERT_EQ(VigilancyStt(nullptr, 301, u"横断観測", 0), 0);
+    Bytes setup = Zero(120);
+    Put<int32_t>(setup, 0, 7);
+    Put<double>(setup, 8, 25.63462);
+    ASSERT_EQ(VigilancyWrite(301, setup.data(), 120), 0);
+    VigilancyEnd();
+    Start(304);
+    Selection().kind = 3;
+    EXPECT_EQ(RecoverToTheEnd(), u"データ復旧を終了しました。");
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    EXPECT_EQ(Info(1).name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DigitsAndMethods, SectionNames,
+    ::testing::Values(SectionRounding{0, 0, u"No.1+5.000"}, SectionRounding{0, 1, u"No.1+6.000"},
+                      SectionRounding{0, 2, u"No.1+6.000"}, SectionRounding{0, 3, u"No.1+6.000"},
+                      SectionRounding{1, 0, u"No.1+5.600"}, SectionRounding{1, 1, u"No.1+5.600"},
+                      SectionRounding{1, 2, u"No.1+5.700"}, SectionRounding{1, 3, u"No.1+5.700"},
+                      SectionRounding{2, 0, u"No.1+5.630"}, SectionRounding{2, 1, u"No.1+5.630"},
+                      SectionRounding{2, 2, u"No.1+5.640"}, SectionRounding{2, 3, u"No.1+5.640"},
+                      SectionRounding{3, 0, u"No.1+5.634"}, SectionRounding{3, 1, u"No.1+5.635"},
+                      SectionRounding{3, 2, u"No.1+5.635"}, SectionRounding{3, 3, u"No.1+5.635"},
+                      SectionRounding{4, 0, u"No.1+5.635"}, SectionRounding{4, 1, u"No.1+5.635"},
+                      SectionRounding{4, 2, u"No.1+5.635"}, SectionRounding{4, 3, u"No.1+5.635"}));
+
 } // namespace
 } // namespace olza::restorer::test

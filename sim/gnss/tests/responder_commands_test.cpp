@@ -1,5 +1,6 @@
 // The simulated receiver's checks of the set-up commands it takes, on frames written out by hand.
 #include "sim/gnss/collector_responder.h"
+#include "sim/gnss/zbex_responder.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,34 @@ TEST(ResponderCommands, TheTimeRunsIntoTheNextWeekAsGpsTime) {
     };
     EXPECT_EQ(time_of(), (std::pair<uint32_t, uint32_t>{8000, 2400}));
     EXPECT_EQ(time_of(), (std::pair<uint32_t, uint32_t>{9000, 2400})) << "one second an epoch";
+}
+
+// The ZBEX receiver's operating parameters: a set (0x2C) is answered (0x4C) with the mask it took,
+// no lower than its own lowest.
+TEST(ResponderCommands, AZbexReceiverAnswersItsOperatingParametersWithTheMaskItTook) {
+    ZbexScenario scenario;
+    scenario.lowest_mask_degrees = 10.0f;
+    ZbexResponder sim(scenario, Line{9600, 0, 8, 1});
+    const std::string text = "PLAIN ZBEX GATEWAY MOD\r\n";
+    sim.feed(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    // 15 degrees (0x3E860A91), then 5 degrees (0x3DB2B8C2); the other floats -1, 12, -1.
+    const struct {
+        std::array<uint8_t, 4> mask;
+        std::array<uint8_t, 4> answered;
+    } cases[] = {{{0x3E, 0x86, 0x0A, 0x91}, {0x3E, 0x86, 0x0A, 0x91}},
+                 {{0x3D, 0xB2, 0xB8, 0xC2}, {0x3E, 0x32, 0xB8, 0xC2}}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> frame = {0x10, 0x2C, 0x00};
+        frame.insert(frame.end(), c.mask.begin(), c.mask.end());
+        for (uint8_t b : {0xBF, 0x80, 0x00, 0x00, 0x41, 0x40, 0x00, 0x00, 0xBF, 0x80, 0x00, 0x00})
+            frame.push_back(b);
+        frame.insert(frame.end(), {0x10, 0x03});
+        std::vector<uint8_t> want = {0x10, 0x4C, 0x00};
+        want.insert(want.end(), c.answered.begin(), c.answered.end());
+        want.insert(want.end(), frame.begin() + 7, frame.end());
+        EXPECT_EQ(sim.feed(frame), want);
+    }
+    EXPECT_NEAR(sim.elevation_mask() * 57.29578f, 10.0f, 1e-4f);
 }
 
 } // namespace gnsssim

@@ -7,13 +7,22 @@
 #include "utilities/filexfer/tests/utility_fixture.h"
 #include "utilities/filexfer/xfer_settings.h"
 
+#include "utilities/filexfer/file_runs.h"
+
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/files/file_ops.h"
+#include "platform/gdi/gdi.h"
+#include "platform/screen/screen.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
+#include "platform/user/focus.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace olza::filexfer {
 namespace {
@@ -297,6 +306,135 @@ TEST_F(EditScreens, AMoveOverANumberHeldTwiceSaysHowManyStayed) {
     EXPECT_EQ(NameAt(1), u"A");
     EXPECT_EQ(NameAt(2), u"D");
     EXPECT_EQ(NameAt(3), u"C");
+}
+
+// The main program's frame behind the utility's screens, as on the device: shown and enabled, so
+// that it takes the activation whenever nothing in front of it can. Magenta, to tell it apart.
+HWND ShowFrameStandIn() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 255));
+    wc.lpszClassName = u"FrameStandIn";
+    RegisterClass(&wc);
+    const RECT work = screen_work_area();
+    HWND frame =
+        CreateWindowEx(0, u"FrameStandIn", u"frame", WS_POPUP | WS_VISIBLE, work.left, work.top,
+                       work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
+    testkit::pump();
+    return frame;
+}
+
+// The next shown window below `w` in the z-order.
+HWND ShownBelow(HWND w) {
+    for (HWND below = GetWindow(w, GW_HWNDNEXT); below != nullptr; below = GetWindow(below, GW_HWNDNEXT))
+        if (IsWindowVisible(below))
+            return below;
+    return nullptr;
+}
+
+enum class Ending { kDone, kCancelled, kOverTheLimit, kNotWritten };
+
+// Every way a copy, a move or a delete ends: its box stands over the screen, which stays in view
+// right under it (not the frame behind), and after OK the screen is active with the focus in its
+// first field, where the surveyor goes on. Each progress window reads whole as it shows.
+TEST_F(EditScreens, EachEndBoxStandsOverItsScreenAndTheFocusGoesBackToIt) {
+    struct Case {
+        const char* what;
+        int item;
+        const char16_t *first, *last, *destination;
+        Ending ending;
+        std::u16string box;
+    };
+    const Case cases[] = {
+        {"delete-done", kDelete, u"1", u"2", nullptr, Ending::kDone, u"座標削除を終了しました。"},
+        {"delete-cancelled", kDelete, u"1", u"2", nullptr, Ending::kCancelled, u"座標削除を中止しました。"},
+        {"delete-not-written", kDelete, u"1", u"2", nullptr, Ending::kNotWritten,
+         without_line_feeds(WriteFailedText(u"座標削除"))},
+        {"copy-done", kCopy, u"1", u"2", u"20", Ending::kDone, u"座標複写を終了しました。"},
+        {"copy-cancelled", kCopy, u"1", u"2", u"20", Ending::kCancelled, u"座標複写を中止しました。"},
+        {"copy-over-the-limit", kCopy, u"1", u"2", u"99999", Ending::kOverTheLimit,
+         u"複写先座標Ｎｏが制限を超える為、座標複写を中止しました。"},
+        {"copy-not-written", kCopy, u"1", u"2", u"20", Ending::kNotWritten,
+         without_line_feeds(WriteFailedText(u"座標複写"))},
+        {"move-done", kMove, u"1", u"2", u"20", Ending::kDone, u"座標移動を終了しました。"},
+        {"move-cancelled", kMove, u"1", u"2", u"20", Ending::kCancelled, u"座標移動を中止しました。"},
+        {"move-over-the-limit", kMove, u"1", u"2", u"99999", Ending::kOverTheLimit,
+         u"移動先座標Ｎｏが制限を超える為、座標移動を中止しました。"},
+        {"move-not-written", kMove, u"1", u"2", u"20", Ending::kNotWritten,
+         without_line_feeds(WriteFailedText(u"座標移動"))},
+    };
+    const HWND frame = ShowFrameStandIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(JZaReset(), 0);
+        Point(1, u"A", 1, 1);
+        Point(2, u"B", 2, 2);
+        RunWith(c.item, [&](HWND s) {
+            int start = IDC_DEL_START;
+            if (c.item == kDelete) {
+                enter_text(item(s, IDC_DEL_FROM), c.first);
+                enter_text(item(s, IDC_DEL_TO), c.last);
+                tap(item(s, IDC_DEL_ADD));
+            } else {
+                const bool copy = c.item == kCopy;
+                enter_text(item(s, copy ? IDC_COPY_FIRST : IDC_MOVE_FIRST), c.first);
+                enter_text(item(s, copy ? IDC_COPY_LAST : IDC_MOVE_LAST), c.last);
+                enter_text(item(s, copy ? IDC_COPY_DEST : IDC_MOVE_DEST), c.destination);
+                drive::Choose(s, copy ? IDC_COPY_MODE : IDC_MOVE_MODE, 0);
+                start = copy ? IDC_COPY_START : IDC_MOVE_START;
+            }
+            // A corner of the screen no box covers, as the screen shows it.
+            POINT corner{3, 3};
+            ClientToScreen(s, &corner);
+            const COLORREF screen_there = screen_pixel(corner.x, corner.y);
+            ASSERT_NE(screen_there, RGB(255, 0, 255));
+            // The end box, as it opens; the store's own boxes before it are answered.
+            bool seen = false;
+            std::function<void(HWND)> at_a_box = [&](HWND box) {
+                const std::u16string text = without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+                if (text != c.box) {
+                    testkit::on_next_modal(at_a_box);
+                } else {
+                    seen = true;
+                    save_screenshot(std::string("filexfer_edit_end_") + c.what);
+                    EXPECT_TRUE(IsWindowVisible(s));
+                    EXPECT_EQ(ShownBelow(box), s) << "the frame came in front of the screen";
+                    RECT r{};
+                    GetWindowRect(box, &r);
+                    EXPECT_FALSE(corner.x >= r.left && corner.x < r.right && corner.y >= r.top &&
+                                 corner.y < r.bottom);
+                    EXPECT_EQ(screen_pixel(corner.x, corner.y), screen_there);
+                }
+                tap(GetDlgItem(box, IDC_TMB_OK));
+                end_if_open(box);
+            };
+            answer_box(IDC_TMB_OC_OK);
+            tap(item(s, start));
+            const HWND progress = GetActiveWindow();
+            ASSERT_NE(progress, s);
+            testkit::advance(1);
+            EXPECT_TRUE(IsWindowVisible(progress));
+            for (const std::string& problem : testkit::screen_layout_problems(progress))
+                ADD_FAILURE() << problem;
+            testkit::on_next_modal(at_a_box);
+            if (c.ending == Ending::kCancelled)
+                tap(item(progress, IDCANCEL));
+            if (c.ending == Ending::kNotWritten)
+                file_ops::inject({FileOp::any, 1, EIO, 0});
+            RunUntilIdle(s);
+            file_ops::reset();
+            EXPECT_TRUE(seen);
+            EXPECT_FALSE(IsWindowVisible(progress));
+            EXPECT_EQ(GetActiveWindow(), s);
+            EXPECT_EQ(ShownBelow(s), frame);
+            EXPECT_TRUE(IsChild(s, GetFocus()));
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.item == kDelete ? IDC_DEL_FROM
+                                                : c.item == kCopy ? IDC_COPY_FIRST
+                                                                  : IDC_MOVE_FIRST);
+        });
+        testkit::forget_pending_answers();
+    }
+    DestroyWindow(frame);
 }
 
 } // namespace

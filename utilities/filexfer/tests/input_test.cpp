@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace olza::filexfer {
 namespace {
 
@@ -166,6 +168,42 @@ TEST_F(Input, CountingDownFromPointOneKeepsTheFields) {
     });
     EXPECT_GE(JZaSearchNo(2), 0);
     EXPECT_EQ(NameAt(1), u"D1");
+}
+
+std::u16string Trimmed(std::u16string text) {
+    text.erase(0, text.find_first_not_of(u' '));
+    text.erase(text.find_last_not_of(u' ') + 1);
+    return text;
+}
+
+// The step and the direction at the edges the input conditions allow: the next number and the
+// name's trailing number move by the step, up or down; a next number below 1 keeps the fields.
+TEST_F(Input, TheNextPointFollowsEveryStepAndDirection) {
+    const struct {
+        int step, down;
+        const char16_t *no, *name;
+        const char16_t *nextNo, *nextName;
+    } cases[] = {
+        {1, 0, u"10", u"P10", u"11", u"P11"},     {3, 0, u"10", u"P10", u"13", u"P13"},
+        {10, 0, u"10", u"A07", u"20", u"A17"},    {10, 0, u"99989", u"Q1", u"99999", u"Q11"},
+        {3, 1, u"10", u"P10", u"7", u"P07"},      {10, 1, u"15", u"B15", u"5", u"B05"},
+        {10, 1, u"10", u"B10", u"10", u"B10"},    // 0 lies outside 1 to 99999
+        {2, 0, u"99998", u"E1", u"99998", u"E1"}, // so does 100000
+    };
+    for (const auto& c : cases) {
+        SetIntJkn(u"NoMov", c.step);
+        SetIntJkn(u"NoCount", c.down);
+        RunWith(kInput, [&c](HWND s) {
+            Key(s, c.no, c.name, u"1.5", u"2.5");
+            tap(item(s, IDC_INPUT_STORE));
+            EXPECT_EQ(Trimmed(Field(s, IDC_INPUT_NO)), c.nextNo);
+            EXPECT_EQ(Field(s, IDC_INPUT_NAME), c.nextName);
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_INPUT_NO);
+        });
+        const int stored = std::stoi(std::string(c.no, c.no + std::char_traits<char16_t>::length(c.no)));
+        EXPECT_EQ(NameAt(stored), c.name) << c.step << " " << c.down;
+        JZaReset();
+    }
 }
 
 TEST_F(Input, ByNameTheNumberFollowsTheName) {

@@ -16,6 +16,7 @@
 #include "outside/charmap/charmap.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_ops.h"
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/combobox.h"
@@ -45,6 +46,7 @@ std::u16string ComboText(HWND screen, int id) {
 }
 
 using drive::Choose;
+using drive::Lines;
 using drive::RunToEnd;
 
 TEST_F(Utility, ItemsOutsideTheTableAndItemsStillToComeDoNothing) {
@@ -68,6 +70,19 @@ TEST_F(Utility, AreaInitialisationAsksAndCancelKeepsTheList) {
     EXPECT_EQ(JZaGetCnt(), 0);
     EXPECT_EQ(done.text, u"初期化を終了しました。");
     EXPECT_EQ(done.caption, u"初期化終了");
+}
+
+// A reset the disk refuses is said, not reported as done.
+TEST_F(Utility, AreaInitialisationTheDiskRefusesIsNotReportedAsDone) {
+    Point(1, u"A", 1, 2);
+    Box done;
+    answer_box(IDC_TMB_OC_OK);
+    answer_box(IDC_TMB_OK, &done);
+    file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+    EXPECT_EQ(Run(7), 0);
+    file_ops::reset();
+    EXPECT_EQ(done.text, u"座標領域の初期化に失敗しました。");
+    EXPECT_EQ(done.caption, u"初期化エラー");
 }
 
 // Esc leaves the send and the receive screen alike, whichever control has the focus.
@@ -357,19 +372,6 @@ TEST_F(Utility, SerialSettingsGreyedForTheStandardFormatStoreOnlyThePort) {
     GetRsPara(&speed, &length, &parity, &stop);
     EXPECT_EQ(speed, 2);
     EXPECT_EQ(parity, 1);
-}
-
-// The display's list box lines.
-std::vector<std::u16string> Lines(HWND view) {
-    HWND list = item(view, IDC_VIEW_LINES);
-    std::vector<std::u16string> out;
-    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        WCHAR text[128] = {};
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        out.emplace_back(text);
-    }
-    return out;
 }
 
 // A sixteen-character name of full-width letters is cut by the list box's width on the number's

@@ -6,6 +6,8 @@
 #include "utilities/setupedit/tests/utility_fixture.h"
 
 #include "libs/formkit/formkit_resource.h"
+#include "libs/formkit/write_error_box.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/screen/screen.h"
 #include "platform/user/commctrl/listview.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace olza::setupedit {
 namespace {
@@ -103,6 +107,117 @@ TEST_F(Utility, ReceiverSignalsStoreTheChannelBitsAndFormats) {
     EXPECT_EQ(GetGpsTrack(1), 2); // GLONASS alone on the rover
     EXPECT_EQ(GetGpsFormat(0), 3);
     EXPECT_EQ(GetGpsFormat(1), 2);
+}
+
+// Opens the screens behind the buttons in turn, from the screen s, and runs the script on the
+// last; the screens on the way are cancelled.
+void Through(HWND s, std::vector<int> buttons, const std::function<void(HWND)>& script) {
+    if (buttons.empty())
+        return script(s);
+    const int button = buttons.front();
+    buttons.erase(buttons.begin());
+    next_screen([buttons, &script](HWND next) {
+        Through(next, buttons, script);
+        if (StillOpen(next))
+            tap(item(next, IDCANCEL));
+    });
+    tap(item(s, button));
+}
+
+// A settings file the disk does not take leaves every GNSS screen open with the write error,
+// and the next OK that the file takes closes it with the values stored.
+TEST_F(Utility, ASettingsFileTheDiskRefusesKeepsEveryGnssScreenOpen) {
+    const struct {
+        const char* what;
+        int item;
+        std::vector<int> buttons;
+        std::function<void(HWND)> edit;
+        std::function<bool()> stored;
+    } cases[] = {
+        {"receiver signals",
+         101,
+         {},
+         [](HWND s) { Choose(s, IDC_SIG_BASE_FORMAT, 2); },
+         [] { return GetGpsFormat(0) == 2; }},
+        {"RTK link",
+         104,
+         {},
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 2); },
+         [] { return GetGpsRadio(0) == 2; }},
+        {"modem commands",
+         104,
+         {IDC_GNSS_MODEM},
+         [](HWND s) { enter_text(item(s, IDC_MODEM_INIT), u"ATZ9"); },
+         [] {
+             WCHAR t[5][261] = {};
+             int timeout = 0, transfer = 0;
+             GetModemJkn(t[0], t[1], t[2], t[3], t[4], &timeout, &transfer);
+             return std::u16string(t[0]) == u"ATZ9";
+         }},
+        {"VRS link",
+         103,
+         {},
+         [](HWND s) { Choose(s, IDC_GNSS_LINK, 2); },
+         [] { return GetGpsRadio(1) == 2; }},
+        {"DGPS protocol",
+         105,
+         {},
+         [](HWND s) { Choose(s, IDC_DGPS_PROTOCOL, 1); },
+         [] { return GetDgpsProtcal() == 2; }},
+        {"correction signal",
+         105,
+         {IDC_DGPS_CORRECTION},
+         [](HWND s) { Choose(s, IDC_CORR_SIGNAL, 3); },
+         [] {
+             int port = 0, bps = 0, parity = 0, phone = 0, signal = 0;
+             GetDgpsRadioJkn(&port, &bps, &parity, &phone, &signal);
+             return signal == 3;
+         }},
+        {"NMEA output",
+         105,
+         {IDC_GNSS_NMEA},
+         [](HWND s) { tap(item(s, IDC_NMEA_ON)); },
+         [] {
+             int count = 0;
+             GetNMEACnt(&count);
+             return count == 1;
+         }},
+        {"NMEA port",
+         105,
+         {IDC_GNSS_NMEA, IDC_NMEA_PORT},
+         [](HWND s) { Choose(s, IDC_GNSS_STOP, 1); },
+         [] {
+             int output = 0, port = 0, bps = 0, length = 0, parity = 0, stop = 0, cts = 0;
+             GetNMEAJkn(&output, &port, &bps, &length, &parity, &stop, &cts);
+             return stop == 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetGpsRadio(0, 1);               // the phone: the RTK screen shows its modem button
+        SetNMEAJkn(1, 2, 5, 1, 2, 0, 0); // output on: the port button is enabled
+        SetDgpsProtcal(0);               // the DC format: the DGPS screen shows its buttons
+        bool reached = false;
+        RunWith(c.item, [&](HWND s) {
+            Through(s, c.buttons, [&](HWND screen) {
+                reached = true;
+                c.edit(screen);
+                Box box;
+                answer_box(IDC_TMB_OK, &box);
+                file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+                tap(item(screen, IDOK));
+                file_ops::reset();
+                EXPECT_EQ(box.caption, formkit::WriteErrorCaption());
+                ASSERT_TRUE(StillOpen(screen));
+                tap(item(screen, IDOK));
+                EXPECT_FALSE(StillOpen(screen));
+            });
+            if (StillOpen(s))
+                tap(item(s, IDCANCEL));
+        });
+        EXPECT_TRUE(reached);
+        EXPECT_TRUE(c.stored());
+    }
 }
 
 TEST_F(Utility, DgpsProtocolAndTheCorrectionSignalStoredOnTheirOwnOk) {
@@ -310,6 +425,53 @@ TEST_F(Utility, NmeaPortScreenWritesAtOnceAndOutlivesACancel) {
     EXPECT_EQ(output, 0);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(port, 3) << "the port values written back as they stood";
+}
+
+// 電話帳, モデム設定 and NMEA出力設定 open their screens from every screen that shows them: the
+// RTK link (the phone chosen; NMEA on the rover's page), the VRS link (the phone), and the DGPS
+// correction signal (the phone ticked).
+TEST_F(Utility, PhoneBookModemAndNmeaButtonsOpenTheirScreensWhereverTheyShow) {
+    const std::pair<int, const char16_t*> phone{IDC_GNSS_PHONE_BOOK, u"電話帳登録"};
+    const std::pair<int, const char16_t*> modem{IDC_GNSS_MODEM, u"モデムコマンド設定"};
+    const std::pair<int, const char16_t*> nmea{IDC_GNSS_NMEA, u"NMEA出力設定"};
+    const auto opens = [](HWND s, std::pair<int, const char16_t*> button) {
+        SCOPED_TRACE(button.first);
+        ASSERT_TRUE(Visible(s, button.first));
+        std::u16string seen;
+        next_screen([&seen](HWND sub) {
+            seen = text_of(sub);
+            tap(item(sub, IDCANCEL));
+        });
+        tap(item(s, button.first));
+        EXPECT_EQ(seen, button.second);
+        EXPECT_TRUE(IsWindowVisible(s)) << "the calling screen stays";
+    };
+    RunWith(104, [&](HWND s) {
+        Choose(s, IDC_GNSS_LINK, 1);
+        opens(s, phone);
+        opens(s, modem);
+        TapTab(s, IDC_RTK_TAB, 1);
+        opens(s, nmea);
+    });
+    RunWith(103, [&](HWND s) {
+        Choose(s, IDC_GNSS_LINK, 0);
+        opens(s, phone);
+        opens(s, modem);
+        opens(s, nmea);
+    });
+    RunWith(105, [&](HWND s) {
+        Choose(s, IDC_DGPS_PROTOCOL, 0);
+        opens(s, nmea);
+        next_screen([&](HWND correction) {
+            EXPECT_EQ(text_of(correction), u"補正信号設定");
+            if (!checked(correction, IDC_CORR_PHONE))
+                tap(item(correction, IDC_CORR_PHONE));
+            opens(correction, phone);
+            opens(correction, modem);
+            tap(item(correction, IDCANCEL));
+        });
+        tap(item(s, IDC_DGPS_CORRECTION));
+    });
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(DialogsTest, AntennaHeightsFromTheBottomWithTheTypesOffset) {
     tap(dialog_item(antenna, IDOK)); // OK updates first
     EXPECT_EQ(notices, std::vector<int>{31});
     EXPECT_FLOAT_EQ(engine.data.antenna_height, 1.565f);
-    EXPECT_EQ(engine.saved_type, 97);
+    EXPECT_EQ(engine.data.antenna_type, 97);
     EXPECT_EQ(window->Antenna().Text(), u"1.565");
 }
 

@@ -20,8 +20,10 @@ struct ScriptedEngine : FaceEngine {
     void SetInitConditions(int elevation, int dop, int satellites, int age) override {
         masks = {elevation, dop, satellites, age};
     }
-    void SetAntennaHeight(float height) override { data.antenna_height = height; }
-    void SaveRoverAntennaType(int type) override { saved_type = type; }
+    void SetAntenna(int type, float height) override {
+        data.antenna_type = type;
+        data.antenna_height = height;
+    }
     bool SelectInternalAntenna() override { return internal_antenna; }
     void ClosePort() override { ++closed; }
     bool DeviceResumed() override { return resumed; }
@@ -56,7 +58,6 @@ struct ScriptedEngine : FaceEngine {
     std::function<void(int)> on_step;
     std::vector<int> ran;
     std::vector<int> masks;
-    int saved_type = -1;
     bool internal_antenna = false;
     int closed = 0;
     bool resumed = false, port_back = false;

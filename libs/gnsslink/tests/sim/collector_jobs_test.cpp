@@ -2,12 +2,15 @@
 // behind the receiver, a base-station transfer, and a refused end-of-settings command.
 #include "libs/gnsslink/tests/sim/collector_world.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/cmdline.h"
 #include "platform/testkit/device_test.h"
 #include "protocols/rtcmrelay/testing/rtcm_words.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace gnsssim::test {
@@ -275,6 +278,41 @@ TEST_F(CollectorJobsTest, NetworkRoverRelaysOnlyCorrectionsThatCameAfterItsLinkW
     }
     EXPECT_EQ(w.sim.bad_correction_frames(), 0);
     EXPECT_TRUE(w.host.errors.empty());
+}
+
+// A port the receiver cannot offer fails its set-up step as a malformed exchange (-1), which is
+// what the failed-step log says, after the message that names the port.
+class RefusedPortTest : public olza::testkit::DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        olza::clock_set_manual(true);
+    }
+    void TearDown() override {
+        const char* plain[] = {"olza"};
+        olza::set_command_line(1, const_cast<char**>(plain));
+        olza::clock_reset_for_tests();
+        DeviceTest::TearDown();
+    }
+};
+
+TEST_F(RefusedPortTest, ARadioPortOnTheCollectorsOwnPortFailsItsStepAsMalformed) {
+    std::filesystem::create_directories(root() / "Disk" / "olzadata");
+    const char* argv[] = {"olza", "logconventional"};
+    olza::set_command_line(2, const_cast<char**>(argv));
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    CollectorSettings settings;
+    settings.requested_mode = 2;
+    settings.packets.correction_format = kCmr;
+    settings.packets.radio_port = 0; // the port the receiver talks to the collector on
+    CollectorWorld w(scenario, Line{38400, 0, 8, 1}, settings);
+    w.start();
+    ASSERT_TRUE(w.run_until([&] { return !w.host.errors.empty(); }, 20000));
+    EXPECT_EQ(w.host.errors[0], u"指定されている無線接続ポートは使用できません。\n設定を確認してください。");
+    const std::string log = read_host(root() / "Disk" / "olzadata" / "gnsslink.log");
+    EXPECT_NE(log.find(" 63 = -1\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(" = 99"), std::string::npos) << log;
 }
 
 class InternalAntennaTest : public olza::testkit::DeviceTest {};

@@ -2,8 +2,10 @@
 // clock: connecting, the icons of a fixed rover, the loss of the fix, a lost receiver, and a
 // device suspend with its resume.
 #include "libs/formkit/formkit_resource.h"
+#include "libs/gnsslink/face/antenna_dialog.h"
 #include "libs/gnsslink/face/gnss_resource.h"
 #include "libs/gnsslink/face/gnss_window.h"
+#include "libs/gnsslink/face/icon_rules.h"
 #include "libs/gnsslink/link/link_engine.h"
 #include "libs/gnsslink/link/link_settings.h"
 #include "libs/gnsslink/tests/sim/caller_window.h"
@@ -14,6 +16,7 @@
 #include "platform/kernel/time.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
+#include "sim/gnss/zbex_responder.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,78 @@ TEST_F(WindowOnEngine, MaskAndSatelliteChoicesReachTheReceiver) {
     EXPECT_EQ(list.GetItemCount(), 8);
     EXPECT_EQ(static_cast<int>(list.GetItemData(list.GetNextItem(-1, LVNI_SELECTED))), 1);
     olza::testkit::save_screenshot("gnsslink_engine_satellite_enabled");
+}
+
+// The antenna chosen in the window's antenna dialog is the engine's in every job: a DGPS rover
+// keeps no type in the settings, yet the icon, the link's answer and the packets carry it.
+TEST_F(WindowOnEngine, AnAntennaChosenInTheWindowIsTheEnginesInADgpsJob) {
+    CollectorScenario scenario;
+    scenario.epochs = {{4, 1.0f}};
+    LinkSettings dgps = Rover();
+    dgps.engine.positioning_kind = 1;
+    open(scenario, dgps);
+    SetIntJkn(u"RovAntenaType", 5);
+    ASSERT_TRUE(run_until([&] { return IsWindowEnabled(item(IDC_ANTENNA_ICON)) != FALSE; }, 60000));
+    olza::testkit::tap(item(IDC_ANTENNA_ICON));
+    HWND dialog = window->Antennas().GetSafeHwnd();
+    ASSERT_TRUE(IsWindowVisible(dialog));
+    HWND types = GetDlgItem(dialog, IDC_AN_TYPE);
+    int row = -1;
+    for (int i = 0, n = static_cast<int>(SendMessage(types, CB_GETCOUNT, 0, 0)); i < n && row < 0; ++i)
+        if (SendMessage(types, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == 85)
+            row = i;
+    ASSERT_GE(row, 0) << "type 85 in the list";
+    SendMessage(types, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_AN_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+    olza::testkit::tap(GetDlgItem(dialog, IDOK));
+    EXPECT_EQ(count(31), 1);
+    EXPECT_EQ(engine->settings().packets.antenna_type, 85);
+    EXPECT_EQ(engine->data.antenna_type, 85);
+    EXPECT_EQ(window->Antenna().Picture(), AntennaPicture(85));
+    EXPECT_EQ(GetIntJkn(u"RovAntenaType"), 5) << "a DGPS job keeps no type in the settings";
+    olza::testkit::tap(item(IDC_ANTENNA_ICON));
+    EXPECT_EQ(window->Antennas().Type(), 85) << "the dialog opens on the type chosen";
+    olza::testkit::save_screenshot("gnsslink_engine_dgps_antenna");
+}
+
+// A ZBEX receiver's mask is the one its operating parameters report, in whole degrees, not the
+// one the settings asked for: a receiver that takes none below 10 degrees holds 10 for 5, and a
+// mask of 15 degrees, 14.99999 as it comes back, reads 15.
+TEST_F(WindowOnEngine, AZbexReceiversMaskIsTheOneItReports) {
+    const struct {
+        uint8_t asked;
+        float lowest;
+        const char16_t* shown;
+    } cases[] = {{5, 10.0f, u"10"}, {15, 0.0f, u"15"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ASSERT_EQ(JKJknInit(), 0);
+        ZbexScenario scenario;
+        scenario.lowest_mask_degrees = c.lowest;
+        ZbexResponder zbex(scenario, Line{9600, 0, 8, 1});
+        port = std::make_unique<SimPort>(zbex);
+        LinkSettings settings;
+        settings.port_number = 1;
+        settings.engine.requested_mode = 2;
+        settings.engine.positioning_kind = 1;
+        settings.engine.limits = FixLimits{3, 5, 0};
+        settings.engine.packets.protocol_kind = 1;
+        settings.engine.packets.elevation_mask = c.asked;
+        engine = std::make_unique<LinkEngine>(std::move(settings), port.get(), port.get());
+        caller = CreateCallerWindow();
+        window = std::make_unique<GnssWindow>(*engine);
+        ASSERT_TRUE(window->CreateWindowUnder(CWnd::FromHandle(caller), kNotify));
+        engine->Attach(window->GetSafeHwnd(), caller, kNotify);
+        ASSERT_TRUE(run_until([&] { return zbex.position_requests() >= 2; }, 60000));
+        olza::testkit::tap(item(IDC_SAT_COUNT_ICON));
+        olza::testkit::tap(GetDlgItem(window->SatInfo().GetSafeHwnd(), IDC_SI_MASK));
+        HWND elevation = GetDlgItem(window->Mask().GetSafeHwnd(), IDC_MK_ELEVATION);
+        ASSERT_TRUE(IsWindowVisible(elevation));
+        EXPECT_EQ(olza::testkit::text_of(elevation), c.shown);
+        if (c.lowest > 0)
+            olza::testkit::save_screenshot("gnsslink_engine_zbex_mask");
+        close();
+    }
 }
 
 TEST_F(WindowOnEngine, PhoneJobsOnTheReceiversModem) {

@@ -4,12 +4,14 @@
 #include "libs/tslinkT/driver/camera_model.h"
 #include "libs/tslinkT/driver/camera_transfer.h"
 #include "libs/tslinkT/screens/overlay_settings.h"
+#include "libs/tslinkT/screens/snapshot_face.h"
 #include "libs/tslinkT/screens/video_dialog.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_settings.h"
 #include "libs/tslinkT/tests/core/core_fixture.h"
 #include "libs/tslinkT/tests/jpeg_encode.h"
 #include "libs/tslinkT/tests/screens/video_fixture.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 
 #include "libs/tslink/tslink.h"
 
@@ -18,6 +20,7 @@
 #include "platform/testkit/menu_ui.h"
 #include "platform/user/position.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -264,6 +267,44 @@ TEST_F(VideoScreen, ButtonsSendTheirRequests) {
                                                         {WM_INSTSCREEN, 14, 23},
                                                         {WM_INSTTURN, 0, 0},
                                                         {WM_INSTSCREEN, 14, 1}}));
+}
+
+// The snapshot button shows the size of the picture it takes: from the size of stills (L at
+// start) up to the zoom's own size, S at the closest zoom.
+TEST_F(VideoScreen, SnapshotButtonShowsTheSizeItTakes) {
+    HWND button = find_control(screen->m_hWnd, IDC_VIDEO_SNAPSHOT);
+    HWND in = find_control(screen->m_hWnd, IDC_VIDEO_ZOOM_IN);
+    HWND out = find_control(screen->m_hWnd, IDC_VIDEO_ZOOM_OUT);
+    const auto face = [&] {
+        pump();
+        return tslink_test::window_pixels(button);
+    };
+    const int sizes[] = {2, 2, 3, 4}; // by zoom level
+    std::vector<std::vector<COLORREF>> faces;
+    for (int level = 0; level <= 3; ++level) {
+        if (level > 0)
+            tap(in);
+        ASSERT_EQ(ZoomLevel(), level);
+        EXPECT_EQ(screen->SnapshotFace(), sizes[level]) << level;
+        faces.push_back(face());
+        if (level == 0 || level == 3)
+            save_screenshot(level == 0 ? "tslinkT_video_snapshot_face_l" : "tslinkT_video_snapshot_face_s");
+    }
+    // The camera is drawn on the face, its mark beside it.
+    EXPECT_NE(std::find(faces[0].begin(), faces[0].end(), RGB(64, 64, 64)), faces[0].end());
+    EXPECT_EQ(faces[0], faces[1]);
+    EXPECT_NE(faces[1], faces[2]);
+    EXPECT_NE(faces[2], faces[3]);
+    for (int i = 0; i < 3; ++i)
+        tap(out);
+    EXPECT_EQ(screen->SnapshotFace(), 2);
+    EXPECT_EQ(face(), faces[0]);
+    // Stills of the largest size.
+    SetStillSizeCode(1);
+    screen->UpdateZoomButtons();
+    EXPECT_EQ(screen->SnapshotFace(), 1);
+    EXPECT_NE(face(), faces[0]);
+    EXPECT_EQ(std::u16string(SnapshotSizeMark(1)), u"XL");
 }
 
 // The other ways in: the menu button's two items, the display and program buttons (shown with a

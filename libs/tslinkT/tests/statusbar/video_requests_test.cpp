@@ -4,6 +4,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslinkT/screens/video_point.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 #include "protocols/tswire/testing/test_bytes.h"
 
 #include "platform/files/file_system.h"
@@ -438,6 +439,37 @@ TEST_F(QuietVideo, SnapshotIsSavedAndTheMemoToolStarted) {
     ASSERT_EQ(memo_lines.size(), 1u);
     EXPECT_EQ(memo_lines[0], u"\"" + saved + u"\" \"" + folder + u"\\Genba1(memo)_25.jpg\"");
     olza::register_process_standin(tool, nullptr);
+    TSLINKDlgExecute(11);
+    run_for(50);
+}
+
+// A size chosen in 画像設定 while the video runs shows on the snapshot button at once.
+TEST_F(VideoRequests, ImageSettingsShowTheNewSizeOnTheSnapshotButton) {
+    ASSERT_TRUE(ready());
+    TSLINKDlgExecute(10);
+    run_for(50);
+    HWND screen = video_screen();
+    ASSERT_NE(screen, nullptr);
+    HWND button = olza::testkit::find_control(screen, 1142);
+    const auto face = [&] {
+        run_for(20);
+        return tslink_test::window_pixels(button);
+    };
+    const std::vector<COLORREF> large = face();
+    const auto choose = [&](int item) {
+        olza::testkit::on_next_modal([item](HWND settings) {
+            SendDlgItemMessage(settings, 1180, CB_SETCURSEL, item, 0);
+            SendMessage(settings, WM_COMMAND, IDOK, 0);
+        });
+        PostMessage(TSLINKHwnd(), kInstScreen, 14, 21);
+        run_for(100);
+    };
+    choose(0); // the largest size
+    const std::vector<COLORREF> largest = face();
+    EXPECT_NE(largest, large);
+    olza::testkit::save_screenshot("tslinkT_video_snapshot_face_xl");
+    choose(1);
+    EXPECT_EQ(face(), large);
     TSLINKDlgExecute(11);
     run_for(50);
 }
