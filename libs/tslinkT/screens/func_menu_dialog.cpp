@@ -20,6 +20,8 @@ namespace {
 constexpr UINT_PTR kLongPressTimer = 1;
 constexpr UINT kLongPressMs = 500;
 constexpr int kMenuSound = 894;
+// Raster operation destination AND (source OR pattern): white stays, black takes the pattern.
+constexpr DWORD kGreyCaptionRop = 0x00A803A9;
 
 // A button's picture: its caption in black on white, one line per blank-separated word.
 olza::GdiObject<HBITMAP> make_picture(HDC dc, const FuncMenuPicture& p) {
@@ -137,7 +139,15 @@ void FuncMenuDialog::draw_button(HDC dc, int k, bool pushed) {
         olza::DcSelect use(mem.get(), bitmap);
         const int x = (frame.left + frame.right - p.width) / 2 + shift;
         const int y = (frame.top + frame.bottom - p.height) / 2 + shift;
-        BitBlt(dc, x, y, p.width, p.height, mem.get(), 0, 0, SRCAND);
+        if (cell.enabled) {
+            BitBlt(dc, x, y, p.width, p.height, mem.get(), 0, 0, SRCAND);
+        } else {
+            // The greyed inside is the face's own grey: the caption is drawn grey instead of
+            // black (destination AND (picture OR grey)), so the cell shows that it is off.
+            olza::GdiObject<HBRUSH> caption(CreateSolidBrush(0x808080));
+            olza::DcSelect use_caption(dc, caption.get());
+            BitBlt(dc, x, y, p.width, p.height, mem.get(), 0, 0, kGreyCaptionRop);
+        }
     }
     if (cell.long_action != 0) {
         const POINT corner[3] = {{frame.right - 3, frame.top + 1},

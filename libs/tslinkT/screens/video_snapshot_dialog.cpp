@@ -113,6 +113,7 @@ BOOL SnapDialog::OnInitDialog() {
     show_folder();
     show_names();
     show_page(false);
+    FinishInit(false); // its own save buttons end it
     return TRUE;
 }
 

@@ -360,16 +360,31 @@ void TsScreenRunner::RunAction(int action) {
     }
 }
 
-// A search in the window as it stands (the automatic run's first and repeated searches).
+// One round of the automatic run: a search in the window as it stands, then the window a
+// quarter turn on and the telescope, on its other face, turned to the window's middle; the end
+// of that turn arms the next round.
 void TsScreenRunner::start_search_run() {
     TsStatusBar& b = m_bar;
     if (!b.AimMethodCheck())
         return;
+    for (UINT_PTR t : {1002u, 1003u, 1004u})
+        KillTimer(b.m_hwnd, t);
     b.StopDistance();
     b.StartTracking(-1);
     b.SendSearchWindow();
     b.m_queue.Append(9);
     b.m_locked = false;
+    const int h_from = cnf::Int(cnf::kSearchHFrom);
+    const int h_width = Normalise(static_cast<long long>(cnf::Int(cnf::kSearchHTo)) - h_from);
+    const int v_from = cnf::Int(cnf::kSearchVFrom);
+    const int v_middle = v_from + (cnf::Int(cnf::kSearchVTo) - v_from) / 2;
+    const int h_middle = Normalise(static_cast<long long>(h_from) + h_width / 2 + 324000);
+    b.CentreSearchWindow(h_middle, v_middle);
+    TsController& c = Controller();
+    c.turn_h = ToRadians(h_middle);
+    c.turn_v = ToRadians(v_middle);
+    b.m_queue.Append(4);
+    b.m_queue.Append(5);
 }
 
 void TsScreenRunner::run_turn() {

@@ -176,6 +176,8 @@ private:
     void Loss(const TsReport& r);
     bool AimMethodCheck();
     void MoveSearchWindow();
+    // Both ranges of the search window re-centred on these angles (arc-seconds), widths kept.
+    void CentreSearchWindow(int ha, int va);
     void SendSearchWindow();
     void PlayWave(int number, bool wait);
     void StopPoll();

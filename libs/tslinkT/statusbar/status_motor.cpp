@@ -189,15 +189,17 @@ bool TsStatusBar::AimMethodCheck() {
     return true;
 }
 
-void TsStatusBar::MoveSearchWindow() {
+void TsStatusBar::CentreSearchWindow(int ha, int va) {
     const int hw = Normalise(static_cast<long long>(cnf::Int(cnf::kSearchHTo)) - cnf::Int(cnf::kSearchHFrom));
     const int vw = cnf::Int(cnf::kSearchVTo) - cnf::Int(cnf::kSearchVFrom);
-    const int ha = M().ha.get() < 0 ? 0 : M().ha.get();
-    const int va = M().va.get() < 0 ? 324000 : M().va.get();
     cnf::SetInt(cnf::kSearchHFrom, Normalise(ha - hw / 2));
     cnf::SetInt(cnf::kSearchHTo, Normalise(ha - hw / 2 + static_cast<long long>(hw)));
     cnf::SetInt(cnf::kSearchVFrom, va - vw / 2);
     cnf::SetInt(cnf::kSearchVTo, va - vw / 2 + vw);
+}
+
+void TsStatusBar::MoveSearchWindow() {
+    CentreSearchWindow(M().ha.get() < 0 ? 0 : M().ha.get(), M().va.get() < 0 ? 324000 : M().va.get());
     PlayWave(894, false);
 }
 

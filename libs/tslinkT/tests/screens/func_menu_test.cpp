@@ -188,6 +188,46 @@ TEST_F(FuncMenu, SlidesLongPressesAndGreyedCells) {
     EXPECT_EQ(menu.SelectedAction(), 18);
 }
 
+// A greyed cell looks greyed: its caption drawn grey, where a cell that takes a tap has it black
+// (the cells' faces and the greyed inside are the same light grey).
+TEST_F(FuncMenu, GreyedCellsShowTheirCaptionsGrey) {
+    const auto caption_pixels = [](HWND dialog, const RECT& cell) {
+        struct Count {
+            int black = 0;
+            int dark = 0; // any caption pixel: darker than the face
+        } count;
+        HDC dc = GetDC(dialog);
+        for (int y = cell.top + 3; y < cell.bottom - 3; ++y)
+            for (int x = cell.left + 3; x < cell.right - 3; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                count.black += c == RGB(0, 0, 0);
+                count.dark += GetRValue(c) < 0xC0 && GetGValue(c) < 0xC0 && GetBValue(c) < 0xC0;
+            }
+        ReleaseDC(dialog, dc);
+        return count;
+    };
+    for (int reflector : {0, 1}) {
+        SCOPED_TRACE(reflector);
+        FuncMenuDialog menu;
+        menu.reflector = static_cast<int16_t>(reflector);
+        on_next_modal([&](HWND dialog) {
+            olza::testkit::pump();
+            const auto laser = caption_pixels(dialog, menu.CellRect(2)); // greyed with the prism
+            const auto reverse = caption_pixels(dialog, menu.CellRect(5));
+            EXPECT_GT(reverse.black, 0);
+            EXPECT_GT(laser.dark, 0);
+            if (reflector == 0) {
+                EXPECT_EQ(laser.black, 0);
+                save_screenshot("tslinkT_funcmenu_greyed_laser");
+            } else {
+                EXPECT_GT(laser.black, 0);
+            }
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        menu.DoModal();
+    }
+}
+
 TEST_F(FuncMenu, HiddenKeys) {
     const std::u16string script = u"\\dance.txt";
     struct Case {

@@ -292,7 +292,7 @@ TEST(SettingsLayout, MaximisedScreensSpanTheScreenAboveTheStatusBar) {
     const UINT ids[] = {IDD_DIST_CORR,    IDD_ANGLE_SET,     IDD_HANGLE_SET, IDD_TURN,       IDD_ROBOT_MODE,
                         IDD_POWER_OFF,    IDD_TARGET,        IDD_NON_PRISM,  IDD_GUIDE,      IDD_SEARCH_SET,
                         IDD_SEARCH_RANGE, IDD_RADIO_SET,     IDD_INST_SET,   IDD_PRISM_LIST, IDD_AIM_SET,
-                        IDD_FOCUS_SET,    IDD_JPEG_SETTINGS, IDD_WAIT,       IDD_TILT};
+                        IDD_FOCUS_SET,    IDD_JPEG_SETTINGS, IDD_WAIT,       IDD_TILT,       IDD_SNAPSHOT};
     for (UINT id : ids) {
         SCOPED_TRACE(id);
         const olza::DialogTemplate* t = olza::find_dialog_template(GetModuleHandle(nullptr), id);

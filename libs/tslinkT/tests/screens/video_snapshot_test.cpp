@@ -3,6 +3,7 @@
 // the folder chooser, and where the memo tool is looked for.
 
 #include "libs/filepick/filepick_resource.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/tslinkT/screens/snapshot_files.h"
 #include "libs/tslinkT/screens/video_resource.h"
 #include "libs/tslinkT/screens/video_snapshot_dialog.h"
@@ -175,6 +176,59 @@ TEST_F(SnapshotScreen, PageButtonsMarkThePageShown) {
         tap(photo);
         olza::testkit::pump();
         EXPECT_EQ(face(photo), RGB(0, 0, 255));
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    snap.DoModal();
+}
+
+// Like the library's other screens it is shown maximised: nothing of the screen below shows
+// under it, and it ends above the instrument's strip.
+TEST_F(SnapshotScreen, ShownMaximisedOverTheWorkArea) {
+    SnapDialog snap;
+    prepare(snap);
+    RECT shown{}, work{};
+    LONG style = 0;
+    on_next_modal([&](HWND dialog) {
+        GetWindowRect(dialog, &shown);
+        style = GetWindowLong(dialog, GWL_STYLE);
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    snap.DoModal();
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_TRUE(style & WS_MAXIMIZE);
+    EXPECT_EQ(shown.left, work.left);
+    EXPECT_EQ(shown.top, work.top);
+    EXPECT_EQ(shown.right, work.right);
+    EXPECT_EQ(shown.bottom, work.bottom);
+}
+
+// The file page shows the picture's name and folder whole: a time-stamped name, a user name of
+// 16 characters and the site's image folder each on one line of the screen, beside the two
+// choices of name.
+TEST_F(SnapshotScreen, FilePageShowsTheNameAndTheFolderWhole) {
+    WriteSnapshotInp(u"ABCDEFGHIJKLMNOP");
+    SnapDialog snap;
+    prepare(snap);
+    on_next_modal([&](HWND dialog) {
+        tap(find_control(dialog, IDC_SNAP_FILE_PAGE));
+        olza::testkit::pump();
+        const struct {
+            int id;
+            std::u16string text;
+        } lines[] = {{IDC_SNAP_AUTO_NAME, u"North_1_"},
+                     {IDC_SNAP_USER_NAME, u"North_1_ABCDEFGHIJKLMNOP.jpg"},
+                     {IDC_SNAP_FOLDER, k_folder}};
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.id);
+            const HWND control = find_control(dialog, line.id);
+            EXPECT_EQ(olza::testkit::text_of(control).substr(0, line.text.size()), line.text);
+            EXPECT_TRUE(olza::formkit::screen_test::lines_whole(control));
+        }
+        for (int choice : {IDC_SNAP_AUTO, IDC_SNAP_USER})
+            EXPECT_TRUE(olza::formkit::screen_test::lines_whole(find_control(dialog, choice), 17));
+        tap(find_control(dialog, IDC_SNAP_USER));
+        olza::testkit::pump();
+        olza::testkit::save_screenshot("tslinkT_snapshot_file_page_whole");
         SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     snap.DoModal();

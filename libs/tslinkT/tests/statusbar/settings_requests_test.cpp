@@ -200,6 +200,34 @@ TEST_F(LibrarySettings, AutomaticSearchRunGivesTheWindowBack) {
     EXPECT_DOUBLE_EQ(TSLINKGetCnfFactor(110), h_width);
 }
 
+// The automatic search run goes round: after each search the window's horizontal range moves a
+// quarter turn on, and the instrument changes face and turns to the middle of the new window,
+// to search again there.
+TEST_F(LibrarySettings, AutomaticSearchRunTurnsAQuarterOnAfterEachSearch) {
+    ASSERT_TRUE(ready());
+    const int ha = TSLINKGetAngleData(1);
+    const auto off = [](int a, int b) {
+        const int d = std::abs(a - b) % 1296000;
+        return std::min(d, 1296000 - d);
+    };
+    bool shown = false, quarter = false, half = false;
+    olza::testkit::on_next_modal([&](HWND) {
+        inside_next_screen([&](HWND wait) {
+            shown = true;
+            quarter = run_until([&] { return off(TSLINKGetAngleData(1), ha + 324000) <= 60; }, 20, 30000);
+            half = quarter &&
+                   run_until([&] { return off(TSLINKGetAngleData(1), ha + 648000) <= 60; }, 20, 30000);
+            SendMessage(wait, WM_COMMAND, IDCANCEL, 0);
+        });
+        for (BYTE key : {'1', '3', '7', '9'})
+            olza::testkit::press(key);
+    });
+    PostMessage(TSLINKHwnd(), kSettingsInstScreen, 2, 0);
+    ASSERT_TRUE(run_until([&] { return shown; }, 5, 70000));
+    EXPECT_TRUE(quarter) << "no turn a quarter on after the first search";
+    EXPECT_TRUE(half) << "no second round";
+}
+
 // A surveyor's targets: the prism P2 with its -30 mm constant chosen from the prism list, the
 // wall W3 measured without a prism.
 class SurveyorTargets : public QuietLibrarySettings {
