@@ -4,9 +4,9 @@
 
 #include "plugins/Plot/tests/plot_fixture.h"
 
+#include "platform/testkit/screen_layout.h"
 #include "plugins/Plot/computed_point.h"
 #include "plugins/Plot/plugin_state.h"
-#include "platform/testkit/screen_layout.h"
 
 namespace olza::plot::testing {
 namespace {
