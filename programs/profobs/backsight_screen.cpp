@@ -43,6 +43,7 @@ ON_MESSAGE(WM_PROFRECORD, OnRecord)
 ON_CBN_SELCHANGE(IDC_PROF_BACK_TYPE, OnBackType)
 ON_CBN_SELCHANGE(IDC_PROF_TP_POINT, OnTpPoint)
 ON_BN_CLICKED(IDC_PROF_FORM, OnForm)
+ON_BN_CLICKED(IDC_PROF_METHOD_BUTTON, OnMethodButton)
 ON_EN_KILLFOCUS(IDC_PROF_ADDED, OnAdded)
 ON_EN_KILLFOCUS(IDC_PROF_STATION, OnStationPlus)
 ON_EN_KILLFOCUS(IDC_PROF_PLUS, OnStationPlus)
@@ -206,9 +207,15 @@ void BacksightScreen::OnTpPoint() {
 }
 
 void BacksightScreen::OnForm() {
+    TSLINKStopDist();
     ProfObsContext& c = Context();
     c.stationInput = c.stationInput == 1 ? 0 : 1;
     UpdateFields();
+}
+
+// The method's button only shows the method; as every button, it stops a running distance.
+void BacksightScreen::OnMethodButton() {
+    TSLINKStopDist();
 }
 
 void BacksightScreen::OnAdded() {

@@ -23,6 +23,7 @@ protected:
     void OnBackType();
     void OnTpPoint();
     void OnForm();
+    void OnMethodButton();
     void OnAdded();
     void OnStationPlus();
     void OnEnd();

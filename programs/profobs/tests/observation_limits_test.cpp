@@ -7,6 +7,7 @@
 
 #include "common/records/prof_records.h"
 #include "platform/user/commctrl/tab.h"
+#include "platform/user/controls/combobox.h"
 #include "programs/profobs/defaults.h"
 #include "programs/profobs/work_record.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
@@ -155,6 +156,31 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, InstrumentEventTest,
                          ::testing::Values(EventCase{"Backsight142", false, IDC_PROF_SD, 0},
                                            EventCase{"Observation132", true, IDC_PROF_OBS_SD, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every button of the TP backsight (142) stops a running distance first, the distance form's
+// toggle and the method's button among them.
+TEST_F(ObservationLimitsTest, EveryBacksightButtonStopsTheDistance) {
+    setobs::SetObsInstrument instrument;
+    ASSERT_NO_FATAL_FAILURE(OpenTp(StoredWork(0)));
+    // A TP point as the backsight, so that the distance form's toggle is on the screen.
+    HWND type = Id(IDC_PROF_BACK_TYPE);
+    SendMessage(type, CB_SETCURSEL, 1, 0);
+    SendMessage(GetParent(type), WM_COMMAND, MAKEWPARAM(IDC_PROF_BACK_TYPE, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(type));
+    testkit::pump();
+    ASSERT_TRUE(IsWindowVisible(Id(IDC_PROF_FORM)));
+    const std::u16string form = Text(IDC_PROF_FORM);
+    for (int id : {IDC_PROF_FORM, IDC_PROF_METHOD_BUTTON}) {
+        SCOPED_TRACE(id);
+        m_event(40, 0);
+        testkit::pump();
+        instrument.Mark();
+        tap(Id(id));
+        EXPECT_EQ(instrument.Since(), (std::vector<std::string>{"StopDist"}));
+    }
+    EXPECT_NE(Text(IDC_PROF_FORM), form) << "the toggle still switches the form";
+    EXPECT_EQ(Text(IDC_PROF_METHOD_BUTTON), u"ＴＳ設置") << "the method's button only shows it";
+}
 
 // The total station's entry boxes stand one under another with a gap between each two.
 TEST_F(ObservationLimitsTest, TheEntryBoxesDoNotTouch) {

@@ -193,6 +193,23 @@ TEST_F(XsecObservationTest, ANewPointFocusesItsFirstValue) {
     EXPECT_EQ(GetFocus(), Id(IDC_XSEC_B1117));
 }
 
+// 確認図 from the observation shows a result: its title bar carries the close button only, as
+// the other figures and lists that only show something.
+TEST_F(XsecObservationTest, TheFigureFromTheObservationHasNoOkButton) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    bool opened = false;
+    formkit::screen_test::next_screen([&opened](HWND d) {
+        opened = true;
+        EXPECT_EQ(testkit::text_of(d), u"確認図");
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLong(d, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN, 0u);
+        SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+    });
+    tap(Id(IDC_XSEC_B1115));
+    testkit::pump();
+    EXPECT_TRUE(opened);
+    ASSERT_NE(Id(IDC_XSEC_TAB), nullptr) << "back on the observation";
+}
+
 TEST_F(XsecObservationTest, TheListsAreKeptWhenTheScreensClose) {
     ASSERT_NO_FATAL_FAILURE(ToObservation());
     Enter(IDC_XSEC_TARGET, u"1.65");

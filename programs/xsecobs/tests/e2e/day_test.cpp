@@ -223,7 +223,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     // figure's area (1012), which fits the section to it with room for the labels on the right.
     script +=
         "tap-id 1115\nwait-for-id 1129 30000\ntap-in 1012 136 131\nwait-for HB1.5 10000\nshot 04-figure.png\n"
-        "tap-ok\nwait-gone-id 1129 10000\n";
+        "key ESC\nwait-gone-id 1129 10000\n";
     // A pole point 1.2 m on from L, 0.3 m down; then R as TP1 on the right.
     script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + Type(1030, "1.2") + Type(1032, "-0.3") +
               "tap-id 1117\nwait-for 観測幅チェック 30000\nshot 05-width.png\ntap-id 1006\n"
