@@ -239,6 +239,36 @@ TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
     });
 }
 
+// An UNDO the store refuses is said; the point stays observed, in the diagram and undoable.
+TEST_F(ObsScreenTest, ARefusedUndoIsSaidAndKeepsThePoint) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        boxes.clear();
+        answers = {IDYES, IDOK};
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        tap(find_control(frame, IDC_OBS_UNDO));
+        file_ops::reset();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], u"削除エラー|データを削除できませんでした。\n本機のメモリ残量を確認してください");
+        EXPECT_EQ(Work().ObservationCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002") << "the next number stays";
+        EXPECT_TRUE(Screen(frame)->UndoEnabled());
+        // Once the store takes it, the same UNDO goes through.
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(Work().ObservationCount(), 0);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1001");
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 // With the overwrite check on, a point observed under a held number: いいえ keeps the point and
 // the screen says it was not stored; the observation itself is kept.
 TEST_F(ObsScreenTest, ADeclinedOverwriteOfTheObservedPointIsSaid) {
