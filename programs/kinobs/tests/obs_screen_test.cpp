@@ -310,6 +310,51 @@ TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
     });
 }
 
+// The two check settings the recording reads, at their other value: with "KakusaFlg" a check
+// observation is first shown against the point's earlier ones, and stored only on OK; with
+// "InitMsgFlg" a change of type asks whether to re-initialise, and Yes restarts the rover.
+TEST_F(ObsScreenTest, DifferencesBeforeACheckAndTheQuestionOnATypeChange) {
+    AddRtkBase(1, 120.0, 0.0);
+    PutAppInt(kCheckProgram, u"KakusaFlg", 1);
+    PutAppInt(kCheckProgram, u"InitMsgFlg", 1);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321); // a new point is not compared: no screen waits for an answer
+        ASSERT_EQ(Work().ObservationCount(), 1);
+
+        answers = {IDYES};
+        boxes.clear();
+        Select(frame, IDC_OBS_TYPE, 1); // 検測
+        EXPECT_EQ(boxes, std::vector<std::u16string>{
+                             u"確認|観測ﾀｲﾌﾟの変更が行なわれました。\n\n再初期化を行いますか？"});
+        EXPECT_EQ(rx.restarts.size(), 1u);
+        for (const int answer : {IDCANCEL, IDOK}) {
+            std::u16string title;
+            testkit::on_next_modal([&](HWND dialog) {
+                title = text_of(dialog);
+                SendMessage(dialog, WM_COMMAND, answer, 0);
+            });
+            EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+            Notify(frame, 321);
+            EXPECT_EQ(title, u"較差") << answer;
+            EXPECT_EQ(Work().ObservationCount(), answer == IDOK ? 2 : 1) << answer;
+        }
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
+        EXPECT_EQ(stored.kind, 1);
+        // No keeps the rover going.
+        answers = {IDNO};
+        Select(frame, IDC_OBS_TYPE, 0);
+        EXPECT_EQ(rx.restarts.size(), 1u);
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    PutAppInt(kCheckProgram, u"KakusaFlg", 0);
+    PutAppInt(kCheckProgram, u"InitMsgFlg", 0);
+}
+
 // Whether the wait cursor showed when the point field was given a text (the point found).
 bool g_wait_while_written = false;
 WNDPROC g_number_proc = nullptr;
