@@ -15,7 +15,6 @@
 #include "platform/user/window.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace olza::kinobs {
 
@@ -225,7 +224,8 @@ void ConfirmDiagram::DrawSurveyLine() {
         if (line.upward) {
             double distance = 0, direction = 0;
             Calc_larecsub(sx, sy, ex, ey, &distance, &direction);
-            double a = 2 * std::numbers::pi - direction;
+            // The figure turns the direction it is given to the top: the line's own bearing.
+            double a = direction;
             Calc_angmar(-3600, 1, &a);
             Calc_raddms(&a);
             angle = static_cast<int>(a);

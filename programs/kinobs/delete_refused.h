@@ -5,9 +5,12 @@
 
 namespace olza::kinobs {
 
+inline constexpr const char16_t* kDeleteFailed =
+    u"データを削除できませんでした。\n本機のメモリ残量を確認してください";
+inline constexpr const char16_t* kDeleteTitle = u"削除エラー";
+
 inline void ShowDeleteRefused(HWND owner) {
-    gnsscommon::ShowBox(owner, u"データを削除できませんでした。\n本機のメモリ残量を確認してください",
-                        u"削除エラー", MB_ICONHAND);
+    gnsscommon::ShowBox(owner, kDeleteFailed, kDeleteTitle, MB_ICONHAND);
 }
 
 } // namespace olza::kinobs

@@ -4,6 +4,7 @@
 
 #include "programs/kinobs/obs_screen.h"
 
+#include "programs/kinobs/delete_refused.h"
 #include "programs/kinobs/differences_dialog.h"
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/init_check_dialog.h"
@@ -460,8 +461,13 @@ void ObsScreen::Undo() {
     RoverWork& w = Work();
     const int last = w.ObservationCount() - 1;
     records::RtkObsRec rec;
-    if (last < 0 || w.GetObservation(last, &rec) != 0 || w.DeleteObservation(last) != 0)
+    if (last < 0)
         return;
+    if (w.GetObservation(last, &rec) != 0 || w.DeleteObservation(last) != 0) {
+        // Silence would look like an UNDO that left the screen behind: the point is still stored.
+        Box(kDeleteFailed, kDeleteTitle, MB_ICONHAND);
+        return;
+    }
     std::u16string name;
     gnsscommon::GetPointName(rec.point, &name);
     if (rec.kind == 0)

@@ -23,6 +23,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <numbers>
+#include <utility>
 
 namespace olza::kinobs {
 namespace {
@@ -239,6 +241,36 @@ TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
     });
 }
 
+// An UNDO the store refuses is said; the point stays observed, in the diagram and undoable.
+TEST_F(ObsScreenTest, ARefusedUndoIsSaidAndKeepsThePoint) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        ASSERT_EQ(Work().ObservationCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
+        boxes.clear();
+        answers = {IDYES, IDOK};
+        file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+        tap(find_control(frame, IDC_OBS_UNDO));
+        file_ops::reset();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1], u"削除エラー|データを削除できませんでした。\n本機のメモリ残量を確認してください");
+        EXPECT_EQ(Work().ObservationCount(), 1);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002") << "the next number stays";
+        EXPECT_TRUE(Screen(frame)->UndoEnabled());
+        // Once the store takes it, the same UNDO goes through.
+        answers = {IDYES};
+        tap(find_control(frame, IDC_OBS_UNDO));
+        EXPECT_EQ(Work().ObservationCount(), 0);
+        EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1001");
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 // With the overwrite check on, a point observed under a held number: いいえ keeps the point and
 // the screen says it was not stored; the observation itself is kept.
 TEST_F(ObsScreenTest, ADeclinedOverwriteOfTheObservedPointIsSaid) {
@@ -276,6 +308,51 @@ TEST_F(ObsScreenTest, LeavingObservationNeedsAStoredPoint) {
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+// The two check settings the recording reads, at their other value: with "KakusaFlg" a check
+// observation is first shown against the point's earlier ones, and stored only on OK; with
+// "InitMsgFlg" a change of type asks whether to re-initialise, and Yes restarts the rover.
+TEST_F(ObsScreenTest, DifferencesBeforeACheckAndTheQuestionOnATypeChange) {
+    AddRtkBase(1, 120.0, 0.0);
+    PutAppInt(kCheckProgram, u"KakusaFlg", 1);
+    PutAppInt(kCheckProgram, u"InitMsgFlg", 1);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321); // a new point is not compared: no screen waits for an answer
+        ASSERT_EQ(Work().ObservationCount(), 1);
+
+        answers = {IDYES};
+        boxes.clear();
+        Select(frame, IDC_OBS_TYPE, 1); // 検測
+        EXPECT_EQ(boxes, std::vector<std::u16string>{
+                             u"確認|観測ﾀｲﾌﾟの変更が行なわれました。\n\n再初期化を行いますか？"});
+        EXPECT_EQ(rx.restarts.size(), 1u);
+        for (const int answer : {IDCANCEL, IDOK}) {
+            std::u16string title;
+            testkit::on_next_modal([&](HWND dialog) {
+                title = text_of(dialog);
+                SendMessage(dialog, WM_COMMAND, answer, 0);
+            });
+            EXPECT_EQ(Request(frame, nullptr), std::vector<std::u16string>{});
+            Notify(frame, 321);
+            EXPECT_EQ(title, u"較差") << answer;
+            EXPECT_EQ(Work().ObservationCount(), answer == IDOK ? 2 : 1) << answer;
+        }
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(1, &stored), 0);
+        EXPECT_EQ(stored.kind, 1);
+        // No keeps the rover going.
+        answers = {IDNO};
+        Select(frame, IDC_OBS_TYPE, 0);
+        EXPECT_EQ(rx.restarts.size(), 1u);
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    PutAppInt(kCheckProgram, u"KakusaFlg", 0);
+    PutAppInt(kCheckProgram, u"InitMsgFlg", 0);
 }
 
 // Whether the wait cursor showed when the point field was given a text (the point found).
@@ -952,6 +1029,101 @@ TEST_F(ObsScreenTest, SurveyLinePointsByTheirButtonsAndByPicks) {
         HWND own = screen->GetSafeHwnd();
         tap(GetDlgItem(own, IDC_OBS_PAGE));
         tap(GetDlgItem(own, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    Settings().line = SurveyLine{}; // the line lives for a program run; the next test starts another
+}
+
+// The angle in degrees between the screen's vertical and the long axis of a window's thin blue
+// strokes (the survey line); filled blue marks (the base point, the legend) are left out with
+// what lies within 8 pixels of them.
+double BlueLineFromVertical(HWND window, int* count) {
+    HDC dc = GetDC(window);
+    RECT r{};
+    GetClientRect(window, &r);
+    const int w = r.right, h = r.bottom;
+    std::vector<char> blue(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            blue[static_cast<size_t>(y * w + x)] = GetPixel(dc, x, y) == RGB(0, 0, 255);
+    ReleaseDC(window, dc);
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && blue[static_cast<size_t>(y * w + x)];
+    };
+    std::vector<char> nearMark(blue.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) && at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))
+                for (int dy = -8; dy <= 8; ++dy)
+                    for (int dx = -8; dx <= 8; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h)
+                            nearMark[static_cast<size_t>((y + dy) * w + x + dx)] = 1;
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) && !nearMark[static_cast<size_t>(y * w + x)]) {
+                n += 1;
+                sx += x;
+                sy += y;
+                sxx += double(x) * x;
+                syy += double(y) * y;
+                sxy += double(x) * y;
+            }
+    *count = static_cast<int>(n);
+    if (n < 2)
+        return 90;
+    const double vx = sxx / n - (sx / n) * (sx / n), vy = syy / n - (sy / n) * (sy / n);
+    const double cxy = sxy / n - (sx / n) * (sy / n);
+    // The principal axis's angle from the x axis; 90 degrees is vertical.
+    const double axis = 0.5 * std::atan2(2 * cxy, vx - vy) * 180 / std::numbers::pi;
+    return std::fabs(std::fabs(axis) - 90);
+}
+
+// With "上向き" the diagram shows the survey line running up the screen, at any bearing.
+TEST_F(ObsScreenTest, TheSurveyLineRunsUpTheDiagramWhenAskedTo) {
+    AddRtkBase(1, 120.0, 0.0);
+    double x0 = 0, y0 = 0, e0 = 0;
+    ASSERT_EQ(gc_GnssToPlane(0, 9, rx.lat, rx.lon, rx.h, &x0, &y0, &e0), 0);
+    // 100 m at a bearing of 36.87 degrees, then at 216.87 (the same line the other way).
+    ASSERT_GE(gnsscommon::PutPointXYZ(1001, u"始", x0, y0, 0), 0);
+    ASSERT_GE(gnsscommon::PutPointXYZ(1002, u"終", x0 + 80, y0 + 60, 0), 0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        ObsScreen* screen = Screen(frame);
+        HWND lineDialog = screen->LineDialog().GetSafeHwnd();
+        // The screen's own buttons: its child screens hold ids of the same numbers.
+        auto button = [&](int id) { return GetDlgItem(screen->GetSafeHwnd(), id); };
+        auto toPage = [&](int page) {
+            if (screen->ButtonPage() != page)
+                tap(button(IDC_OBS_PAGE));
+            ASSERT_EQ(screen->ButtonPage(), page);
+        };
+        for (const auto& [from, to] : {std::pair{u"1001", u"1002"}, std::pair{u"1002", u"1001"}}) {
+            toPage(2);
+            tap(button(IDC_OBS_B5)); // 測線設定
+            CheckDlgButton(lineDialog, IDC_LINE_ON, BST_CHECKED);
+            CheckDlgButton(lineDialog, IDC_LINE_UPWARD, BST_CHECKED);
+            SetWindowText(find_control(lineDialog, IDC_LINE_START_NO), from);
+            SetWindowText(find_control(lineDialog, IDC_LINE_END_NO), to);
+            boxes.clear();
+            tap(find_control(lineDialog, IDOK));
+            EXPECT_EQ(boxes, std::vector<std::u16string>{});
+            ASSERT_TRUE(Settings().line.upward);
+            // The diagram shown from page 1, as the surveyor looks at it.
+            toPage(1);
+            tap(button(IDC_OBS_B4)); // 確認図
+            testkit::pump();
+            ASSERT_TRUE(IsWindowVisible(screen->Diagram().GetSafeHwnd()));
+            int blue = 0;
+            const double off = BlueLineFromVertical(KakWin_Wnd(), &blue);
+            const std::string name = from[3] == u'1' ? "a" : "b";
+            EXPECT_GT(blue, 60) << name;
+            EXPECT_LT(off, 2.0) << name;
+            testkit::save_screenshot("kinobs_survey_line_upward_" + name);
+            SendMessage(screen->Diagram().GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        }
+        toPage(1);
+        tap(button(IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
     Settings().line = SurveyLine{}; // the line lives for a program run; the next test starts another
