@@ -9,6 +9,7 @@
 // process: every point once, the sighted ones where the world puts them. The screenshots go to
 // the build's screenshots/tableobs_site_take_over/.
 
+#include "programs/tableobs/tests/e2e/far_site.h"
 #include "programs/tableobs/tests/e2e/map_shots.h"
 #include "programs/tableobs/tests/e2e/scripted_runs.h"
 
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -28,26 +28,9 @@ namespace {
 using Mark = shell::test::WorldMark;
 using test::MarkBox;
 
-constexpr Mark kStation{1, -35412.3, -7825.6, 25.0};
-
-// A target at a bearing (degrees east of north) and horizontal distance from the station, to the
-// millimetre, as coordinates are keyed in.
-Mark Target(int no, double bearing, double distance, double z) {
-    const double r = bearing * std::numbers::pi / 180.0;
-    const auto mm = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-    return {no, mm(kStation.x + distance * std::cos(r)), mm(kStation.y + distance * std::sin(r)), z};
-}
-
-// The backsight (the map's point 2, keyed in at the same place), the three points sighted
-// before the kill and the one after it.
-const Mark kTargets[] = {Target(2, 7.6, 151.0, 25.5), Target(3, 62.0, 100.0, 26.0),
-                         Target(4, 201.0, 98.0, 24.0), Target(5, 300.0, 103.0, 25.2),
-                         Target(6, 120.0, 60.0, 25.0)};
-// What a sighted point may be off by: the millimetre of the distance and of the coordinates, and
-// the whole second in which the instrument reads its angles, at the point's distance.
-double Tolerance(const Mark& t) {
-    return 0.001 + std::hypot(t.x - kStation.x, t.y - kStation.y) * std::numbers::pi / 648000.0 + 1e-9;
-}
+constexpr const Mark& kStation = test::kFarStation;
+// The backsight, the three points sighted before the kill and the one after it.
+constexpr const auto& kTargets = test::kFarTargets;
 
 // The map of this site: points 1 and 2 keyed in where the world has the station and target 2,
 // and the sighted points 3 onwards, numbered on from them, each where the world has its target
@@ -64,8 +47,8 @@ void ExpectTheSite(const test::StoredMap& map, size_t sighted) {
         const Mark& t = kTargets[i];
         SCOPED_TRACE("target " + std::to_string(t.no));
         ASSERT_EQ(by_number.count(t.no), 1u);
-        EXPECT_NEAR(by_number[t.no].x, t.x, Tolerance(t));
-        EXPECT_NEAR(by_number[t.no].y, t.y, Tolerance(t));
+        EXPECT_NEAR(by_number[t.no].x, t.x, test::sighted_tolerance(t));
+        EXPECT_NEAR(by_number[t.no].y, t.y, test::sighted_tolerance(t));
     }
     ASSERT_EQ(map.observations.size(), 1 + sighted);
     EXPECT_EQ(map.observations[0].kind, 0);
