@@ -33,11 +33,11 @@ void AddToHistory(std::vector<std::u16string>& items, const std::u16string& text
         items.resize(kHistoryLength);
 }
 
+// Only the entries held are written: keys past them keep what they had.
 void SaveHistory(const std::u16string& key, const std::vector<std::u16string>& items) {
-    for (int i = 0; i < kHistoryLength; ++i) {
-        const bool have = static_cast<size_t>(i) < items.size();
-        SetStrJkn(Key(key, i).c_str(), have ? items[static_cast<size_t>(i)].c_str() : u"");
-    }
+    const size_t n = std::min(items.size(), static_cast<size_t>(kHistoryLength));
+    for (size_t i = 0; i < n; ++i)
+        SetStrJkn(Key(key, static_cast<int>(i)).c_str(), items[i].c_str());
 }
 
 void HistoryCombo::Load(const std::u16string& key) {

@@ -161,6 +161,21 @@ TEST_F(Screens, ReceiverPageTakesTheConnectedReceiver) {
     frame->DestroyWindow();
 }
 
+// The history offers the entries up to the first empty key and writes back only the entries it
+// holds: a key past them keeps what it had.
+TEST_F(Screens, ReceiverHistoryWritesOnlyItsEntries) {
+    SetStrJkn(u"GpsRcvSnoHist0", u"RS-1");
+    SetStrJkn(u"GpsRcvSnoHist2", u"RS-3");
+    Open(kProgramRtkBase, kPageReceiver);
+    EXPECT_EQ(SendMessage(Item(IDC_SERIAL_HISTORY), CB_GETCOUNT, 0, 0), 1) << "up to the empty key";
+    Tap(IDC_PAGE_NEXT);
+    ASSERT_EQ(Shown(), kPageAntenna);
+    EXPECT_EQ(StrSetting(u"GpsRcvSnoHist0"), u"RS-100");
+    EXPECT_EQ(StrSetting(u"GpsRcvSnoHist1"), u"RS-1");
+    EXPECT_EQ(StrSetting(u"GpsRcvSnoHist2"), u"RS-3");
+    frame->DestroyWindow();
+}
+
 TEST_F(Screens, ReceiverOfAnUnknownModelLeavesTheListChoosable) {
     rx.model = u"Z-9000";
     Open(kProgramRtkBase, kPageReceiver);
