@@ -378,7 +378,8 @@ std::vector<olza::DeviceRequest> requests_after_tap(HWND gauge) {
 // The two battery gauges open the device's power settings, with an instrument or without one;
 // without one the strip's other buttons do nothing.
 TEST_F(Connection, BatteryGaugesOpenThePowerSettingsWithOrWithoutAnInstrument) {
-    linkhost::set_local_instrument(nullptr);
+    // An instrument that does not answer: none connects, and no level screen comes between.
+    instrument().control("mute");
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     ASSERT_TRUE(run_until([&] { return view().count(0) > 0; }));
     for (int id : {1096, 1097}) {
@@ -394,7 +395,7 @@ TEST_F(Connection, BatteryGaugesOpenThePowerSettingsWithOrWithoutAnInstrument) {
     EXPECT_EQ(view().since(from), std::vector<int>{}) << "no measuring without an instrument";
     tsbar_test::close_library();
 
-    linkhost::set_local_instrument(m_instrument);
+    instrument().control("unmute");
     ASSERT_TRUE(ready());
     for (int id : {1096, 1097}) {
         SCOPED_TRACE(id);
