@@ -7,6 +7,7 @@
 #include "programs/sweepobs/sweepobs_resource.h"
 
 #include "common/shell_messages.h"
+#include "libs/formkit/write_error_box.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/tslink.h"
 #include "outside/resultwin/resultwin.h"
@@ -233,8 +234,7 @@ void SweepScreen::OnStart() {
     // list refused is said here.
     if (const int numbered = AssignPointNumbers(); numbered != 0) {
         if (numbered == -2)
-            Box(u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-                u"書き込みエラー", MB_ICONHAND);
+            Box(formkit::WriteErrorText(), formkit::WriteErrorCaption(), MB_ICONHAND);
         return;
     }
     m_preview = false;

@@ -1,7 +1,6 @@
 #include "programs/tableobs/map_to_disk.h"
 
-#include "libs/formkit/message_box.h"
-#include "platform/core/constants.h"
+#include "libs/formkit/write_error_box.h"
 #include "platform/files/object_store.h"
 
 namespace olza::tableobs {
@@ -11,8 +10,7 @@ bool MapToDisk(HWND owner) {
     // where it must be there.
     if (CeFlushDBVol(nullptr))
         return true;
-    TMessageBox(owner, u"データを書き込む事ができませんでした。\n本機のメモリ残量を確認してください。",
-                u"書き込みエラー", MB_OK | MB_ICONHAND);
+    formkit::WriteErrorBox(owner);
     return false;
 }
 
