@@ -12,6 +12,7 @@
 #include "platform/user/window_ops.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace olza::user {
 namespace {
@@ -79,6 +80,36 @@ bool restack(Window& w, HWND insert_after, bool apply) {
         w.ex_style = ex;
     }
     return changed;
+}
+
+// Win32's rule for top-level windows: what a window stops covering, because it was hidden,
+// moved, resized or put lower, is painted again by the windows that show there now. Their
+// surfaces still hold the old pixels (compositing.h), but a screen that refreshes what it shows
+// in its paint handler must get that paint, as it does on the device.
+void invalidate_uncovered(const Window& w, const std::vector<Window*>& below_before, const RECT& old_screen,
+                          bool was_visible) {
+    if (!was_visible)
+        return;
+    bool is_visible = (w.style & WS_VISIBLE) != 0;
+    RECT now = window_rect_screen(w);
+    const std::vector<Window*>& siblings = w.parent->children;
+    auto at = std::find(siblings.begin(), siblings.end(), &w);
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        Window* other = *it;
+        if (other == &w || !(other->style & WS_VISIBLE))
+            continue;
+        bool below_now = it > at;
+        bool was_below = std::find(below_before.begin(), below_before.end(), other) != below_before.end();
+        if (!is_visible || below_now) {
+            // Where w was and is no longer (all of it when hidden).
+            RECT uncovered = is_visible ? rect_bound_minus(old_screen, now) : old_screen;
+            if (was_below && !rect_is_empty(uncovered))
+                invalidate_subtree(*other, uncovered, true);
+        } else if (was_below) {
+            // Came above w: the part w covered shows now.
+            invalidate_subtree(*other, old_screen, true);
+        }
+    }
 }
 
 } // namespace
@@ -154,8 +185,15 @@ BOOL set_window_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, 
         top_level = w->is_top_level();
         if (changes) {
             RECT old_rect = w->rect;
+            RECT old_screen = window_rect_screen(*w);
             RECT old_client = client_rect_in_parent(*w);
             bool was_visible = (w->style & WS_VISIBLE) != 0;
+            std::vector<Window*> below_before;
+            if (top_level) {
+                auto self = std::find(w->parent->children.begin(), w->parent->children.end(), w);
+                if (self != w->parent->children.end())
+                    below_before.assign(self + 1, w->parent->children.end());
+            }
             RECT next{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
             bool resized = next.right - next.left != old_rect.right - old_rect.left ||
                            next.bottom - next.top != old_rect.bottom - old_rect.top;
@@ -192,6 +230,8 @@ BOOL set_window_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, 
                     invalidate_whole(*w, true);
                 }
             }
+            if (top_level && !(pos.flags & SWP_NOREDRAW))
+                invalidate_uncovered(*w, below_before, old_screen, was_visible);
             RECT new_client = client_rect_in_parent(*w);
             if (new_client.left == old_client.left && new_client.top == old_client.top)
                 pos.flags |= kNoClientMove;

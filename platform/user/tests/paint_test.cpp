@@ -9,6 +9,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/user_state.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -120,6 +121,49 @@ TEST_F(PaintTest, MovingAChildRepaintsWhatItUncovered) {
     ShowWindow(c, SW_HIDE);
     pump();
     EXPECT_EQ(surface_colour(p, 120, 120), kGreen);
+}
+
+// A top-level window that stops covering another, however it does so, has the one below (and
+// that one's children there) painted again where it lay; a window it never covered is not.
+TEST_F(PaintTest, WhatATopLevelWindowUncoversIsPaintedAgain) {
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> uncover;
+        RECT painted; // the lower window's paint, in its client coordinates
+    } ways[] = {
+        {"hidden", [](HWND h) { ShowWindow(h, SW_HIDE); }, RECT{30, 20, 130, 100}},
+        {"destroyed", [](HWND h) { DestroyWindow(h); }, RECT{30, 20, 130, 100}},
+        // Moved right by 60: only its old left part is uncovered.
+        {"moved", [](HWND h) { MoveWindow(h, 100, 30, 100, 80, TRUE); }, RECT{30, 20, 90, 100}},
+        {"put below",
+         [](HWND h) { SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); },
+         RECT{30, 20, 130, 100}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HWND below = make(WS_POPUP | WS_VISIBLE, RECT{10, 10, 210, 210}, nullptr, 0, 0, kPlainClass);
+        HWND child = make(WS_CHILD | WS_VISIBLE, RECT{40, 40, 80, 80}, below, 0, 1, kPlainClass);
+        HWND aside = make(WS_POPUP | WS_VISIBLE, RECT{300, 300, 400, 400}, nullptr, 0, 0, kPlainClass);
+        HWND over = make(WS_POPUP | WS_VISIBLE, RECT{40, 30, 140, 110}, nullptr, 0, 0, kPlainClass);
+        paint_with({{below, kGreen}, {child, kRed}, {aside, kBlue}, {over, kBlack}});
+        pump();
+        m_paints.clear();
+        way.uncover(over);
+        pump();
+        EXPECT_EQ(m_paints[below], 1);
+        EXPECT_EQ(m_paints[child], 1);
+        EXPECT_EQ(m_paints[aside], 0);
+        RECT r = m_last_paint[below];
+        EXPECT_EQ(r.left, way.painted.left);
+        EXPECT_EQ(r.top, way.painted.top);
+        EXPECT_EQ(r.right, way.painted.right);
+        EXPECT_EQ(r.bottom, way.painted.bottom);
+        EXPECT_EQ(pump(), 0u);
+        for (HWND h : {over, aside, below})
+            if (IsWindow(h))
+                DestroyWindow(h);
+        pump();
+    }
 }
 
 TEST_F(PaintTest, UpdateRegionsAndTheirCalls) {
