@@ -33,13 +33,6 @@ int id_tracking_kind(const TsMeasure& m, const TsCnfRecord& r) {
     }
 }
 
-// Capability word 2: the bits TSLINKGetStatus(3) reports (narrow grip, long-range narrow grip,
-// focus, camera), and bit 4, this library's own: the instrument kind TSLINKGetStatus(1) reports
-// (its full-automatic run needs a distance for every 1r observation; its programs show their
-// own pictures).
-constexpr uint16_t kCapability2Reported = 0x000F;
-constexpr uint16_t kCapability2InstrumentKind = 0x0010;
-
 int narrow_grip_kind(const TsMeasure& m, const TsCnfRecord& r) {
     if (r.aim_method == 1)
         return m.capability2 & 0x1 ? 1 : 0;
@@ -74,12 +67,10 @@ int TSLINKGetStatus(int item) {
     switch (item) {
     case 0:
         return m->link_kind;
-    case 1:
-        return m->capability2 & kCapability2InstrumentKind ? 1 : 0;
     case 2:
         return m->capability1;
     case 3:
-        return m->capability2 & kCapability2Reported;
+        return m->capability2;
     case 4:
         return OpenPassKind();
     case 5:

@@ -176,9 +176,13 @@ int32_t LinkRadio(int channel, int network) {
 }
 
 int32_t LinkCheckInterface(uint8_t features[11], int* compatibility) {
+    return LinkCheckInterface(ImLink(), features, compatibility);
+}
+
+int32_t LinkCheckInterface(ImRequestChannel& channel, uint8_t features[11], int* compatibility) {
     ImCapabilities record;
     ClearCapabilityRecord(record);
-    const int32_t r = ImGetCapabilities(ImLink(), &record);
+    const int32_t r = ImGetCapabilities(channel, &record);
     if (r != kImSuccess)
         return r;
     {
@@ -275,8 +279,8 @@ int LinkHasNarrowGrip() {
 int LinkHasLongRangeNarrowGrip() {
     return feature(true, 22);
 }
-int LinkIsStatusOneKind() {
-    return feature(true, 23);
+int LinkHasTwelfthFlag() {
+    return current_capabilities().flags[11] ? 1 : 0;
 }
 
 std::string LinkResultName(HRESULT result) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+class ImRequestChannel;
+
 // Creates the link server object and the connection on the calling thread (the link thread).
 void LinkCreateServer();
 int LinkServerExists();
@@ -56,8 +58,10 @@ int32_t LinkGetState(TsStateRecord* out);    // 162
 int32_t LinkRadio(int channel, int network); // 165
 
 // 171: the capability record of the link layer is filled; eleven feature bytes and the
-// interface compatibility (0 too old: no capability extension, 1 compatible).
+// interface compatibility (0 too old: no capability extension, 1 compatible). The second form
+// asks over the given channel instead of the link.
 int32_t LinkCheckInterface(uint8_t features[11], int* compatibility);
+int32_t LinkCheckInterface(ImRequestChannel& channel, uint8_t features[11], int* compatibility);
 
 struct TsIdentity {
     char model[17];    // the instrument name, at most 16 characters
@@ -94,8 +98,8 @@ int LinkHasAimMethodChoice();
 // reply bit is known to carry them).
 int LinkHasNarrowGrip();
 int LinkHasLongRangeNarrowGrip();
-// The instrument kind TSLINKGetStatus(1) reports: word 2 bit 23, also this library's choice.
-int LinkIsStatusOneKind();
+// The record's twelfth feature flag (from the capability extension), passed on untested.
+int LinkHasTwelfthFlag();
 
 // The name of a result of the link server ("Success", "S_MESSAGE_WAS_IGNORED", ...).
 std::string LinkResultName(HRESULT result);

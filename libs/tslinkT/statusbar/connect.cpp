@@ -34,7 +34,9 @@ void alert(WPARAM number) {
         SendMessage(w, WM_INSTALERT, number, 0);
 }
 
-TsFeatures derive_features(int link_kind) {
+} // namespace
+
+TsFeatures DeriveFeatures(int link_kind) {
     TsFeatures f;
     auto set1 = [&](int bit, bool on) { f.word1 |= on ? static_cast<uint16_t>(1u << bit) : 0; };
     auto set2 = [&](int bit, bool on) { f.word2 |= on ? static_cast<uint16_t>(1u << bit) : 0; };
@@ -49,16 +51,18 @@ TsFeatures derive_features(int link_kind) {
     set1(9, LinkHasLaser());
     set1(10, LinkHasTargetIdKinds());
     set1(11, LinkHasTargetIdKinds());
+    set1(12, LinkHasTwelfthFlag());
     set1(13, LinkHasFace2Display());
     set1(14, LinkHasTrackingTime());
     set1(15, LinkHasTargetIdKinds());
     set2(0, LinkHasNarrowGrip());
     set2(1, LinkHasLongRangeNarrowGrip());
     set2(2, LinkHasFocus());
-    set2(4, LinkIsStatusOneKind());
     set2(3, LinkHasCamera());
     return f;
 }
+
+namespace {
 
 // Sends one setting; a failure notes which, for the box that follows.
 template <typename Send>
@@ -149,7 +153,7 @@ int32_t RunConnect() {
     if (failed(LinkCheckInterface(bytes, &compatibility)))
         return kResInterrupted;
     c.compatibility = compatibility;
-    c.features = derive_features(kind);
+    c.features = DeriveFeatures(kind);
     if (compatibility == 0) {
         alert(2);
         return kResInterrupted;

@@ -128,6 +128,8 @@ void MatchInstrumentReport(const TsReport& report);
 int32_t RunCommand(uint16_t command);
 // The connect sequence (command 1).
 int32_t RunConnect();
+// The two capability words of report 3, from the link layer's capability record.
+TsFeatures DeriveFeatures(int link_kind);
 // The setting the connect sends with this command (10 for both radio steps), as its failure box
 // names it; empty for another command.
 std::u16string_view ConnectSettingName(uint16_t command);

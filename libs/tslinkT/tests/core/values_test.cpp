@@ -238,6 +238,9 @@ TEST_F(Values, StatusWordsBatteryAndTilt) {
         TSLINKSetCnfMode(90, aim);
         EXPECT_EQ(TSLINKGetStatus(7), expect) << aim;
     }
+    m().capability1 = 0xFFFF;
+    m().capability2 = 0xFFFF;
+    EXPECT_EQ(TSLINKGetStatus(1), 0) << "whatever the instrument reports";
     for (auto [p, level] : {std::pair{95, 10}, {94, 9}, {10, 1}, {9, 0}, {0, 0}, {-5, 0}})
         EXPECT_EQ(BatteryLevel(p, false), level) << p;
     EXPECT_EQ(BatteryLevel(50, true), 1000);

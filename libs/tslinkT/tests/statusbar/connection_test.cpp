@@ -287,19 +287,20 @@ TEST_F(Connection, WithoutNarrowGripStatusSevenStaysZero) {
     EXPECT_EQ(TSLINKGetStatus(3) & 3, 0);
     TSLINKSetCnfMode(90, 1);
     EXPECT_EQ(TSLINKGetStatus(7), 0);
-    EXPECT_EQ(TSLINKGetStatus(1), 0) << "not the instrument kind of status 1";
 }
 
-// The instrument kind that status 1 reports (capability reply word 2 bit 23).
-void status_one_kind(tssim::World& w) {
+// Capability reply word 2 with bit 23 as well: status 1 stays 0 whatever the instrument reports,
+// and the words are the default instrument's, word 1 with the record's twelfth flag (bit 12).
+void word2_bit23(tssim::World& w) {
     w.capability_words[1] |= 0x00800000u;
 }
-using StatusOneKind = tsbar_test::ChangedWorld<status_one_kind>;
+using ReplyWord2Bit23 = tsbar_test::ChangedWorld<word2_bit23>;
 
-TEST_F(StatusOneKind, StatusOneIsSetAndStatusThreeKeepsItsFourBits) {
+TEST_F(ReplyWord2Bit23, StatusOneStaysZero) {
     ASSERT_TRUE(ready());
-    EXPECT_EQ(TSLINKGetStatus(1), 1);
-    EXPECT_EQ(TSLINKGetStatus(3) & ~0xF, 0);
+    EXPECT_EQ(TSLINKGetStatus(1), 0);
+    EXPECT_EQ(TSLINKGetStatus(2), 0xFF7F);
+    EXPECT_EQ(TSLINKGetStatus(3), 0x000C);
 }
 
 // The telescope's grade shows before any distance: it needs only the vertical angle.

@@ -344,29 +344,5 @@ TEST_F(AutoSetsWithNarrowGrip, FullyAutomaticRunsTheIdentityTrackingBranch) {
     EXPECT_EQ(Faces().size(), 12u);
 }
 
-// An instrument of the kind the library reports as status 1 (capability reply word 2 bit 23):
-// its full-automatic run needs a distance for every 1r observation.
-class AutoSetsOnStatusOneKind : public AutoSetsOnInstrument {
-protected:
-    void ShapeWorld(tssim::World& world) override {
-        AutoSetsOnInstrument::ShapeWorld(world);
-        world.capability_words[1] |= 0x00800000u;
-    }
-};
-
-TEST_F(AutoSetsOnStatusOneKind, FullyAutomaticIsRefusedWhileA1rHasNoDistance) {
-    FirstFaceByHand({{3, false}, {4, true}});
-    ASSERT_EQ(TSLINKGetStatus(1), 1);
-    auto seen = std::make_shared<RunScreens>();
-    StartRun(true, seen);
-    run_until([] { return false; }, 30);
-    testkit::forget_pending_answers();
-    ASSERT_EQ(seen->boxes.size(), 1u) << seen->Others();
-    EXPECT_EQ(seen->boxes[0],
-              u"1rの観測データで距離が計測されていない点がありますので全自動で開始できません。"
-              u"観測データを確認ください。");
-    EXPECT_EQ(Faces().size(), 3u) << "nothing was observed";
-}
-
 } // namespace
 } // namespace olza::planeobs
