@@ -4,6 +4,7 @@
 
 #include "platform/kernel/spin_wait.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -28,11 +29,17 @@ std::atomic<int> g_held_back{0};
 // still awake for it, and the post needs no wake.
 constexpr std::chrono::microseconds k_idle_spin{20};
 
+// In short slices, so that a hold ended early (hold_callbacks(0)) lets the thread go on.
 void wait_while_held() {
-    const std::chrono::steady_clock::time_point until{
-        std::chrono::steady_clock::duration(g_held_until.load())};
-    if (std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_until(until);
+    for (;;) {
+        const std::chrono::steady_clock::time_point until{
+            std::chrono::steady_clock::duration(g_held_until.load())};
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(1)));
+    }
 }
 
 } // namespace

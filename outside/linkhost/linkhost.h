@@ -34,7 +34,7 @@ size_t take_callbacks_peak();
 int layers_held_back();
 // For tests of callbacks_pending: the callback threads of this process run nothing more for the next
 // milliseconds of real time, as a busy machine may leave them unscheduled; what is posted
-// meanwhile waits and stays pending.
+// meanwhile waits and stays pending. hold_callbacks(0) ends a hold at once.
 void hold_callbacks(int milliseconds);
 
 } // namespace linkhost

@@ -12,7 +12,9 @@
 
 #include "protocols/tswire/link_status.h"
 
+#include "platform/kernel/thread.h"
 #include "platform/kernel/wait.h"
+#include "platform/testkit/threads_at_rest.h"
 
 #include <atomic>
 #include <thread>
@@ -171,23 +173,29 @@ TEST_F(Transaction, ReportsSentToTheWaitingThreadAreServedAndTheReplyArrives) {
     // The reports of those 300 ms are at the server, behind the blocked one.
     instrument().wait_caught_up(5000);
     ASSERT_GE(instrument().caught_up_to(), olza::clock_now_ms());
-    // A plain wait would leave the reply behind the blocked reports until the time-out; the
-    // watchdog ends such a wait so that the test fails instead of hanging.
+    // A plain wait would leave the reply behind the blocked reports until the time-out. The
+    // clock moves in small steps, each once this thread waits and the library's threads are at
+    // rest: a wait that serves the reports rarely comes to rest before the reply, one that leaves
+    // them blocked rests at once, and its time-out then ends it, so that the test fails instead
+    // of hanging.
     std::atomic<bool> finished{false};
-    std::thread watchdog([&] {
-        for (int i = 0; i < 1000 && !finished; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (int i = 0; i < 100 && !finished; ++i) {
-            olza::clock_advance(1000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    const DWORD requester = GetCurrentThreadId();
+    std::thread clock_mover([&] {
+        const auto at_rest = [&] {
+            return olza::thread_is_waiting(requester) && instrument().caught_up_to() >= olza::clock_now_ms();
+        };
+        for (int moves = 0; !finished && moves < 200;)
+            if (olza::testkit::wait_threads_at_rest(at_rest, std::chrono::milliseconds(20)) && !finished) {
+                olza::clock_advance(100);
+                ++moves;
+            }
     });
     const uint64_t start = olza::clock_now_ms();
     in_request = true;
     const int32_t result = LinkStop();
     in_request = false;
     finished = true;
-    watchdog.join();
+    clock_mover.join();
     EXPECT_EQ(result, kImSuccess);
     EXPECT_LT(olza::clock_now_ms() - start, 2000u);
     EXPECT_GT(served_during_request, 0);

@@ -10,6 +10,7 @@
 #include "platform/files/registry.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/module.h"
+#include "platform/testkit/threads_at_rest.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
@@ -367,12 +368,13 @@ TEST_F(Connection, EnterOnAStripButtonClicksItAndTabMovesTheFocus) {
     EXPECT_EQ(view().count(23), changes + 1);
 }
 
-// The applet opens on a thread of its own: wait for it a bounded while of real time.
+// The applet opens on a thread of its own: its request is in the log once it is there and every
+// thread that was started is back in a wait or has ended.
 std::vector<olza::DeviceRequest> requests_after_tap(HWND gauge) {
     olza::device_requests_reset_for_tests();
     olza::testkit::tap(gauge);
-    for (int i = 0; i < 200 && olza::device_request_log().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(olza::testkit::wait_threads_at_rest([] { return !olza::device_request_log().empty(); },
+                                                    std::chrono::seconds(60)));
     return olza::device_request_log();
 }
 
@@ -410,12 +412,13 @@ TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
     const size_t before = thread_count();
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(connect());
+        // Every thread the library started, its power monitor's among them, has reached its
+        // wait: the unload would wait for a thread still starting, which needs the loader.
+        ASSERT_TRUE(olza::testkit::wait_threads_at_rest([] { return true; }, std::chrono::seconds(60)));
         {
             const olza::testkit::ClockMover moving; // the library's threads may be in a time-out
             EXPECT_EQ(TSLINKFini(), 0);
             EXPECT_EQ(TSLINKHwnd(), nullptr);
-            for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             olza_tslink_unload_for_tests();
         }
         EXPECT_EQ(GetModuleHandle(u"tslinkT"), nullptr);
@@ -425,41 +428,44 @@ TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
 
 // The stop while the poll thread looks for the instrument and the node's report is held up, as
 // on a busy machine: the stop waits for the poll thread, whose wait for the node runs out on the
-// manual clock only, so a test's teardown must keep the clock moving (as the kit's does). A stop
-// still waiting after a long real time is freed by the watchdog, which fails the test.
+// manual clock only, so a test's teardown must keep the clock moving (as the kit's does). The
+// report stays held until the stop has ended; a stop that waited for it instead is freed once the
+// clock has run far past the look's longest wait, which fails the test.
 TEST_F(Connection, StopWhileThePollThreadLooksEndsWithTheClockMoving) {
+    struct HoldEnd {
+        ~HoldEnd() { linkhost::hold_callbacks(0); }
+    } hold_end;
     instrument().control("mute");
     // Event 0 comes just before the look; the clock stands still from there.
     bool reported = false;
     view().on_event = [&](int code) {
         if (code == 0 && !reported) {
             reported = true;
-            linkhost::hold_callbacks(12000);
+            linkhost::hold_callbacks(3600 * 1000);
         }
     };
     ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
     ASSERT_TRUE(run_until([&] { return reported; }));
     view().on_event = nullptr;
     // The node's report, queued by the look's start, is held: the poll thread is in the look.
-    // A loaded machine may take seconds to get there; the hold above outlasts this wait.
-    ASSERT_TRUE(run_until([] { return linkhost::callbacks_pending(); }, 0, 10000));
-    std::atomic<bool> stopped{false}, freed{false};
-    std::jthread watchdog([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-        while (!stopped && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (; !stopped; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-            freed = true;
-            olza::clock_advance(50);
+    ASSERT_TRUE(run_until([] { return linkhost::callbacks_pending(); }, 0, 60000));
+    constexpr uint64_t kFreedAfterMs = 60000; // fifteen times the look's longest wait for the node
+    const uint64_t start = olza::clock_now_ms();
+    std::atomic<bool> freed{false};
+    std::jthread clock_mover([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            olza::clock_advance(5);
+            if (!freed && olza::clock_now_ms() - start > kFreedAfterMs) {
+                freed = true;
+                linkhost::hold_callbacks(0);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    {
-        const olza::testkit::ClockMover moving;
-        SendMessage(TSLINKHwnd(), tsbar_test::kInstControl, 0, 0);
-    }
-    stopped = true;
-    watchdog.join();
-    EXPECT_FALSE(freed) << "the stop waited for a clock that nothing moved";
+    SendMessage(TSLINKHwnd(), tsbar_test::kInstControl, 0, 0);
+    clock_mover.request_stop();
+    clock_mover.join();
+    EXPECT_FALSE(freed) << "the stop waited for the node's report, not for the clock";
 }
 
 TEST_F(Connection, StopWhileThePollThreadSendsDoesNotHang) {
