@@ -127,7 +127,7 @@ TEST_F(ResultFileTest, LastLineLongLinesAndMissingFiles) {
 // before it would pass for the whole file.
 TEST_F(ResultFileTest, AReadFailingPartWayGivesNoRows) {
     std::string file;
-    for (int n = 1; n <= 200; ++n)
+    for (int n = 1; n <= 300; ++n)
         file += Point(n) + "\r\n";
     ASSERT_GT(file.size(), 2u * 4096);
     write_host(root() / "r.txt", file);
@@ -150,7 +150,7 @@ TEST_F(ResultFileTest, AReadFailingPartWayGivesNoRows) {
     }
     std::vector<ResultRow> rows;
     ASSERT_TRUE(ReadResultFile(u"\\r.txt", &rows));
-    EXPECT_EQ(rows.size(), 200u);
+    EXPECT_EQ(rows.size(), 300u);
 }
 
 // The reference stations of a public list, written as a Shift-JIS result file the way a

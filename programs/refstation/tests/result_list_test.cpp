@@ -106,7 +106,7 @@ TEST_F(ResultListTest, AFileThatCannotBeReadIsReported) {
 
     // A read that fails part way: said, and no list of the points before it.
     std::string file;
-    for (int n = 1; n <= 200; ++n)
+    for (int n = 1; n <= 300; ++n)
         file += "A01," + std::to_string(n) + ",P,35.1,139.1,0,0,0,10.0,0,\r\n";
     write_host(root() / "My Documents" / "cut.txt", file);
     boxes.clear();
