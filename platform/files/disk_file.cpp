@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <map>
@@ -106,8 +107,11 @@ bool DiskFile::read(void* buffer, DWORD size, DWORD* got) {
     std::lock_guard g(m_lock);
     auto* p = static_cast<char*>(buffer);
     DWORD done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(m_fd, p + done, size - done, static_cast<off_t>(m_position + done));
+    // A read the tests make fail gives its partial bytes, then the error.
+    const auto fault = file_ops::read_fault();
+    const DWORD limit = fault ? static_cast<DWORD>(std::min<size_t>(fault->partial, size)) : size;
+    while (done < limit) {
+        ssize_t n = ::pread(m_fd, p + done, limit - done, static_cast<off_t>(m_position + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -124,6 +128,10 @@ bool DiskFile::read(void* buffer, DWORD size, DWORD* got) {
     m_position += done;
     if (got)
         *got = done;
+    if (fault) {
+        SetLastError(win32_error_from_errno(fault->error));
+        return false;
+    }
     return true;
 }
 

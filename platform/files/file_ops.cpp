@@ -26,7 +26,7 @@ namespace {
 struct Faults {
     std::mutex lock;
     std::optional<FileFault> armed;
-    unsigned counts[4] = {0, 0, 0, 0};
+    unsigned counts[5] = {0, 0, 0, 0, 0};
 };
 
 Faults& faults() {
@@ -39,7 +39,7 @@ std::optional<FileFault> step(FileOp op) {
     Faults& f = faults();
     std::lock_guard g(f.lock);
     unsigned n = ++f.counts[static_cast<int>(op)];
-    unsigned any = ++f.counts[static_cast<int>(FileOp::any)];
+    unsigned any = op == FileOp::read ? 0 : ++f.counts[static_cast<int>(FileOp::any)];
     if (!f.armed)
         return std::nullopt;
     unsigned seen = f.armed->op == FileOp::any ? any : f.armed->op == op ? n : 0;
@@ -177,6 +177,10 @@ bool write(int fd, const void* data, size_t size, size_t* written) {
 
 bool pwrite(int fd, const void* data, size_t size, off_t offset, size_t* written) {
     return write_loop(fd, static_cast<const char*>(data), size, offset, written);
+}
+
+std::optional<FileFault> read_fault() {
+    return step(FileOp::read);
 }
 
 bool fsync(int fd) {

@@ -15,11 +15,12 @@
 
 namespace olza {
 
-enum class FileOp { write, flush, rename, any };
+// Reads are counted apart: FileOp::any neither counts nor fails them.
+enum class FileOp { write, flush, rename, any, read };
 
 // One armed fault: the nth operation of the kind (counted from when it was armed, 1 = the
 // next) fails with error. A failing write still puts `partial` bytes into the file first,
-// which is how a short write looks.
+// which is how a short write looks; a failing read likewise gives `partial` bytes first.
 struct FileFault {
     FileOp op = FileOp::any;
     unsigned nth = 1;
@@ -34,6 +35,9 @@ namespace file_ops {
 bool write(int fd, const void* data, size_t size, size_t* written = nullptr);
 bool pwrite(int fd, const void* data, size_t size, off_t offset, size_t* written = nullptr);
 bool fsync(int fd);
+// Before a read of a device file (DiskFile): the armed read fault when this read is the one it
+// hits. Only the tests' fault; the read itself is the caller's.
+std::optional<FileFault> read_fault();
 bool fsync_folder(const std::filesystem::path& folder);
 // Cuts or extends an open file to size (not a fault point: only the recorder below sees it).
 bool truncate(int fd, off_t size);

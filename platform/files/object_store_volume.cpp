@@ -2,6 +2,7 @@
 
 #include "platform/core/text.h"
 #include "platform/files/device_root.h"
+#include "platform/files/object_store_faults.h"
 #include "platform/files/object_store_record.h"
 #include "platform/files/path_internal.h"
 
@@ -76,6 +77,11 @@ std::string utf16_bytes(std::u16string_view s) {
         out.push_back(static_cast<char>(c >> 8));
     }
     return out;
+}
+
+// A statement that changes the file; a change the tests refuse fails as on a full disk.
+int step_change(sqlite3_stmt* s, StoreOp op) {
+    return object_store_faults::refused(op) ? SQLITE_FULL : sqlite3_step(s);
 }
 
 std::u16string utf16_from(const void* data, int size) {
@@ -505,7 +511,7 @@ std::shared_ptr<Database> Volume::create(std::u16string_view name, DWORD type,
     sqlite3_bind_blob(s, 2, f.data(), static_cast<int>(f.size()), SQLITE_STATIC);
     sqlite3_bind_int64(s, 3, type);
     sqlite3_bind_blob(s, 4, sort_bytes.data(), static_cast<int>(sort_bytes.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
+    int rc = step_change(s, StoreOp::database);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         SetLastError(rc == SQLITE_CONSTRAINT ? ERROR_DUP_NAME : ERROR_GEN_FAILURE);
@@ -528,7 +534,7 @@ bool Volume::remove(Database& db) {
     bool ok = false;
     if (sqlite3_stmt* s = statement(kDeleteDbRecords, "DELETE FROM records WHERE db = ?1")) {
         sqlite3_bind_int64(s, 1, db.oid & ~kDatabaseOidBit);
-        ok = sqlite3_step(s) == SQLITE_DONE;
+        ok = step_change(s, StoreOp::database) == SQLITE_DONE;
         sqlite3_reset(s);
     }
     if (sqlite3_stmt* s = ok ? statement(kDeleteDb, "DELETE FROM databases WHERE id = ?1") : nullptr) {
@@ -552,7 +558,7 @@ CEOID Volume::insert(Database& db, std::string bytes) {
         return 0;
     sqlite3_bind_int64(s, 1, db.oid & ~kDatabaseOidBit);
     sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
+    int rc = step_change(s, StoreOp::record);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         SetLastError(rc == SQLITE_FULL ? ERROR_DISK_FULL : ERROR_GEN_FAILURE);
@@ -570,7 +576,7 @@ bool Volume::update(Database& db, CEOID oid, std::string bytes) {
         return false;
     sqlite3_bind_int64(s, 1, oid);
     sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
+    int rc = step_change(s, StoreOp::record);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         SetLastError(rc == SQLITE_FULL ? ERROR_DISK_FULL : ERROR_GEN_FAILURE);
@@ -586,7 +592,7 @@ bool Volume::erase(Database& db, CEOID oid) {
     if (!s)
         return false;
     sqlite3_bind_int64(s, 1, oid);
-    int rc = sqlite3_step(s);
+    int rc = step_change(s, StoreOp::record);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         SetLastError(ERROR_GEN_FAILURE);
@@ -599,7 +605,7 @@ bool Volume::erase(Database& db, CEOID oid) {
 
 bool Volume::begin() {
     if (m_depth == 0) {
-        if (!exec("BEGIN IMMEDIATE"))
+        if (object_store_faults::refusing() || !exec("BEGIN IMMEDIATE"))
             return false;
         m_failed = false;
         m_changed = false;
@@ -619,7 +625,7 @@ bool Volume::end(bool commit) {
         m_failed = true;
     if (--m_depth > 0)
         return !m_failed;
-    if (!m_failed && exec("COMMIT"))
+    if (!m_failed && !object_store_faults::refused(StoreOp::commit) && exec("COMMIT"))
         return true;
     exec("ROLLBACK");
     // Memory goes back to what the file holds; nothing to undo when nothing was written.

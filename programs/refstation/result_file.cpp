@@ -49,8 +49,13 @@ bool ResultLineReader::Open(const std::u16string& path) {
 int ResultLineReader::Byte() {
     if (m_at == m_size) {
         DWORD got = 0;
-        if (m_eof || m_file == nullptr ||
-            ReadFile(m_file, m_buffer, sizeof m_buffer, &got, nullptr) == FALSE || got == 0) {
+        if (m_eof || m_file == nullptr)
+            return -1;
+        if (ReadFile(m_file, m_buffer, sizeof m_buffer, &got, nullptr) == FALSE) {
+            m_eof = m_failed = true;
+            return -1;
+        }
+        if (got == 0) {
             m_eof = true;
             return -1;
         }
@@ -66,8 +71,9 @@ bool ResultLineReader::NextBytes(std::string* bytes) {
     for (;;) {
         const int c = Byte();
         if (c < 0) {
-            // The last line without a line feed counts; what is left of a long one does not.
-            if (bytes->empty() || tooLong)
+            // The last line without a line feed counts; what is left of a long one does not, nor
+            // a line a failed read cut.
+            if (bytes->empty() || tooLong || m_failed)
                 return false;
             return true;
         }
@@ -127,21 +133,26 @@ bool ParseResultLine(const std::u16string& line, ResultRow* row) {
     return true;
 }
 
-bool ReadResultFile(const std::u16string& path, std::vector<ResultRow>* rows) {
+bool ReadResultFile(const std::u16string& path, std::vector<ResultRow>* rows, bool* opened) {
     rows->clear();
     CharmapCharToTChar_Open();
-    bool opened = false;
+    bool open = false, failed = false;
     {
         ResultLineReader reader;
-        opened = reader.Open(path);
+        open = reader.Open(path);
         std::u16string line;
         ResultRow row;
-        while (opened && reader.NextLine(&line))
+        while (open && reader.NextLine(&line))
             if (ParseResultLine(line, &row))
                 rows->push_back(row);
+        failed = reader.Failed();
     }
     CharmapCharToTChar_Close();
-    return opened;
+    if (opened)
+        *opened = open;
+    if (failed)
+        rows->clear();
+    return open && !failed;
 }
 
 } // namespace olza::refstation

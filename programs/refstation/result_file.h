@@ -52,10 +52,12 @@ public:
 
     // false when the file cannot be opened.
     bool Open(const std::u16string& path);
-    // false at the end of the file.
+    // false at the end of the file, or when a read fails (Failed()).
     bool NextLine(std::u16string* line);
     // The same for the bytes of a line (Shift-JIS, line end included).
     bool NextBytes(std::string* bytes);
+    // A read failed part way: the lines after it are not known, and the one it cut is not given.
+    bool Failed() const { return m_failed; }
 
 private:
     int Byte();
@@ -64,13 +66,16 @@ private:
     size_t m_at = 0;
     size_t m_size = 0;
     bool m_eof = false;
+    bool m_failed = false;
 };
 
 // Shift-JIS bytes of one line as UTF-16 (at most kResultLineMax characters).
 std::u16string ResultLineText(const std::string& bytes);
 // true with the row when the line is a point line.
 bool ParseResultLine(const std::u16string& line, ResultRow* row);
-// The rows of every point line of the file, in file order; false when it cannot be opened.
-bool ReadResultFile(const std::u16string& path, std::vector<ResultRow>* rows);
+// The rows of every point line of the file, in file order; false, and no rows, when it cannot be
+// opened (*opened false) or a read fails part way (*opened true): a list of the points before
+// the failure would pass for the whole file.
+bool ReadResultFile(const std::u16string& path, std::vector<ResultRow>* rows, bool* opened = nullptr);
 
 } // namespace olza::refstation

@@ -163,14 +163,19 @@ int ChooseResultRow(HWND owner, ResultRow* out) {
 
 int ListResultFile(HWND owner, const std::u16string& path, ResultRow* out) {
     std::vector<ResultRow> rows;
-    bool opened = false;
+    bool read = false, opened = false;
     {
         CWaitCursor wait;
-        opened = ReadResultFile(path, &rows);
+        read = ReadResultFile(path, &rows, &opened);
     }
-    if (!opened) {
-        // Silence here would look like a file without points.
-        ShowBox(owner, u"ファイルを開く事ができませんでした。\n" + path, u"成果参照", MB_ICONHAND);
+    if (!read) {
+        // Silence here would look like a file without points, or with only those before the
+        // failed read.
+        ShowBox(owner,
+                (opened ? u"ファイルを読み込む事ができませんでした。\n"
+                        : u"ファイルを開く事ができませんでした。\n") +
+                    path,
+                u"成果参照", MB_ICONHAND);
         return 0;
     }
     ResultListDialog dialog(rows, owner != nullptr ? CWnd::FromHandle(owner) : nullptr);

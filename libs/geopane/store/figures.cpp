@@ -236,14 +236,20 @@ int put_all(int32_t* id, int32_t count, const int32_t* pointIds, const GenHeadRe
         if (!serial_left(t))
             return -1;
         olza::ObjectStoreTransaction change;
+        const int32_t serial = t.next_serial;
         int32_t new_id = 0;
         if (int rc = write_header(t, v, &new_id))
             return rc;
-        for (int32_t p : points)
-            if (write_vertex(t, p, time) != 0)
-                return -2;
-        if (!change.commit())
+        bool whole = true;
+        for (size_t i = 0; whole && i < points.size(); ++i)
+            whole = write_vertex(t, points[i], time) == 0;
+        if (!whole || !change.commit()) {
+            // Nothing of it is stored: a vertex added next must not go to rows no header owns,
+            // which the next figure of this serial would take as its own.
+            t.next_serial = serial;
+            t.vertex_cursor = 0;
             return -2;
+        }
         *id = new_id;
     }
     draw(*id);

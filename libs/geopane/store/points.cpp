@@ -259,10 +259,18 @@ GEOPANE_API int32_t MapdbPnt_Del(int32_t id) {
     olza::ObjectStoreTransaction change;
     if (lines_at_point(s->lines, id) == 0) {
         std::vector<int32_t> lines = s->lines.ids;
-        for (int32_t line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             if (w)
-                w->erase(line);
-            delete_line(s->lines, line);
+                w->erase(lines[i]);
+            // A line the store refuses to delete would be left to a point that is gone: the
+            // whole delete is undone instead, and what was erased is drawn again.
+            if (delete_line(s->lines, lines[i]) == -3) {
+                for (size_t j = i + 1; w && j-- > 0;)
+                    w->draw(lines[j]);
+                if (w)
+                    w->draw(id);
+                return -3;
+            }
         }
     }
     auto without_point = [id](const std::vector<int32_t>& in) {

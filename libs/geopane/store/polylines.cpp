@@ -261,14 +261,20 @@ GEOPANE_API int32_t MapdbPly_PutAll(int32_t* id, int32_t count, const int32_t* p
         if (!serial_left(t))
             return -1;
         olza::ObjectStoreTransaction change;
+        const int32_t serial = t.next_serial;
         int32_t new_id = 0;
         if (create_header(t, w, &new_id) != 0)
             return -1;
-        for (int32_t p : points)
-            if (append_vertex(t, p) != 0)
-                return -2;
-        if (!change.commit())
+        bool whole = true;
+        for (size_t i = 0; whole && i < points.size(); ++i)
+            whole = append_vertex(t, points[i]) == 0;
+        if (!whole || !change.commit()) {
+            // Nothing of it is stored: a vertex added next must not go to rows no header owns,
+            // which the next polyline of this serial would take as its own.
+            t.next_serial = serial;
+            t.vertex_cursor = 0;
             return -2;
+        }
         *id = new_id;
     }
     if (rc == 0)

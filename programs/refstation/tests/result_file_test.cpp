@@ -7,6 +7,7 @@
 #include "programs/gnss-common/formats.h"
 
 #include "outside/charmap/charmap.h"
+#include "platform/files/file_ops.h"
 #include "platform/testkit/device_test.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,36 @@ TEST_F(ResultFileTest, LastLineLongLinesAndMissingFiles) {
     EXPECT_TRUE(opened);
     std::vector<ResultRow> none;
     EXPECT_FALSE(ReadResultFile(u"\\missing.txt", &none));
+}
+
+// A read that fails part way gives no rows at all, whichever line it cuts: a list of the points
+// before it would pass for the whole file.
+TEST_F(ResultFileTest, AReadFailingPartWayGivesNoRows) {
+    std::string file;
+    for (int n = 1; n <= 300; ++n)
+        file += Point(n) + "\r\n";
+    ASSERT_GT(file.size(), 2u * 4096);
+    write_host(root() / "r.txt", file);
+    struct Case {
+        const char* what;
+        olza::FileFault fault;
+    } cases[] = {
+        {"the first read", {olza::FileOp::read, 1, EIO, 0}},
+        {"the second read, inside a line", {olza::FileOp::read, 2, EIO, 100}},
+        {"the third read, nothing of it", {olza::FileOp::read, 3, EIO, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ResultRow> rows{ResultRow{}};
+        bool opened = false;
+        olza::file_ops::inject(c.fault);
+        EXPECT_FALSE(ReadResultFile(u"\\r.txt", &rows, &opened)) << c.what;
+        olza::file_ops::reset();
+        EXPECT_TRUE(opened) << c.what;
+        EXPECT_TRUE(rows.empty()) << c.what;
+    }
+    std::vector<ResultRow> rows;
+    ASSERT_TRUE(ReadResultFile(u"\\r.txt", &rows));
+    EXPECT_EQ(rows.size(), 300u);
 }
 
 // The reference stations of a public list, written as a Shift-JIS result file the way a

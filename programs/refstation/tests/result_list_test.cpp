@@ -6,6 +6,7 @@
 #include "programs/refstation/result_list_dialog.h"
 
 #include "libs/filepick/filepick_resource.h"
+#include "platform/files/file_ops.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
 
@@ -102,6 +103,20 @@ TEST_F(ResultListTest, AFileThatCannotBeReadIsReported) {
     EXPECT_EQ(ListResultFile(nullptr, u"\\My Documents\\gone.txt", &row), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], u"成果参照|ファイルを開く事ができませんでした。\n\\My Documents\\gone.txt");
+
+    // A read that fails part way: said, and no list of the points before it.
+    std::string file;
+    for (int n = 1; n <= 300; ++n)
+        file += "A01," + std::to_string(n) + ",P,35.1,139.1,0,0,0,10.0,0,\r\n";
+    write_host(root() / "My Documents" / "cut.txt", file);
+    boxes.clear();
+    Choose(u"cut");
+    olza::file_ops::inject({olza::FileOp::read, 2, EIO, 0});
+    EXPECT_EQ(ChooseResultRow(nullptr, &row), 0);
+    olza::file_ops::reset();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], u"成果参照|ファイルを読み込む事ができませんでした。\n\\My Documents\\cut.txt");
+    EXPECT_EQ(testkit::find_window_by_text(u"成果数値参照"), nullptr) << "no list of part of the file";
 }
 
 } // namespace
