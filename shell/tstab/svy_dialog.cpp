@@ -314,12 +314,15 @@ void SvyDialog::ReportInstEvent(int code, int data) {
 LRESULT SvyDialog::OnInstEvent(WPARAM wParam, LPARAM lParam) {
     const int code = static_cast<int>(wParam);
     ReportInstEvent(code, static_cast<int>(lParam));
+    const bool new_reading = code == kEventNoInstrument || code == kEventAngle || is_distance_event(code);
+    // The point follows the instrument under a page too: a page closed without a word to the tab
+    // leaves it showing, and the record key storing, the last measurement.
+    if (new_reading)
+        ComputePoint();
     if (m_current != nullptr && m_current->m_hWnd != nullptr)
         return m_current->SendMessage(WM_INSTEVENT, wParam, lParam);
-    if (code == kEventNoInstrument || code == kEventAngle || is_distance_event(code)) {
-        ComputePoint();
+    if (new_reading)
         Repaint();
-    }
     if (is_distance_event(code)) {
         const bool plain = m_protocol == 0 && m_mode != kModeXyz;
         const bool framed = (m_protocol == 1 || m_protocol == 2) && (code != kEventFinal || m_ave == 1);

@@ -129,6 +129,30 @@ TEST_F(TsDialogsTest, SaveWritesEverythingAndTheTabReloads) {
     }
 }
 
+// The robotic protocol greets the external device with a NAK at the tab's first paint once the
+// port is open. Chosen on the settings page, the greeting goes out as soon as the page is gone,
+// when the tab is used at once.
+TEST_F(TsDialogsTest, RoboticProtocolChosenOnTheSettingsPageGreetsOnceThePageCloses) {
+    SetProtocol(0);
+    m_ts->port_open = 1;
+    ASSERT_TRUE(start_on_tab());
+    TsModeDialog* mode = open_ts_mode();
+    ASSERT_NE(mode, nullptr);
+    testkit::tap(control(mode, IDC_TS_MODE2));
+    testkit::tap(control(mode, IDC_TS_PROTOCOL2));
+    ASSERT_EQ(mode->protocol(), 2);
+    testkit::tap(control(mode, IDC_TS_FUNC4)); // "登録"
+    ASSERT_EQ(mode->m_hWnd, nullptr);
+    EXPECT_EQ(svy()->protocol(), 2);
+
+    tap_item(kFunctionButton4);
+    EXPECT_EQ(text(kFunctionButton4), u"P2/3");
+    testkit::save_screenshot("tstab_robotic_chosen");
+    EXPECT_TRUE(svy()->nak_sent());
+    ASSERT_GE(m_ts->sent_length, 8);
+    EXPECT_EQ(std::string(m_ts->sent, 8), std::string("\x01\x54\x43\x15\x4C\x04\x0D\x0A", 8));
+}
+
 TEST_F(TsDialogsTest, ConfirmBoxShowsTheLinkSettings) {
     SetProtocol(2);
     ASSERT_TRUE(start_on_tab());

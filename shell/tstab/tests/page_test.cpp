@@ -7,16 +7,32 @@
 #include "shell/tstab/ts_paint.h"
 #include "shell/tstab/tstab_resource.h"
 
+#include "shell/tstab/functions/functions_resource.h"
+
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
+#include "platform/screen/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace olza::tstab::test {
 namespace {
+
+// The pixels the screen shows where the window lies, row by row.
+std::vector<uint32_t> shown_over(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    const std::shared_ptr<const Surface> picture = screen_compose();
+    std::vector<uint32_t> pixels;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, picture->height()); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, picture->width()); ++x)
+            pixels.push_back(picture->row(y)[x]);
+    return pixels;
+}
 
 TEST_F(TsTabTest, StoredDefChoosesModeAndPageAndIsWrittenBack) {
     const struct {
@@ -121,6 +137,51 @@ TEST_F(TsTabTest, DistanceGreysOnceTurnedMoreThanADegree) {
     EXPECT_TRUE(grey[1]);
     EXPECT_FALSE(grey[2]) << "Z stays black";
     testkit::save_screenshot("tstab_stale_xyz");
+}
+
+// The display is drawn from the instrument at each paint, XYZ from the point the tab keeps. A
+// function page over the tab takes the instrument's results itself; once it is gone, the display
+// shows the last measurement before anything else draws it, and the tab is used at once.
+TEST_F(TsTabTest, DisplayShowsWhatAPageOverItMeasured) {
+    const struct {
+        int mode;
+        const char16_t* first_line;
+    } cases[] = {{kModeAvd, u"HA: 55-33-20"}, {kModeXyz, u"X:    1020.000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetStation(StationRecord{1000.0, 2000.0, 50.0, 1.5});
+        SetTargetHeight(1.2);
+        ASSERT_TRUE(start_on_tab());
+        tap_item(c.mode);
+        HWND display = item(kDisplayAreaId);
+        m_ts->ha = 45296; // 12-34-56
+        measured(1, 12.3456, 12.0, 2.5, 3.0, 4.0, 2.5);
+        event(20);
+        const std::vector<uint32_t> before = shown_over(display);
+        for (int i = 0; i < 3 && text(kFunctionButton4) != u"P2/3"; ++i)
+            tap_item(kFunctionButton4);
+        tap_item(kFunctionButton1); // "対辺"
+        CWnd* page = svy()->current_sub_page();
+        ASSERT_NE(page, nullptr);
+        testkit::tap(::GetDlgItem(page->m_hWnd, IDC_FN_METHOD1));
+        m_ts->ha = 200000; // 55-33-20
+        measured(1, 34.5678, 34.0, 6.0, 20.0, 25.0, 6.0);
+        event(20);
+        testkit::save_screenshot("tstab_line_page_measured");
+        testkit::tap(::GetDlgItem(page->m_hWnd, IDC_TS_FUNC1)); // "終了"
+        ASSERT_EQ(page->m_hWnd, nullptr);
+
+        tap_item(kFunctionButton4);
+        EXPECT_EQ(text(kFunctionButton4), u"P3/3");
+        EXPECT_EQ(svy()->DisplayLines()[0], c.first_line);
+        const std::vector<uint32_t> now = shown_over(display);
+        testkit::save_screenshot(c.mode == kModeXyz ? "tstab_after_line_page_xyz" : "tstab_after_line_page");
+        EXPECT_TRUE(now != before) << "the display still shows the measurement from before the page";
+        ::RedrawWindow(svy()->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        mfc_pump_until_idle();
+        EXPECT_TRUE(now == shown_over(display)) << "the display differs from a fresh paint";
+        stop();
+    }
 }
 
 TEST_F(TsTabTest, DistanceReportsByProtocolAndAveraging) {
