@@ -40,18 +40,21 @@ pid_t spawn_olza(const testkit::TempDevice& device, const std::string& script, c
 // first button, still titled 平面観測, started 器械座標算出.
 TEST(OlzaRun, EditedMenuStartsTheProgramItsButtonShows) {
     testkit::TempDevice device({.manual_clock = false});
-    const std::string script = olza_start_up("平面観測") + "shot 01-menu.png\n"
-                                                           "# the command bar's button of the menu editor\n"
-                                                           "tap 107 13\n"
-                                                           "wait-for プログラムメニュー編集\n"
-                                                           "# 平面観測 from the first button onto the sixth\n"
-                                                           "drag 240 114 240 428\n"
-                                                           "expect-text 1025 平面観測\n"
-                                                           "shot 02-edited.png\n"
-                                                           "tap-ok\n"
-                                                           "tap-text 平面観測\n"
-                                                           "wait-for 作業選択 30000\n"
-                                                           "shot 03-started.png\n";
+    const std::string script = olza_start_up("平面観測") +
+                               "shot 01-menu.png\n"
+                               "# the command bar's button of the menu editor\n"
+                               "tap 107 13\n"
+                               "wait-for プログラムメニュー編集\n"
+                               "# 平面観測 from the first button onto the sixth\n"
+                               "drag 240 114 240 428\n"
+                               "expect-text 1025 平面観測\n"
+                               "shot 02-edited.png\n"
+                               "tap-ok\n"
+                               "tap-text 平面観測\n"
+                               "# 平面観測's work selection, titled with the program it was started as\n"
+                               "wait-for 観測作業へ 30000\n"
+                               "expect-text 1006 平面観測\n"
+                               "shot 03-started.png\n";
     const pid_t pid = spawn_olza(device, script, "edit");
     ASSERT_GT(pid, 0);
     const int status = testkit::wait_program_end(pid, 180s);
