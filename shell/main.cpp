@@ -219,6 +219,33 @@ bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
     return true;
 }
 
+// False (with the reason on stderr) when a start that ended at once left undone what olza was
+// asked to do: the single-instance lock could not be made, or another olza holds it while this
+// one was to play a script, save a shot or run headless. Without those, the other olza has been
+// brought to the front, which is all a second start does.
+bool said_why_not_started(const COlzaApp& app, const olza::shell::RunOptions& options, bool in_window) {
+    const std::string root = olza::device_root().string();
+    switch (app.start_end()) {
+    case COlzaApp::StartEnd::lock_failed:
+        std::fprintf(
+            stderr, "olza: cannot make the single-instance lock under the device root %s (system error %u)\n",
+            root.c_str(), static_cast<unsigned>(app.lock_error()));
+        return false;
+    case COlzaApp::StartEnd::other_instance:
+        if (in_window && options.script.empty() && options.shot.empty())
+            return true;
+        std::fprintf(stderr,
+                     "olza: another olza is running on the device root %s; this one ends without %s\n",
+                     root.c_str(),
+                     !options.script.empty() ? "playing its script"
+                     : !options.shot.empty() ? "saving its shot"
+                                             : "starting");
+        return false;
+    default:
+        return true;
+    }
+}
+
 int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, HeadlessScript& s) {
     int status = 0;
     if (s.script) {
@@ -317,11 +344,19 @@ int main(int argc, char** argv) {
     // Ended before main returns, while the platform's process-wide state is still there.
     auto app_object = std::make_unique<COlzaApp>();
     COlzaApp& app = *app_object;
+    app.m_showSplash = options.splash;
     AfxWinInit(nullptr, nullptr, GetCommandLine(), SW_SHOWNORMAL);
     int code = 0;
     if (!app.InitApplication() || !app.InitInstance()) {
         script.script.reset();
         code = app.ExitInstance();
+#ifdef OLZA_HAVE_WINDOW
+        const bool in_window = window != nullptr;
+#else
+        const bool in_window = false;
+#endif
+        if (!said_why_not_started(app, options, in_window) && code == 0)
+            code = 1;
     } else {
 #ifdef OLZA_HAVE_WINDOW
         if (window != nullptr) {

@@ -45,26 +45,34 @@ COlzaApp::~COlzaApp() {
 
 BOOL COlzaApp::InitInstance() {
     m_instanceLock = CreateMutex(nullptr, FALSE, u"olza");
-    if (m_instanceLock == nullptr)
+    if (m_instanceLock == nullptr) {
+        m_lockError = GetLastError();
+        m_startEnd = StartEnd::lock_failed;
         return FALSE;
+    }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(m_instanceLock);
         m_instanceLock = nullptr;
+        m_startEnd = StartEnd::other_instance;
         if (HWND first = FindWindow(nullptr, u"olza"))
             SetForegroundWindow(first);
         return FALSE;
     }
     if (DeviceSetUp(m_panelLibraries)) {
+        m_startEnd = StartEnd::soft_reset;
         ShowSoftResetNoticeAndReset();
         return FALSE;
     }
-    if (!CheckFreeSpace() || !CheckClock())
+    if (!CheckFreeSpace() || !CheckClock()) {
+        m_startEnd = StartEnd::declined;
         return FALSE;
+    }
 
     InitCommonControls();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COlzaDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(COlzaView)));
-    if (m_splash.Create(IDD_SPLASH) && m_splash.HasPicture()) {
+    // Shown with or without its picture: without one it is an empty window for its 2000 ms.
+    if (m_showSplash && m_splash.Create(IDD_SPLASH)) {
         m_splash.ShowWindow(SW_SHOW);
         m_splash.UpdateWindow();
     }

@@ -28,6 +28,14 @@ public:
 
     // The input-panel libraries registered at start (the three panels by default).
     std::vector<std::u16string> m_panelLibraries;
+    // False: the start goes past the splash (scripts and tests that would only wait for it).
+    bool m_showSplash = true;
+
+    // Why a start that returned FALSE ended, for the caller to report.
+    enum class StartEnd { none, lock_failed, other_instance, soft_reset, declined };
+    StartEnd start_end() const { return m_startEnd; }
+    // The system error of a lock that could not be made.
+    DWORD lock_error() const { return m_lockError; }
 
 protected:
     // Commands of the system menu (system_commands.cpp).
@@ -46,6 +54,8 @@ protected:
 
 private:
     HANDLE m_instanceLock = nullptr;
+    StartEnd m_startEnd = StartEnd::none;
+    DWORD m_lockError = 0;
     CSplashWnd m_splash;
     olza::shell::PluginHost m_host;
     olza::shell::ProgramTable m_table;

@@ -36,6 +36,7 @@ const char* run_usage() {
            "  --zoom N                 the desktop window's zoom, 1 to 8 (less where the display is\n"
            "                           too small for it, with a line that says so)\n"
            "  --headless               no desktop window, even where a display opens\n"
+           "  --no-splash              starts past the 2-second splash (scripts and tests)\n"
            "  --script FILE            runs the script headless (docs/scripts.md)\n"
            "  --layout-strict          a script's shot fails where the shown screens cut (its\n"
            "                           texts, a strip at the screen's edge) but for what it allows\n"
@@ -68,6 +69,8 @@ bool parse_run_options(int argc, char** argv, RunOptions& options, std::string& 
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--no-splash") {
+            options.splash = false;
         } else if (arg == "--open-programs") {
             options.open_programs = true;
             options.headless = true;

@@ -9,6 +9,8 @@ namespace olza::shell {
 struct RunOptions {
     bool help = false;
     bool headless = false;
+    // False: the start goes past the 2000 ms splash.
+    bool splash = true;
     std::filesystem::path device_root;
     int width = 480;
     int height = 640;

@@ -1,8 +1,7 @@
 #pragma once
 // The splash window: full screen and topmost, showing the picture beside the program (its path
 // with ".bmp" for ".exe") for 2000 ms, then hidden; it stays created until the program ends.
-// Without a picture it is never shown: an empty splash would only hide the program menu and the
-// instrument's first screens behind a blank screen.
+// Without a picture it is an empty window for the same time.
 
 #include "platform/mfc/dialog.h"
 

@@ -45,7 +45,9 @@ TEST(RunOptions, TheOptionsAndTheirValues) {
     EXPECT_TRUE(p.options.tcp_address.empty());
     EXPECT_FALSE(p.options.open_programs);
     EXPECT_FALSE(p.options.layout_strict);
+    EXPECT_TRUE(p.options.splash);
     EXPECT_TRUE(parse({"--script", "x.txt", "--layout-strict"}).options.layout_strict);
+    EXPECT_FALSE(parse({"--script", "x.txt", "--no-splash"}).options.splash);
     // Opening the menu's libraries is a headless run.
     p = parse({"--open-programs"});
     ASSERT_TRUE(p.ok);
@@ -56,8 +58,9 @@ TEST(RunOptions, TheOptionsAndTheirValues) {
 
 TEST(RunOptions, TheUsageListsEveryOption) {
     const std::string usage = run_usage();
-    for (const char* option : {"--help", "--headless", "--script", "--shot", "--instrument sim|tcp:HOST:PORT",
-                               "--device-root", "--screen", "--zoom", "--open-programs", "--layout-strict"})
+    for (const char* option :
+         {"--help", "--headless", "--script", "--shot", "--instrument sim|tcp:HOST:PORT", "--device-root",
+          "--screen", "--zoom", "--open-programs", "--layout-strict", "--no-splash"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

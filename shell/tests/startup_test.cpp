@@ -106,6 +106,7 @@ TEST_F(StartupTest, SecondInstanceEndsTouchingNothing) {
     HANDLE first = CreateMutex(nullptr, FALSE, u"olza");
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(start());
+    EXPECT_EQ(m_app->start_end(), COlzaApp::StartEnd::other_instance);
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\FontLink\\SystemLink"));
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza"));
@@ -265,27 +266,56 @@ bool write_splash_picture(const std::filesystem::path& program_folder) {
     return out.good();
 }
 
-// Without its picture the splash is never shown: a blank screen would hide the program menu
-// and the instrument's first screens.
-TEST_F(StartupTest, NoSplashWithoutItsPicture) {
-    ASSERT_TRUE(start(true));
-    HWND splash = m_app->splash().m_hWnd;
-    ASSERT_NE(splash, nullptr);
-    EXPECT_FALSE(IsWindowVisible(splash));
+// The splash shows over everything for 2000 ms, with its picture or, without one, empty; then it
+// is hidden. Started past it, no splash shows at all.
+TEST_F(StartupTest, SplashShowsTwoSecondsWithOrWithoutItsPicture) {
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "with its picture" : "without a picture");
+        if (picture) {
+            ASSERT_TRUE(write_splash_picture(bin()));
+        }
+        ASSERT_TRUE(start(true));
+        HWND splash = m_app->splash().m_hWnd;
+        ASSERT_NE(splash, nullptr);
+        EXPECT_EQ(m_app->splash().HasPicture(), picture);
+        EXPECT_TRUE(IsWindowVisible(splash));
+        RECT r{};
+        GetWindowRect(splash, &r);
+        EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN));
+        if (!picture)
+            testkit::save_screenshot("shell_empty_splash");
+        testkit::advance(1999);
+        EXPECT_TRUE(IsWindowVisible(splash));
+        testkit::advance(1);
+        EXPECT_FALSE(IsWindowVisible(splash));
+        EXPECT_TRUE(IsWindow(splash)) << "hidden, not destroyed";
+        EXPECT_TRUE(IsWindowVisible(frame()->m_hWnd));
+        stop();
+        for (const auto& e : std::filesystem::directory_iterator(bin()))
+            if (e.path().extension() == ".bmp")
+                std::filesystem::remove(e.path());
+    }
+    // Started past the splash.
+    m_app = std::make_unique<COlzaApp>();
+    m_app->m_panelLibraries = m_panels;
+    m_app->m_showSplash = false;
+    ASSERT_TRUE(m_app->InitInstance());
+    mfc_pump_until_idle();
+    EXPECT_EQ(m_app->splash().m_hWnd, nullptr);
     EXPECT_TRUE(IsWindowVisible(frame()->m_hWnd));
 }
 
-TEST_F(StartupTest, SplashHidesAfterTwoSeconds) {
-    ASSERT_TRUE(write_splash_picture(bin()));
-    ASSERT_TRUE(start(true));
-    HWND splash = m_app->splash().m_hWnd;
-    ASSERT_NE(splash, nullptr);
-    EXPECT_TRUE(IsWindowVisible(splash));
-    testkit::advance(1999);
-    EXPECT_TRUE(IsWindowVisible(splash));
-    testkit::advance(1);
-    EXPECT_FALSE(IsWindowVisible(splash));
-    EXPECT_TRUE(IsWindow(splash)) << "hidden, not destroyed";
+// The single-instance lock that cannot be made ends the start before anything is touched, and
+// says so to the caller, which reports it.
+TEST_F(StartupTest, LockThatCannotBeMadeEndsTheStartWithItsReason) {
+    // Where the platform keeps its named objects, a file: no lock can be made there.
+    write_host(root() / ".olza-named-objects", "");
+    EXPECT_FALSE(start());
+    EXPECT_EQ(m_app->start_end(), COlzaApp::StartEnd::lock_failed);
+    EXPECT_NE(m_app->lock_error(), 0u);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza"));
 }
 
 } // namespace

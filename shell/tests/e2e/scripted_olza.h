@@ -1,7 +1,8 @@
 #pragma once
-// A surveyor's run of the real olza playing a script on a test device (headless; the simulated
-// instrument in the process, or the simulator program over TCP), killed (SIGKILL) once the
-// script has saved its last screenshot; and the start-up every such script begins with.
+// A surveyor's run of the real olza playing a script on a test device (headless, past the start's
+// splash; the simulated instrument in the process, or the simulator program over TCP), killed
+// (SIGKILL) once the script has saved its last screenshot; and the start-up every such script
+// begins with.
 //
 //     const std::string log = run_killed_olza(device, world, script, "03-in-tp.png");
 //     ASSERT_EQ(log, "") << ...;   // the olza log when the mark never came
@@ -55,8 +56,8 @@ inline std::string run_killed_olza_with(testkit::TempDevice& device,
     const auto file = device.outside() / "run1.txt";
     std::ofstream(file) << script;
     const auto log = device.outside() / "run1.log";
-    std::vector<std::string> args = {testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                     device.root().string()};
+    std::vector<std::string> args = {testkit::bin_dir() + "/olza", "--headless", "--no-splash",
+                                     "--device-root", device.root().string()};
     args.insert(args.end(), instrument.begin(), instrument.end());
     args.insert(args.end(), {"--layout-strict", "--script", file.string(), "--shot",
                              (device.outside() / "last.png").string()});
@@ -188,7 +189,7 @@ inline std::filesystem::path prepare_day(const testkit::TempDevice& device, int 
 inline pid_t spawn_scripted_olza(const testkit::TempDevice& device, const link_test::SimProcess& sim,
                                  const std::filesystem::path& script, const std::filesystem::path& shots,
                                  const char* log, char** env = nullptr) {
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
                                    device.root().string(), "--instrument", "tcp:" + sim.address(),
                                    "--sim-control", sim.control_address(), "--layout-strict", "--script",
                                    script.string(), "--shot", (shots / "last.png").string()},

@@ -1,0 +1,145 @@
+// The real olza by script, on a test device: the program menu edited and its button tapped at
+// once, and the runs that cannot do what they were asked (another olza on the same device root,
+// a read-only root) failing with their reason instead of ending as if they had.
+
+#include "shell/tests/e2e/scripted_olza.h"
+
+#include "platform/testkit/build_paths.h"
+#include "platform/testkit/device_test.h"
+#include "platform/testkit/spawn_program.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace olza::shell::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// olza headless on the device playing `script` (written beside the device), its last screen
+// saved as last.png there; the started process.
+pid_t spawn_olza(const testkit::TempDevice& device, const std::string& script, const char* name) {
+    const fs::path file = device.outside() / (std::string(name) + ".txt");
+    std::ofstream(file) << script;
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
+                                   device.root().string(), "--layout-strict", "--script", file.string(),
+                                   "--shot", (device.outside() / "last.png").string()},
+                                  device.outside() / (std::string(name) + ".log"));
+}
+
+// 平面観測 dragged from the first button of the program menu onto the sixth in the menu editor
+// (器械座標算出 comes to the first), the editor's OK, and at once a tap on the button that shows
+// 平面観測: 平面観測 starts. Found as a script: the menu kept its old titles after the OK, and the
+// first button, still titled 平面観測, started 器械座標算出.
+TEST(OlzaRun, EditedMenuStartsTheProgramItsButtonShows) {
+    testkit::TempDevice device({.manual_clock = false});
+    const std::string script = olza_start_up("平面観測") +
+                               "shot 01-menu.png\n"
+                               "# the command bar's button of the menu editor\n"
+                               "tap 107 13\n"
+                               "wait-for プログラムメニュー編集\n"
+                               "# 平面観測 from the first button onto the sixth\n"
+                               "drag 240 114 240 428\n"
+                               "expect-text 1025 平面観測\n"
+                               "shot 02-edited.png\n"
+                               "tap-ok\n"
+                               "tap-text 平面観測\n"
+                               "# 平面観測's work selection, titled with the program it was started as\n"
+                               "wait-for 観測作業へ 30000\n"
+                               "expect-text 1006 平面観測\n"
+                               "shot 03-started.png\n";
+    const pid_t pid = spawn_olza(device, script, "edit");
+    ASSERT_GT(pid, 0);
+    const int status = testkit::wait_program_end(pid, 180s);
+    keep_run_screenshots(device, "olza_menu_edit");
+    ASSERT_EQ(status, 0) << testkit::read_output(device.outside() / "edit.log");
+    std::ifstream ini(device.root() / "Disk/olzadata/olza.ini", std::ios::binary);
+    const std::string layout(std::istreambuf_iterator<char>(ini), {});
+    EXPECT_NE(layout.find("01-06=31"), std::string::npos) << layout;
+}
+
+// A second olza on the device root of a running one, asked to play a script, save a shot or run
+// headless, ends with status 1 and its reason, and saves nothing.
+TEST(OlzaRun, SecondOlzaOnTheSameRootFailsWithItsReason) {
+    testkit::TempDevice device({.manual_clock = false});
+    // The first olza marks that it runs, then waits for a text no screen shows, until killed.
+    const pid_t first = spawn_olza(device, "shot first-up.png\nwait-for never-shown 600000\n", "first");
+    ASSERT_GT(first, 0);
+    const auto give_up = std::chrono::steady_clock::now() + 120s;
+    while (!fs::exists(device.outside() / "first-up.png") && std::chrono::steady_clock::now() < give_up &&
+           ::waitpid(first, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(device.outside() / "first-up.png"))
+        << testkit::read_output(device.outside() / "first.log");
+
+    const fs::path second_script = device.outside() / "second.txt";
+    std::ofstream(second_script) << "shot second.png\n";
+    const fs::path shot = device.outside() / "second-last.png";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } runs[] = {
+        {"script", {"--script", second_script.string()}, "without playing its script"},
+        {"shot", {"--headless", "--shot", shot.string()}, "without saving its shot"},
+        {"headless", {"--headless"}, "without starting"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::vector<std::string> args = {testkit::bin_dir() + "/olza", "--no-splash", "--device-root",
+                                         device.root().string()};
+        args.insert(args.end(), run.args.begin(), run.args.end());
+        const fs::path log = device.outside() / (std::string("second-") + run.name + ".log");
+        const pid_t second = testkit::spawn_program(args, log);
+        ASSERT_GT(second, 0);
+        EXPECT_EQ(testkit::wait_program_end(second, 60s), 1) << testkit::read_output(log);
+        const std::string said = testkit::read_output(log);
+        EXPECT_NE(said.find("another olza is running on the device root " + device.root().string()),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(run.says), std::string::npos) << said;
+    }
+    EXPECT_FALSE(fs::exists(device.outside() / "second.png"));
+    EXPECT_FALSE(fs::exists(shot));
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+}
+
+// A device root that cannot be written (mounted read-only, in a namespace of the test's own):
+// the single-instance lock cannot be made there, and olza ends with status 1 and says so.
+TEST(OlzaRun, ReadOnlyRootFailsWithItsReason) {
+    testkit::TempDevice device({.manual_clock = false});
+    const fs::path probe_log = device.outside() / "probe.log";
+    const pid_t probe = testkit::spawn_program({"/usr/bin/unshare", "-rm", "true"}, probe_log);
+    if (probe <= 0 || testkit::wait_program_end(probe, 30s) != 0)
+        GTEST_SKIP() << "no user and mount namespace here: " << testkit::read_output(probe_log);
+
+    const fs::path script = device.outside() / "one.txt";
+    std::ofstream(script) << "shot one.png\n";
+    const std::string root = device.root().string();
+    const fs::path log = device.outside() / "readonly.log";
+    const pid_t pid = testkit::spawn_program(
+        {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+         "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"", root,
+         testkit::bin_dir() + "/olza", "--no-splash", "--device-root", root, "--script", script.string(),
+         "--shot", (device.outside() / "last.png").string()},
+        log);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(testkit::wait_program_end(pid, 60s), 1) << testkit::read_output(log);
+    const std::string said = testkit::read_output(log);
+    EXPECT_NE(said.find("cannot make the single-instance lock under the device root " + root),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(device.outside() / "one.png"));
+    EXPECT_FALSE(fs::exists(device.outside() / "last.png"));
+}
+
+} // namespace
+} // namespace olza::shell::test
