@@ -8,6 +8,7 @@
 #include "libs/filepick/folder_ops.h"
 
 #include "platform/core/constants.h"
+#include "platform/core/text.h"
 #include "platform/files/file_system.h"
 #include "platform/mfc/data_exchange.h"
 #include "platform/mfc/message_map_macros.h"
@@ -208,24 +209,26 @@ void ChooserDialog::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
         return;
     const int row = info->item.iItem;
     const std::u16string typed = info->item.pszText;
-    const std::u16string old = m_list.name(row);
-    if (typed.empty() || typed == old)
+    // Names are looked up without regard to case: the disk takes the lower-case name, and a
+    // change of case alone is no new name.
+    std::u16string lower_typed = typed, lower_old = m_list.name(row);
+    _wcslwr(lower_typed.data());
+    _wcslwr(lower_old.data());
+    if (typed.empty() || lower_typed == lower_old)
         return;
     if (!is_good_name(typed, m_folder)) {
         TMessageBox(texts::kBadName, texts::kRenameError, MB_ICONHAND);
         edit_again(row);
         return;
     }
-    const std::u16string old_path = join_path(m_folder, old);
-    const std::u16string new_path = join_path(m_folder, typed);
-    // A change of case only finds the entry itself under the new name, and renames it.
-    if (const auto taken = find_entry(new_path); taken && old != taken->cFileName) {
+    const std::u16string new_path = join_path(m_folder, lower_typed);
+    if (find_entry(new_path)) {
         TMessageBox(texts::kNameTaken, texts::kRenameError, MB_ICONHAND);
         edit_again(row);
         return;
     }
-    // The name keeps the case it was typed in, on disk as in the list.
-    if (MoveFile(old_path.c_str(), new_path.c_str()))
+    // The list shows the name as typed.
+    if (MoveFile(join_path(m_folder, lower_old).c_str(), new_path.c_str()))
         m_list.SetItemText(row, 0, typed.c_str());
 }
 

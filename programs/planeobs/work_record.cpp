@@ -130,7 +130,6 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
     JDbNodeLoc child{};
     if (JDbNode0top(root.part, root.node, root.slot, &child) != 0)
         return;
-    bool lastEnded = true;
     do {
         if (stationCount >= kMaxStations)
             break;
@@ -144,7 +143,6 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
             e.kind = st.kind;
             e.stationPoint = st.stationPoint;
         }
-        lastEnded = e.kind == kKindStation && st.endWritten != 0;
         JDbNodeLoc set1{};
         ObservationRecord first;
         if (JDbNode0top(child.part, child.node, child.slot, &set1) == 0 &&
@@ -154,9 +152,7 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
             e.backsightPoint = first.pointNo;
         ++stationCount;
     } while (JDbNode0next(&child) == 0);
-    // A last station without its end time was left unfinished: the work goes on there rather
-    // than on a new, empty one.
-    currentStation = std::min(stationCount - (stationCount > 0 && !lastEnded ? 1 : 0), kMaxStations - 1);
+    currentStation = std::min(stationCount, kMaxStations - 1);
     if (stationCount > 0)
         settings.nextKousi = stations[static_cast<size_t>(stationCount - 1)].stationPoint;
 }

@@ -31,8 +31,11 @@ void RecoveryScreen::End(int result) {
     // The last work record listed (or left) before the run's writes are flushed.
     if (!m_run.End(result == IDOK))
         result = IDCANCEL;
-    if (!m_bulk.finish())
+    // A run whose data did not reach the disk has stopped, whatever it had done.
+    if (!m_bulk.finish()) {
         TMessageBox(u"復旧したデータをディスクに書き込めませんでした。", u"エラー", MB_OK | MB_ICONSTOP);
+        result = IDCANCEL;
+    }
     EndDialog(result);
 }
 

@@ -279,11 +279,7 @@ int WriteStationRecord(int slot, StationRecord r) {
 }
 
 bool StationLimitReached() {
-    const Context& c = Ctx();
-    int stored = 0;
-    for (int i = 0; i < c.stationCount; ++i)
-        stored += c.stations[static_cast<size_t>(i)].kind == c.slotInserted() ? 0 : 1;
-    return stored >= kMaxStations;
+    return Ctx().stationCount >= kMaxStations;
 }
 
 int InsertStation(int slot) {

@@ -21,7 +21,8 @@ int ReadStationRecordAt(int slot, StationRecord* out);
 // was written.
 int WriteStationRecord(int slot, StationRecord record);
 int InsertStation(int slot);
-// True when 100 stations are stored: a new one cannot be. An inserted slot is no station yet.
+// True when the table holds 100 entries, an inserted slot among them: a new station cannot be
+// stored.
 bool StationLimitReached();
 void DeleteStation(int slot);
 // 350: drops the station's observations and starts it again with a new date and start time. The

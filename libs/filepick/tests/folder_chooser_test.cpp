@@ -99,7 +99,7 @@ TEST_F(FolderChooserTest, SortsCreatesRenamesAndDeletesFolders) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(question.caption, u"ﾌｫﾙﾀﾞの削除の確認");
     EXPECT_EQ(question.focused, IDC_TMB_YN_NO);
-    EXPECT_EQ(names_in(root() / "Disk" / "images"), (std::set<std::string>{"Site-3", "list.txt", "site-10"}));
+    EXPECT_EQ(names_in(root() / "Disk" / "images"), (std::set<std::string>{"list.txt", "site-10", "site-3"}));
     // The folder chooser keeps no view of its own.
     EXPECT_EQ(setting(u"JFileList_Mode"), u"<none>");
 }

@@ -44,7 +44,7 @@ TEST_F(ListActionsTest, NewFolderIsNumberedAndOpenedForRenaming) {
         EXPECT_EQ(cell(list, row, 0), u"Site B");
     });
     EXPECT_EQ(names_in(root() / "Disk" / "data"),
-              (std::set<std::string>{"New Folder", "New Folder1", "Site B", "keep.frm", "old.frm", "site"}));
+              (std::set<std::string>{"New Folder", "New Folder1", "keep.frm", "old.frm", "site", "site b"}));
 }
 
 TEST_F(ListActionsTest, NewFolderThatCannotBeMadeIsReported) {
@@ -80,16 +80,21 @@ TEST_F(ListActionsTest, NewFolderThatCannotBeMadeIsReported) {
     }
 }
 
-TEST_F(ListActionsTest, RenameKeepsTheTypedCaseOnDiskAndInTheList) {
+// The disk takes the lower-case name and the list shows it as typed; names are looked up
+// without regard to case, so a change of case alone renames nothing.
+TEST_F(ListActionsTest, RenameGivesTheDiskTheLowerCaseName) {
+    file("Disk/data/OLD-A.FRM", "a");
     struct Case {
         const WCHAR* from;
         const WCHAR* to;
+        const WCHAR* shown;
         const char* on_disk;
     };
     static const Case cases[] = {
-        {u"old.frm", u"Station-B.FRM", "Station-B.FRM"},
-        {u"Station-B.FRM", u"STATION-b.frm", "STATION-b.frm"}, // a change of case only
-        {u"site", u"Site North", "Site North"},
+        {u"old.frm", u"Station-B.FRM", u"Station-B.FRM", "station-b.frm"},
+        {u"station-b.frm", u"STATION-b.frm", u"station-b.frm", "station-b.frm"}, // a change of case only
+        {u"OLD-A.FRM", u"Station-A.frm", u"Station-A.frm", "station-a.frm"},     // from a name in capitals
+        {u"site", u"Site North", u"Site North", "site north"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(host(c.to));
@@ -97,12 +102,15 @@ TEST_F(ListActionsTest, RenameKeepsTheTypedCaseOnDiskAndInTheList) {
             const int row = row_named(list, c.from);
             ASSERT_NE(start_rename(list, row), nullptr);
             type_label(list, c.to);
-            EXPECT_EQ(cell(list, row, 0), c.to);
+            EXPECT_EQ(cell(list, row, 0), c.shown);
         });
         EXPECT_TRUE(names_in(root() / "Disk" / "data").contains(c.on_disk));
     }
-    EXPECT_EQ(read_host(root() / "Disk" / "data" / "STATION-b.frm"), "old");
-    EXPECT_TRUE(fs::exists(root() / "Disk" / "data" / "Site North" / "p.frm"));
+    EXPECT_EQ(names_in(root() / "Disk" / "data"),
+              (std::set<std::string>{"keep.frm", "site north", "station-a.frm", "station-b.frm"}));
+    EXPECT_EQ(read_host(root() / "Disk" / "data" / "station-b.frm"), "old");
+    EXPECT_EQ(read_host(root() / "Disk" / "data" / "station-a.frm"), "a");
+    EXPECT_TRUE(fs::exists(root() / "Disk" / "data" / "site north" / "p.frm"));
 }
 
 TEST_F(ListActionsTest, RenameToATakenOrBadNameAsksForAnotherName) {

@@ -15,17 +15,15 @@
 
 namespace {
 
-// Where the picture's parts rest (picture coordinates); the picture itself moves with the
-// dialog's controls (TiltDialog::PictureOrigin).
+// The picture's place in the dialog, and where its parts rest (picture coordinates).
+constexpr int k_pic_x = 20, k_pic_y = 8;
 constexpr int k_round_x = 56, k_round_y = 56;
 constexpr int k_h_vial_x = 56, k_h_vial_y = 127;
 constexpr int k_v_vial_x = 127, k_v_vial_y = 56;
 constexpr int k_travel = 47;
-constexpr int k_pic_size = 137;                          // the background and scale bitmaps are square
-constexpr int k_x_text_top = 142, k_x_text_bottom = 153; // the tilt x value, under the picture
-constexpr int k_x_text_width = 113;
-constexpr int k_y_text_left = 142; // the tilt y value, right of the vertical vial
-constexpr int k_area_gap = 8;      // between the picture's area and the range text
+constexpr RECT k_x_text = {20, 150, 133, 161};         // the tilt x value, under the picture
+constexpr int k_y_text_left = 162;                     // the tilt y value, right of the vertical vial
+constexpr int k_area_right = 320, k_area_bottom = 165; // painted above the controls
 
 struct Picture {
     olza::GdiObject<HBITMAP> bitmap;
@@ -48,13 +46,13 @@ void draw(HDC dc, const Picture& p, int x, int y, DWORD rop) {
 }
 
 // A bubble centred on a picture point, its white corners left out.
-void draw_bubble(HDC dc, const Picture& p, POINT origin, int cx, int cy) {
+void draw_bubble(HDC dc, const Picture& p, int cx, int cy) {
     if (!p.bitmap)
         return;
     olza::UniqueDc mem(CreateCompatibleDC(dc));
     olza::DcSelect use(mem.get(), p.bitmap.get());
-    TransparentBlt(dc, origin.x + cx - p.width / 2, origin.y + cy - p.height / 2, p.width, p.height,
-                   mem.get(), 0, 0, p.width, p.height, RGB(255, 255, 255));
+    TransparentBlt(dc, k_pic_x + cx - p.width / 2, k_pic_y + cy - p.height / 2, p.width, p.height, mem.get(),
+                   0, 0, p.width, p.height, RGB(255, 255, 255));
 }
 
 } // namespace
@@ -89,22 +87,8 @@ void TiltDialog::UpdateRangeText() {
 void TiltDialog::Repaint() {
     if (!m_hWnd || m_painting)
         return;
-    const RECT area = pictureArea();
+    const RECT area{0, 0, k_area_right, k_area_bottom};
     ::InvalidateRect(m_hWnd, &area, FALSE);
-}
-
-RECT TiltDialog::pictureArea() const {
-    RECT client{}, text{};
-    ::GetClientRect(m_hWnd, &client);
-    ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_RANGE_TEXT), &text);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&text), 2);
-    return RECT{0, 0, client.right, std::clamp<int>(text.top - k_area_gap, 0, client.bottom)};
-}
-
-POINT TiltDialog::PictureOrigin() const {
-    const RECT area = pictureArea();
-    return POINT{std::max(0, (area.right - k_pic_size) / 2),
-                 std::max(0, (area.bottom - k_x_text_bottom) / 2)};
 }
 
 void TiltDialog::OnOK() {
@@ -137,11 +121,7 @@ LRESULT TiltDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TiltDialog::paint(HDC dc) {
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    const RECT area = pictureArea();
-    const POINT at = PictureOrigin();
-    const int w = area.right, h = area.bottom;
+    const int w = k_area_right, h = k_area_bottom;
     olza::UniqueDc mem(CreateCompatibleDC(dc));
     olza::GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(dc, w, h));
     olza::DcSelect use_canvas(mem.get(), canvas.get());
@@ -150,23 +130,23 @@ void TiltDialog::paint(HDC dc) {
     FillRect(mem.get(), &all, background.get());
 
     const Picture back(IDB_LEVEL_BACK), scale(IDB_LEVEL_SCALE);
-    draw(mem.get(), back, at.x, at.y, SRCCOPY);
+    draw(mem.get(), back, k_pic_x, k_pic_y, SRCCOPY);
     if (tilt_x != kTiltNone && tilt_y != kTiltNone) {
         const int tx = std::clamp(tilt_x, -1200, 1200), ty = std::clamp(tilt_y, -1200, 1200);
         const int dx = -k_travel * tx / 1200, dy = k_travel * ty / 1200;
-        draw_bubble(mem.get(), Picture(IDB_BUBBLE_ROUND), at, k_round_x + dx, k_round_y + dy);
-        draw_bubble(mem.get(), Picture(IDB_BUBBLE_H), at, k_h_vial_x + dx, k_h_vial_y);
-        draw_bubble(mem.get(), Picture(IDB_BUBBLE_V), at, k_v_vial_x, k_v_vial_y + dy);
+        draw_bubble(mem.get(), Picture(IDB_BUBBLE_ROUND), k_round_x + dx, k_round_y + dy);
+        draw_bubble(mem.get(), Picture(IDB_BUBBLE_H), k_h_vial_x + dx, k_h_vial_y);
+        draw_bubble(mem.get(), Picture(IDB_BUBBLE_V), k_v_vial_x, k_v_vial_y + dy);
         SetBkMode(mem.get(), TRANSPARENT);
         SetTextColor(mem.get(), RGB(0, 0, 0));
         olza::DcSelect font(mem.get(), GetStockObject(DEFAULT_GUI_FONT));
         const std::u16string x_text = TiltText(tilt_x), y_text = TiltText(tilt_y);
-        RECT x_rect{at.x, at.y + k_x_text_top, at.x + k_x_text_width, at.y + k_x_text_bottom};
+        RECT x_rect = k_x_text;
         DrawText(mem.get(), x_text.c_str(), -1, &x_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-        RECT y_rect{at.x + k_y_text_left, at.y + k_v_vial_y - 6, w, at.y + k_v_vial_y + 6};
+        RECT y_rect{k_y_text_left, k_pic_y + k_v_vial_y - 6, w, k_pic_y + k_v_vial_y + 6};
         DrawText(mem.get(), y_text.c_str(), -1, &y_rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
     }
-    draw(mem.get(), scale, at.x, at.y, SRCAND);
+    draw(mem.get(), scale, k_pic_x, k_pic_y, SRCAND);
     RECT edge{0, 0, w, h};
     DrawEdge(mem.get(), &edge, EDGE_RAISED, BF_BOTTOM);
     BitBlt(dc, 0, 0, w, h, mem.get(), 0, 0, SRCCOPY);

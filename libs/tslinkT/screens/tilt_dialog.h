@@ -31,17 +31,12 @@ public:
     void UpdateRangeText();
     // After a new tilt report; ignored while painting.
     void Repaint();
-    // Where the level picture's top-left corner lies in the client area: centred across the
-    // screen, and with the tilt value under it, in the area above the range text.
-    POINT PictureOrigin() const;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void paint(HDC dc);
-    // The picture's area: the client area's width, down to just above the range text.
-    RECT pictureArea() const;
 
     int32_t m_painting = 0;
 };

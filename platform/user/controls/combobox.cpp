@@ -249,6 +249,13 @@ void key_down(HWND hwnd, Combo& c, WPARAM vk) {
         case VK_NEXT:
             list_move_hot(c.list, 8);
             break;
+        case VK_HOME:
+        case VK_END: {
+            // The first or the last item: a move past either end stops there.
+            const int n = static_cast<int>(list_send(c, LB_GETCOUNT, 0, 0));
+            list_move_hot(c.list, vk == VK_HOME ? -n : n);
+            break;
+        }
         case VK_RETURN: {
             int hot = list_hot(c.list);
             close(hwnd, c, hot >= 0 ? Close::chosen : Close::cancelled, hot);

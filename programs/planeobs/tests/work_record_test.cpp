@@ -136,6 +136,7 @@ TEST_F(WorkRecordTest, FirstStationFreezesTheConditionsAndReopens) {
     EXPECT_EQ(again.name, u"W1");
     EXPECT_EQ(again.stationCount, 1);
     EXPECT_EQ(again.stations[0].stationPoint, 1);
+    EXPECT_EQ(again.currentStation, 1) << "a new station after the last, though it has no end time";
     EXPECT_EQ(again.conditionsKind, kKindConditions);
     EXPECT_EQ(again.ctx.conditions.types[0].sets, 3);
     StationRecord st;

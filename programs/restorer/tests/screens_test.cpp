@@ -83,6 +83,24 @@ protected:
             end_if_open(box);
         });
     }
+    // What the next boxes said (when asked), each answered with OK; the first one's screenshot
+    // saved.
+    struct Seen {
+        std::u16string text, caption;
+        bool stop = false;
+    };
+    static void NoteBoxes(std::vector<Seen>* boxes, int count, const char* shot) {
+        for (int i = 0; i < count; ++i)
+            testkit::on_next_modal([boxes, shot](HWND box) {
+                if (boxes != nullptr)
+                    boxes->push_back({without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                                      text_of(box),
+                                      IsWindowVisible(GetDlgItem(box, IDC_TMB_ICON_STOP)) != FALSE});
+                if (shot != nullptr && boxes != nullptr && boxes->size() == 1)
+                    save_screenshot(shot);
+                tap(GetDlgItem(box, IDC_TMB_OK));
+            });
+    }
     // The recovery screen run to the end of the log (`inside` first arms what boxes it opens);
     // the end box's text.
     static std::u16string RecoverToTheEnd(const std::function<void()>& inside = [] {}) {
@@ -346,10 +364,6 @@ TEST_F(Screens, ALogWithNothingInTheRangeSaysSo) {
 TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
     LogPlaneStation(11);
     Start(37);
-    struct Seen {
-        std::u16string text, caption;
-        bool stop = false;
-    };
     for (unsigned n = 1; n < 100; ++n) {
         SCOPED_TRACE(n);
         ASSERT_EQ(JDbReset(), 0);
@@ -358,14 +372,7 @@ TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
             TickUntilClosed(screen, 60, 6);
         });
         std::vector<Seen> boxes;
-        for (int i = 0; i < 2; ++i)
-            testkit::on_next_modal([&boxes, n](HWND box) {
-                boxes.push_back({without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box),
-                                 IsWindowVisible(GetDlgItem(box, IDC_TMB_ICON_STOP)) != FALSE});
-                if (n == 1 && boxes.size() == 1)
-                    save_screenshot("restorer_write_error");
-                tap(GetDlgItem(box, IDC_TMB_OK));
-            });
+        NoteBoxes(&boxes, 2, n == 1 ? "restorer_write_error" : nullptr);
         RunRecovery();
         const bool met = file_ops::count(FileOp::write) >= n;
         file_ops::reset();
@@ -386,6 +393,47 @@ TEST_F(Screens, ARefusedWriteEndsTheRecoveryWithItsBoxes) {
         EXPECT_EQ(boxes[1].text, u"データ復旧を中止しました。");
     }
     ADD_FAILURE() << "the recovery never got past the injected failure";
+}
+
+// Each flush of a recovery refused in turn: one in the run is a refused write (its box), the
+// run's last, where what it wrote reaches the disk, says so; either way the run ends as stopped
+// ("中止"), never as done.
+TEST_F(Screens, ARefusedFlushEndsTheRecoveryAsStopped) {
+    LogPlaneStation(11);
+    Start(37);
+    unsigned flushes = 0;
+    next_screen([&flushes](HWND screen) {
+        file_ops::reset();
+        TickUntilClosed(screen, 60, 6);
+        flushes = file_ops::count(FileOp::flush);
+    });
+    NoteBoxes(nullptr, 1, nullptr);
+    RunRecovery();
+    ASSERT_GT(flushes, 0u);
+    bool lastSaid = false;
+    for (unsigned n = 1; n <= flushes; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(JDbReset(), 0);
+        next_screen([n](HWND screen) {
+            file_ops::inject({FileOp::flush, n});
+            TickUntilClosed(screen, 60, 6);
+        });
+        std::vector<Seen> boxes;
+        NoteBoxes(&boxes, 2, n == flushes ? "restorer_flush_refused" : nullptr);
+        RunRecovery();
+        file_ops::reset();
+        testkit::forget_pending_answers();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(boxes[0].stop);
+        EXPECT_EQ(boxes[1].text, u"データ復旧を中止しました。");
+        if (boxes[0].text == u"復旧したデータをディスクに書き込めませんでした。") {
+            EXPECT_EQ(boxes[0].caption, u"エラー");
+            lastSaid = true;
+        } else {
+            EXPECT_EQ(boxes[0].caption, u"書き込みエラー") << olza::to_utf8(boxes[0].text);
+        }
+    }
+    EXPECT_TRUE(lastSaid) << "no flush was the run's last";
 }
 
 // An RTK log of eleven base stations: the eleventh cannot be written, so the recovery ends as

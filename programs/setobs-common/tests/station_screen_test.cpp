@@ -5,6 +5,7 @@
 
 #include "programs/setobs-common/setobs_resource.h"
 #include "programs/setobs-common/tests/instrument_screens_fixture.h"
+#include "programs/setobs-common/tests/spur_work_fixture.h"
 
 #include "common/records/setobs_records.h"
 #include "libs/formkit/local_time.h"
@@ -331,6 +332,56 @@ TEST_F(SetObsStationScreen, ProjectionProgramStoresTheGradeAndHasNoBack) {
     std::memcpy(bytes, &stored[0], 104);
     EXPECT_EQ(bytes[88], 4);
     EXPECT_EQ(bytes[92], 0);
+}
+
+// 99 stations stored: a slot inserted before the first makes the hundredth entry, so it cannot be
+// stored; cancelled, the station after the last is stored as the hundredth.
+TEST_F(SetObsStationScreen, ASlotInsertedBeforeTheHundredthIsRefused) {
+    std::vector<SpurStation> stations;
+    for (int i = 0; i < 99; ++i)
+        stations.push_back({100 + i, 0, {}, 0.9999});
+    const int part = SpurWork(stations);
+    ASSERT_NO_FATAL_FAILURE(Start(351, part));
+    tap(Item(IDC_MENU1));
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr) << "the station screen did not open";
+    formkit::screen_test::next_screen([](HWND d) {
+        formkit::screen_test::tap_row(GetDlgItem(d, IDC_SSR_LIST), 0);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    tap(Item(IDC_BUTTON1)); // 検索: the first station
+    testkit::forget_pending_answers();
+    ASSERT_EQ(text_of(Item(IDC_SS_STATION_NO)), u"100");
+    TapConfirming(IDC_BUTTON3);
+    ASSERT_EQ(text_of(Item(IDC_BUTTON2)), u"解除");
+    enter_text(Item(IDC_SS_STATION_NO), u"7");
+    enter_text(Item(IDC_SS_HEIGHT), u"1.3");
+    std::u16string text, caption;
+    testkit::on_next_modal([&](HWND box) {
+        text = formkit::screen_test::without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT)));
+        caption = text_of(box);
+        save_screenshot("spurobs_station_slot_over_the_limit");
+        tap(GetDlgItem(box, IDC_TMB_OK));
+    });
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(text, u"最大器械点数の制限を超える為、登録できません。");
+    EXPECT_EQ(caption, u"制限オーバー");
+    ASSERT_NE(Item(IDC_SS_GRADE), nullptr) << "the screen stays";
+    EXPECT_EQ(text_of(Item(IDC_BUTTON2)), u"解除");
+    ASSERT_EQ(Stations(part).size(), 99u);
+    EXPECT_EQ(Stations(part)[0].stationPoint, 100);
+
+    // 解除, then a new station after the last: the hundredth.
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON2).text, u"");
+    formkit::screen_test::next_screen([](HWND d) { tap(GetDlgItem(d, IDC_SSR_NEW)); });
+    tap(Item(IDC_BUTTON1));
+    testkit::forget_pending_answers();
+    enter_text(Item(IDC_SS_STATION_NO), u"7");
+    enter_text(Item(IDC_SS_HEIGHT), u"1.3");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    const auto stored = Stations(part);
+    ASSERT_EQ(stored.size(), 100u);
+    EXPECT_EQ(stored[99].stationPoint, 7);
 }
 
 } // namespace

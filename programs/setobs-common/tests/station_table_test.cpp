@@ -323,15 +323,18 @@ TEST_F(SetObsStationTable, RefusedStationWriteIsToldAndKeptInMemoryAndTheSafetyL
     EXPECT_EQ(+logged_station(log.back()).stationPoint, 9);
 }
 
-TEST_F(SetObsStationTable, OnlyStoredStationsCountAgainstTheLimit) {
+TEST_F(SetObsStationTable, AnInsertedSlotCountsAgainstTheLimit) {
     ASSERT_NO_FATAL_FAILURE(Route(1, 2, 5, 6, false));
     for (int i = 0; i < 99; ++i)
         ASSERT_EQ(Store(i, 100 + i), i + 1);
     EXPECT_FALSE(StationLimitReached());
-    // The 99 stations and a slot inserted before the first: the slot is no station yet.
+    // The 99 stations and a slot inserted before the first make the hundredth entry.
     EXPECT_EQ(InsertStation(0), 100);
+    EXPECT_TRUE(StationLimitReached());
+    // The slot cancelled, a new station after the last is the hundredth.
+    DeleteStation(0);
     EXPECT_FALSE(StationLimitReached());
-    EXPECT_EQ(Store(0, 99), 100);
+    EXPECT_EQ(Store(99, 99), 100);
     EXPECT_TRUE(StationLimitReached());
     EXPECT_EQ(InsertStation(5), 100); // a full table takes no slot
     EXPECT_EQ(Ctx().stations[5].kind, records::kCtrlStation);

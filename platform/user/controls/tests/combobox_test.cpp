@@ -130,6 +130,40 @@ TEST_F(ComboTest, KeyboardOnTheOpenList) {
     EXPECT_EQ(notifications(kCombo), (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
 
+// HOME and END on the open list highlight the first and the last item, from anywhere, as the
+// arrow keys highlight: the selection changes when the list closes on it.
+TEST_F(ComboTest, HomeAndEndOnTheOpenList) {
+    const struct {
+        int selected;
+        std::vector<BYTE> keys;
+        int chosen;
+    } cases[] = {
+        {3, {VK_HOME}, 0},       {1, {VK_END}, 4},           {-1, {VK_HOME}, 0},        {-1, {VK_END}, 4},
+        {2, {VK_END, VK_UP}, 3}, {4, {VK_HOME, VK_DOWN}, 1}, {0, {VK_END, VK_HOME}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.selected << " then " << c.keys.size() << " keys to " << c.chosen);
+        HWND h = combo();
+        SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+        key(VK_F4);
+        ASSERT_TRUE(dropped(h));
+        MessageLog::get().clear();
+        for (BYTE k : c.keys)
+            key(k);
+        EXPECT_TRUE(dropped(h));
+        EXPECT_EQ(selection(h), c.selected) << "the open list only highlights";
+        key(VK_RETURN);
+        EXPECT_EQ(selection(h), c.chosen);
+        EXPECT_EQ(text_of(h), k_items[c.chosen]);
+        std::vector<WORD> told{CBN_SELENDOK, CBN_CLOSEUP};
+        if (c.chosen != c.selected)
+            told.push_back(CBN_SELCHANGE);
+        EXPECT_EQ(notifications(kCombo), told);
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(ComboTest, StylusOpensAndChooses) {
     HWND h = combo();
     tap(100, 18);

@@ -207,7 +207,8 @@ TEST_F(RecordKeySets, ReopenedStationGoesOnFromItsFirstFreeReading) {
     const std::vector<ObservationRecord> before = Stored();
     ASSERT_EQ(before.size(), 3u);
 
-    // The work record again: the station screen stands on station 1, stored.
+    // The work record again: the station screen offers a new station after station 1, and
+    // station 1 is taken up from the station search.
     ASSERT_TRUE(start_connected_patiently());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
@@ -215,7 +216,17 @@ TEST_F(RecordKeySets, ReopenedStationGoesOnFromItsFirstFreeReading) {
         ADD_FAILURE() << Narrow(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
     testkit::save_screenshot("planeobs_e2e_resume_station");
-    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1") << "the unfinished station, not a new one";
+    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"") << "a new station after the last";
+    testkit::on_next_modal([](HWND search) {
+        LVITEM first{};
+        first.stateMask = first.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(GetDlgItem(search, IDC_SEARCH_LIST), LVM_SETITEMSTATE, 0,
+                    reinterpret_cast<LPARAM>(&first));
+        testkit::tap(GetDlgItem(search, IDOK));
+        formkit::screen_test::end_if_open(search);
+    });
+    testkit::tap(Find(IDC_BUTTON1)); // 検索
+    ASSERT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1");
     EXPECT_EQ(testkit::text_of(Find(IDC_INSTRUMENT_HEIGHT)), u"1.500");
     for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
         ADD_FAILURE() << Narrow(b);

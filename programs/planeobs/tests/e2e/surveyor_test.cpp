@@ -134,8 +134,8 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
     VigilancyEnd();
 
     // The program again, on the work record chosen from the work-record tab as a surveyor
-    // continues one: its name is back, and the station screen offers station 1 again, left
-    // without its end time, rather than a new empty one. Station 1's list is what
+    // continues one: its name is back, and the station screen offers a new station after
+    // station 1, though station 1 has no end time. Station 1's list is what
     // the observation screen would load, record for record, and the safety log still holds it.
     ASSERT_TRUE(start_connected_patiently());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
@@ -145,7 +145,7 @@ TEST_F(Surveyor, KilledMidSetTwoLosesNothingStored) {
         ADD_FAILURE() << olza::to_utf8(b);
     ASSERT_TRUE(run_until([] { return Find(IDC_STATION_NO) != nullptr; }, 60000));
     testkit::save_screenshot("planeobs_e2e_work_reopened");
-    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"1") << "the unfinished station, not a new one";
+    EXPECT_EQ(testkit::text_of(Find(IDC_STATION_NO)), u"") << "a new station after the last";
     const std::vector<ObservationRecord> reopened = Stored();
     ASSERT_EQ(reopened.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)

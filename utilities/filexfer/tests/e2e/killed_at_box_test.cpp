@@ -1,6 +1,7 @@
 // 座標複写 and 座標移動 killed while their end box shows, as a flat battery or a crash would: the
 // real olza, headless and played by a script, copies and moves a range of points onto numbers
-// the list holds, in both modes, and is killed (SIGKILL) once "…を終了しました。" shows. Each
+// the list holds, in both modes, and is killed (SIGKILL) once "…を終了しました。" shows. Each mode
+// is picked with HOME or END in the dropped list while the other one is stored. Each
 // run starts on the device root the one before was killed on; after each kill the list is read
 // afresh from the disk and holds every point the box reported, whole: name, X, Y and Z.
 // Screenshots in the build's screenshots/filexfer_killed_at_box/.
@@ -86,8 +87,8 @@ std::string Field(int id, int number) {
 }
 
 // The instrument's first screens, the utility tab, 座標管理 and the item by place (座標移動 fifth,
-// 座標複写 sixth); the range, the destination and the mode; the start confirmed; a shot once the
-// end box shows, where olza is killed.
+// 座標複写 sixth); the range, the destination and the mode (the first or the last item of the dropped
+// list); the start confirmed; a shot once the end box shows, where olza is killed.
 std::string Script(const Shift& run) {
     const std::string verb = run.copy ? "複写" : "移動";
     const int first = run.copy ? IDC_COPY_FIRST : IDC_MOVE_FIRST;
@@ -95,8 +96,7 @@ std::string Script(const Shift& run) {
     std::string s = OpenUtilityItem(run.copy ? 5 : 4);
     s += "wait-for-id " + std::to_string(first) + " 30000\n";
     s += Field(first, run.first) + Field(first + 1, run.last) + Field(first + 2, run.destination);
-    s += "tap-id " + std::to_string(mode) + "\nkey HOME\n" + (run.mode == 1 ? "key DOWN\n" : "") +
-         "key ENTER\n";
+    s += "tap-id " + std::to_string(mode) + "\nkey " + (run.mode == 1 ? "END" : "HOME") + "\nkey ENTER\n";
     s += "shot " + std::string(run.name) + "-form.png\n";
     s += "tap-id " + std::to_string(first + 5) + "\n";
     s += "wait-for-id " + std::to_string(IDC_TMB_OC_OK) + " 30000\ntap-id " + std::to_string(IDC_TMB_OC_OK) +
@@ -116,6 +116,8 @@ TEST(KilledAtTheBox, CopiesAndMovesOntoHeldNumbersAreWholeOnTheDisk) {
     PutList(StartingList());
     for (const Shift& run : kRuns) {
         SCOPED_TRACE(run.name);
+        // The other mode stored: only the key picks this one.
+        SetAppJkn(99998, run.copy ? u"CpyJkn" : u"MovJkn", run.mode == 1 ? u"0" : u"1");
         const fs::path script = device.outside() / (std::string(run.name) + ".txt");
         std::ofstream(script) << Script(run);
         const fs::path log = device.outside() / (std::string(run.name) + ".log");
