@@ -48,6 +48,13 @@ std::u16string shown_name(std::u16string name) {
     return name;
 }
 
+// A number as the list shows it: the blanks that pad it to three places would widen the first
+// column by two digits and push the creation date past the list's edge.
+std::u16string shown_number(const std::u16string& number) {
+    const size_t first = number.find_first_not_of(u' ');
+    return first == std::u16string::npos ? number : number.substr(first);
+}
+
 bool find_file(const WCHAR* path, WIN32_FIND_DATA* data) {
     HANDLE find = FindFirstFile(path, data);
     if (find == INVALID_HANDLE_VALUE)
@@ -202,9 +209,9 @@ void DatDialog::FillRecords() {
             // Listed, but its files are gone: opening it would show nothing.
             texts[3] = kFilesGone;
         }
-        int row =
-            m_records.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, m_records.GetItemCount(),
-                                 texts[0].c_str(), INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK, 0, part);
+        int row = m_records.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, m_records.GetItemCount(),
+                                       shown_number(texts[0]).c_str(), INDEXTOSTATEIMAGEMASK(1),
+                                       LVIS_STATEIMAGEMASK, 0, part);
         for (int c = 1; c < 5; ++c)
             m_records.SetItemText(
                 row, c, c == 1 ? shown_name(texts[1]).c_str() : texts[static_cast<size_t>(c)].c_str());

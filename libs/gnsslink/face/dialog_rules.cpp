@@ -65,41 +65,68 @@ std::optional<std::u16string> ChooseMountPoint(int provider, int service, int fo
     }
 }
 
+namespace {
+
+// The message box breaks its lines at 33 columns (a half-width character one, any other two;
+// "、" and "。" one where two would pass the 32nd): the columns the text's last line takes there.
+int LastLineColumns(std::u16string_view text) {
+    constexpr int kLine = 33;
+    int column = 0;
+    for (char16_t c : text) {
+        const bool half = c <= 0x7F || (c >= 0xFF61 && c <= 0xFF9F);
+        const int width = half ? 1 : (c == u'、' || c == u'。') && column + 2 > kLine - 1 ? 1 : 2;
+        if (column + width > kLine)
+            column = 0;
+        column += width;
+    }
+    return column;
+}
+
+// The message and its result code "[n]": the code on a line of its own where the message's last
+// line cannot hold it whole, so the box never breaks the line inside the brackets.
+std::u16string WithCode(std::u16string_view message, int r) {
+    const std::u16string code = olza::format(u"[%d]", r);
+    const bool fits = LastLineColumns(message) + static_cast<int>(code.size()) <= 33;
+    return std::u16string(message) + (fits ? u"" : u"\n") + code;
+}
+
+} // namespace
+
 std::u16string CasterMessage(CasterCall call, int r) {
     switch (call) {
     case CasterCall::SetParam:
-        return olza::format(u"パラメータエラーが発生しました。[%d]", r);
+        return WithCode(u"パラメータエラーが発生しました。", r);
     case CasterCall::Connect:
         switch (r) {
         case -1:
-            return u"カード端末が存在しません。[-1]";
+            return WithCode(u"カード端末が存在しません。", r);
         case -2:
-            return u"電話番号が登録されていません。[-2]";
+            return WithCode(u"電話番号が登録されていません。", r);
         case -3:
-            return u"現在接続中です。[-3]";
+            return WithCode(u"現在接続中です。", r);
         case -4:
-            return u"接続設定が登録されていません。[-4]";
+            return WithCode(u"接続設定が登録されていません。", r);
         case -29:
-            return u"通信規制中です。[-29]";
+            return WithCode(u"通信規制中です。", r);
         default:
-            return olza::format(u"接続エラーが発生しました。[%d]", r);
+            return WithCode(u"接続エラーが発生しました。", r);
         }
     case CasterCall::MountPoint:
-        return r == -1 ? u"マウントポイントが存在しません。[-1]"
-                       : olza::format(u"マウントポイントエラーが発生しました。[%d]", r);
+        return WithCode(
+            r == -1 ? u"マウントポイントが存在しません。" : u"マウントポイントエラーが発生しました。", r);
     case CasterCall::Login:
-        return r == -1 ? u"ユーザーIDまたはパスワードが違います。[-1]"
-                       : olza::format(u"ログインエラーが発生しました。[%d]", r);
+        return WithCode(
+            r == -1 ? u"ユーザーIDまたはパスワードが違います。" : u"ログインエラーが発生しました。", r);
     case CasterCall::Disconnect:
         switch (r) {
         case 0:
             return u"正常に切断完了しました。";
         case -1:
-            return u"切断に失敗しました。[-1]";
+            return WithCode(u"切断に失敗しました。", r);
         case -2:
-            return u"現在切断されています。[-2]";
+            return WithCode(u"現在切断されています。", r);
         default:
-            return olza::format(u"切断エラーが発生しました。[%d]", r);
+            return WithCode(u"切断エラーが発生しました。", r);
         }
     }
     return u"";

@@ -3,6 +3,8 @@
 #include "libs/gnsslink/face/dialog_rules.h"
 #include "libs/gnsslink/face/recv_texts.h"
 
+#include "libs/formkit/message_box_layout.h"
+
 #include "platform/user/beep.h"
 
 #include <gtest/gtest.h>
@@ -110,24 +112,35 @@ TEST(DialogRules, MountPoints) {
     EXPECT_EQ(ChooseMountPoint(1, 0, 7, 0, u"MINE"), std::nullopt);
 }
 
+// The box breaks its lines at 33 columns: a code the message's last line cannot hold whole goes
+// on a line of its own, never split at its brackets.
 TEST(DialogRules, CasterMessages) {
     const struct {
         CasterCall call;
         int r;
         std::u16string text;
-    } cases[] = {{CasterCall::SetParam, -5, u"パラメータエラーが発生しました。[-5]"},
+    } cases[] = {{CasterCall::SetParam, -5, u"パラメータエラーが発生しました。\n[-5]"},
                  {CasterCall::Connect, -1, u"カード端末が存在しません。[-1]"},
+                 {CasterCall::Connect, -2, u"電話番号が登録されていません。\n[-2]"},
                  {CasterCall::Connect, -29, u"通信規制中です。[-29]"},
                  {CasterCall::Connect, 7, u"接続エラーが発生しました。[7]"},
-                 {CasterCall::MountPoint, -1, u"マウントポイントが存在しません。[-1]"},
+                 {CasterCall::MountPoint, -1, u"マウントポイントが存在しません。\n[-1]"},
                  {CasterCall::MountPoint, -9, u"マウントポイントエラーが発生しました。[-9]"},
                  {CasterCall::Login, -1, u"ユーザーIDまたはパスワードが違います。[-1]"},
-                 {CasterCall::Login, -2, u"ログインエラーが発生しました。[-2]"},
+                 {CasterCall::Login, -2, u"ログインエラーが発生しました。\n[-2]"},
+                 {CasterCall::Login, -10, u"ログインエラーが発生しました。\n[-10]"},
                  {CasterCall::Disconnect, 0, u"正常に切断完了しました。"},
                  {CasterCall::Disconnect, -2, u"現在切断されています。[-2]"},
                  {CasterCall::Disconnect, -8, u"切断エラーが発生しました。[-8]"}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CasterMessage(c.call, c.r), c.text) << c.r;
+        // As the box breaks it: the code whole on one line.
+        const std::u16string broken = formkit::break_message_lines(c.text);
+        const auto open = broken.find(u'[');
+        if (open != std::u16string::npos) {
+            EXPECT_EQ(broken.find(u'\n', open), std::u16string::npos) << c.r;
+        }
+    }
 }
 
 TEST(DialogRules, PhoneJobProgress) {

@@ -1,13 +1,14 @@
 // RTK観測 as a surveyor runs it in the real olza process playing scripts (headless), with the
 // simulated receiver as a process of its own (olza-gnsssim, data-collector protocol behind a
 // pseudo-terminal) that starts at 9600 baud, which the search reaches on its third try:
-//   1. A device without a plane zone: RTK観測 asks for it (座標系設定), 9系 is picked; the GNSS
-//      window says it connects until the receiver answers at 9600. Work record
-//      "SITE", antenna 1.565 m, the registered base, GPS-REC on 1001 once the rover fixes; olza is
-//      killed (SIGKILL) as the number moves on.
-//   2. olza started again, the receiver still running: RTK観測 asks for no zone (9系 kept), opens
-//      on the day's work record "SITE", offers to continue its session, and GPS-REC stores 1002;
-//      killed again.
+//   1. A device without a plane zone: RTK観測 asks for it (座標系設定), 9系 is picked; the port is
+//      confirmed before every connection (接続開始, the cable kept); the GNSS window says it
+//      connects until the receiver answers at 9600. Work record "SITE", antenna 1.565 m (the
+//      antenna page shot with its antenna types), the registered base, GPS-REC on 1001 once the
+//      rover fixes; olza is killed (SIGKILL) as the number moves on.
+//   2. olza started again, the receiver still running: 作業記録 lists "SITE" with its times;
+//      RTK観測 asks for no zone (9系 kept), the port again, opens on the day's work record "SITE",
+//      offers to continue its session, and GPS-REC stores 1002; killed again.
 // One work record with one session holds both points, and both are in the coordinate list in
 // zone 9 where the receiver stands.
 
@@ -53,7 +54,8 @@ std::string Next(int field) {
 // only one), `continued` answering whether to go on with the day's session, GPS-REC once the
 // rover fixes. `shots` names the screenshots; the run is held once the number moved on.
 std::string RecordPoint(int point, bool continued, const std::string& shots) {
-    return "tap-id 1010\nwait-for-id 1041 10000\n" + Field(1041, "1.565") + Next(1041) +
+    return "tap-id 1010\nwait-for-id 1041 10000\nshot " + shots + "antenna.png\n" + Field(1041, "1.565") +
+           Next(1041) +
            // 次へ> measures the distance from the receiver's position: the status window shows the
            // PDOP once the link has read one.
            "wait-for-id 1019 10000\nwait-for PDOP=1.5\\n観測待機中 10000\n" + Next(1019) +
@@ -73,6 +75,7 @@ protected:
         // No zone chosen yet; the menu first; the registered base 120 m north of the receiver.
         SetIntJkn(u"ZahyoKei", 0);
         SetIntJkn(u"DisplayMode", 1);
+        SetGpsPortJkn(2, u"", 1); // the 9-pin cable, confirmed before every connection
         ASSERT_EQ(JZaInit(), 0);
         ASSERT_EQ(JDbInit(), 0);
         double x = 0, y = 0, h = 0, lat = 0, lon = 0, hh = 0;
@@ -108,6 +111,7 @@ TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysReco
     // answers.
     std::string script = shell::test::olza_start_up("RTK観測") +
                          "tap-id 1003\nwait-for 座標系設定 30000\nshot 1-zone.png\ntap-row 1085 9\ntap-ok\n"
+                         "wait-for 接続開始 30000\nshot 1-port.png\ntap-id 1\n"
                          "wait-for 受信機に接続中... 60000\nshot 1-searching.png\n"
                          "wait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\nshot 1-menu.png\n" +
                          Field(1013, "SITE") + RecordPoint(1001, false, "1-");
@@ -115,10 +119,13 @@ TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysReco
 
     // 2. Killed after the zone pick and a stored point: no zone asked for, the day's work record
     // offered as it was, its session continued.
-    script = shell::test::olza_start_up("RTK観測") +
-             "tap-id 1003\nwait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\n"
-             "expect-text 1013 SITE\nshot 2-menu.png\n" +
-             RecordPoint(1002, true, "2-");
+    script =
+        shell::test::olza_start_up("RTK観測") +
+        "tap-tab 59648 2\nwait-rows 1037 1\nshot 2-records.png\ntap-tab 59648 1\nwait-for RTK観測 30000\n"
+        "tap-id 1003\nwait-for 接続開始 30000\ntap-id 1\nwait-enabled 観測開始 60000\n"
+        "expect-text 1014 世界測地系:9系\n"
+        "expect-text 1013 SITE\nshot 2-menu.png\n" +
+        RecordPoint(1002, true, "2-");
     ASSERT_EQ(Run(script, "2-stored.png"), "");
 
     set_device_root(m_device.root());

@@ -86,6 +86,24 @@ protected:
     std::thread m_watcher;
 };
 
+// 通話接続 with a mount point the caster does not serve: the caster's answer is said in its box,
+// its code whole on a line of its own (the box's line would have broken inside "[-1]").
+TEST_F(VrsOlzaRun, AMountPointTheCasterDoesNotServeIsSaidWithItsCodeWhole) {
+    ASSERT_EQ(GpsCommNtripSetParam(u"LAN", u"127.0.0.1", castlink::test::kCasterPort, u"rover", u"secret", 1,
+                                   1, u"GMSD9"),
+              0);
+    const std::string script =
+        shell::test::olza_start_up("VRS観測") +
+        "tap-id 1003\nwait-enabled 観測開始 60000\n"
+        "tap-id 1004 beside 1010\nwait-for 配信サーバーに接続します。 10000\ntap-id 1007\n"
+        "wait-for マウントポイントが存在しません。\\n[-1] 30000\nshot m-mount.png\n"
+        "wait-for never-shown 600000\n";
+    const std::string failed =
+        shell::test::run_killed_olza_with(m_device, {"--world", m_world.string()}, script, "m-mount.png");
+    shell::test::keep_screenshots(m_device, "kinobs_olza_vrs_");
+    ASSERT_EQ(failed, "");
+}
+
 TEST_F(VrsOlzaRun, ConnectedToTheCasterTheVirtualBaseIsRegisteredAPointRecordedAndASilentBaseLosesTheFix) {
     const std::string script =
         shell::test::olza_start_up("VRS観測") +
