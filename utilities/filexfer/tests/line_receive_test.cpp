@@ -10,6 +10,7 @@
 #include "utilities/filexfer/tests/list_on_disk.h"
 #include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
+#include "utilities/filexfer/xfer_settings.h"
 
 namespace olza::filexfer {
 namespace {
