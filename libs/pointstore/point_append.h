@@ -35,4 +35,12 @@ struct PointValues {
 // leave neither. The point's record, or -1 (the last error set when a write failed).
 int put_whole_point(int number, const char16_t* name, const PointValues& values, bool replace);
 
+// A listed point's values and name in one store call, rewritten in place as above: X and Y, and Z,
+// where given; what is not given stays (its other values, its angle and distance triple, and its
+// name when `name` is null). X and Y over its own ask first as JZaPutXY does (ZhyChk): declined,
+// nothing is written and JZA_REFUSED_OVERWRITE comes back. Where the ZXYZ table has no record to
+// spare the point's own takes the values in one write, before its record. The point's record, or
+// -1 (the last error set when a write failed).
+int put_listed_point(int record, const char16_t* name, const PointValues& values);
+
 } // namespace olza::pointstore

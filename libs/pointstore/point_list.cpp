@@ -633,11 +633,15 @@ static std::optional<int32_t> spare_triple() {
     return std::nullopt;
 }
 
-// A point in use rewritten in place as a new one under its number (see put_whole_point).
-static int replace_point(int record, const WCHAR* name, const PointValues& values) {
+// A point in use rewritten in place (see put_whole_point): one write of its record, after its
+// values have reached the disk in a ZXYZ record that no record names. keep: what the values do not
+// give stays with it (its other coordinates, its angle and distance triple, and its name when none
+// is given), as a store over a listed point keeps them; else it is a new point under the number.
+static int rewrite_point(int record, const WCHAR* name, const PointValues& values, bool keep) {
     PointIndex& p = points();
-    const auto spare = value_bits(values) != 0 ? spare_triple() : std::optional<int32_t>(-1);
-    if (!spare) {
+    const int32_t bits = value_bits(values);
+    auto target = bits != 0 ? spare_triple() : std::optional<int32_t>(-1);
+    if (!target && !keep) {
         // No ZXYZ record to spare: the old point goes first, and the new one is appended.
         const int number = p.number[static_cast<size_t>(record)];
         return delete_point(record) != 0 ? -1 : append_point(number, name, &values);
@@ -656,16 +660,24 @@ static int replace_point(int record, const WCHAR* name, const PointValues& value
     }
     if (!(old.flags & kInUse))
         return -1;
-    // The copy has no angle and distance triple; the record keeps its index, as a reused one does.
+    // No ZXYZ record to spare for a listed point: its own takes the values, in one write.
+    if (!target)
+        target = old.xyz;
     PointRec now = old;
-    now.flags = kInUse | value_bits(values);
-    std::u16string padded = padded_name(name);
-    set_name(now, padded);
-    if (value_bits(values) != 0) {
+    // The copy has no angle and distance triple; the record keeps its index, as a reused one does.
+    now.flags = keep ? old.flags | bits : kInUse | bits;
+    if (name || !keep)
+        set_name(now, padded_name(name));
+    const bool renamed = !keep || std::memcmp(old.name, now.name, sizeof old.name) != 0;
+    if (bits != 0) {
+        Triple kept{};
+        if (keep && (old.flags & (kXyBit | kZBit)) && secondary_index_valid(old.xyz) &&
+            !read_list_record(false, true, old.xyz, &kept, sizeof kept))
+            return -1;
         // A record no reader takes for the old point's: a cut before the point's record is
         // rewritten leaves the old point with its own values.
-        auto at = put_triple(*spare, record, [&](Triple& t) {
-            t = Triple{};
+        auto at = put_triple(*target, record, [&](Triple& t) {
+            t = kept;
             fill_values(t, values);
         });
         if (!at)
@@ -684,7 +696,8 @@ static int replace_point(int record, const WCHAR* name, const PointValues& value
     note_released(old, now);
     own = StoreFile();
     index_set(record, now);
-    record_branch_number(padded);
+    if (renamed)
+        record_branch_number(stored_name(now));
     return record;
 }
 
@@ -783,23 +796,29 @@ int JZaGetAVD(int record, double* a, double* b, double* c) {
     });
 }
 
+// Whether X and Y may be written over the point's: asked when `ask` (the point has them and
+// ZhyChk is set). Declined, nothing is written and the JZaPutZ that follows writes nothing either.
+static bool overwrite_agreed(const PointRec& rec, bool ask) {
+    PointIndex& p = points();
+    p.z_write = 1;
+    if (!ask)
+        return true;
+    std::u16string name = stored_name(rec);
+    OverwriteAnswer answer = ask_overwrite(rec.number, name.c_str());
+    p.z_write = answer.result;
+    if (answer.dont_ask)
+        SetIntJkn(u"ZhyChk", 0);
+    return answer.result == 1;
+}
+
 static int put_xy(int record, double x, double y) {
     PointIndex& p = points();
     PointRec rec{};
     if (!p.loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
         return -1;
-    p.z_write = 1;
     const bool asked = (rec.flags & kXyBit) && GetIntJkn(u"ZhyChk") != 0;
-    if (asked) {
-        std::u16string name = stored_name(rec);
-        OverwriteAnswer answer = ask_overwrite(rec.number, name.c_str());
-        p.z_write = answer.result;
-        if (answer.dont_ask)
-            SetIntJkn(u"ZhyChk", 0);
-        // Declined: nothing is written, and the caller hears so.
-        if (answer.result != 1)
-            return JZA_REFUSED_OVERWRITE;
-    }
+    if (!overwrite_agreed(rec, asked))
+        return JZA_REFUSED_OVERWRITE;
     return put_coordinates(rec, record, kXyBit, !asked, [&](Triple& t) {
         t.v[0] = x;
         t.v[1] = y;
@@ -913,7 +932,19 @@ int put_whole_point(int number, const char16_t* name, const PointValues& values,
             for (int r = held + 1; r < kRecords; ++r)
                 if (point_in_use(r) && p.number[static_cast<size_t>(r)] == number && delete_point(r) != 0)
                     return -1;
-        return replace_point(held, name, values);
+        return rewrite_point(held, name, values, false);
+    });
+}
+
+int put_listed_point(int record, const char16_t* name, const PointValues& values) {
+    return store_call([&] {
+        PointRec rec{};
+        if (!points().loaded || !point_in_use(record) || !read_point(record, rec) || !(rec.flags & kInUse))
+            return -1;
+        const bool ask = values.xy && (rec.flags & kXyBit) && GetIntJkn(u"ZhyChk") != 0;
+        if (!overwrite_agreed(rec, ask))
+            return JZA_REFUSED_OVERWRITE;
+        return rewrite_point(record, name, values, true);
     });
 }
 

@@ -16,29 +16,19 @@ int put_failure(int result) {
 } // namespace
 
 int put_point(int number, const char16_t* name, const PointValues& values) {
-    const char16_t* given = name != nullptr ? name : u"";
-    int record = JZaSearchNo(number);
-    const bool appended = record < 0;
-    // What the list refuses (with its box) is known before the call; a failed write left no
-    // point behind.
-    const bool refused =
-        appended && (JZaGetCnt() >= JZaGetLimit() || number < kPutFirstNumber || number > kPutLastNumber);
-    if (appended && values.xy) {
-        record = append_point_with_coordinates(number, given, {(*values.xy)[0], (*values.xy)[1], values.z});
-        return record >= 0 ? record : refused ? -1 : kPutWriteFailed;
+    const int record = JZaSearchNo(number);
+    if (record < 0) {
+        // What the list refuses (with its box) is known before the call; a failed write left no
+        // point behind.
+        const bool refused =
+            JZaGetCnt() >= JZaGetLimit() || number < kPutFirstNumber || number > kPutLastNumber;
+        const int appended = put_whole_point(number, name != nullptr ? name : u"", values, false);
+        return appended >= 0 ? appended : refused ? -1 : kPutWriteFailed;
     }
-    if (appended && (record = JZaAppendNoName(number, given)) < 0)
-        return refused ? -1 : kPutWriteFailed;
-    int written = values.xy ? JZaPutXY(record, (*values.xy)[0], (*values.xy)[1]) : 0;
-    if (written == 0 && values.z)
-        written = JZaPutZ(record, *values.z);
-    if (written == 0 && !appended && name != nullptr)
-        written = JZaPutNoName(record, number, name);
-    if (written == 0)
+    if (!values.xy && !values.z && name == nullptr)
         return record;
-    if (appended)
-        JZaDelete(record);
-    return put_failure(written);
+    const int written = put_listed_point(record, name, values);
+    return written >= 0 ? written : put_failure(written);
 }
 
 } // namespace olza::pointstore

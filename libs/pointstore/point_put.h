@@ -1,7 +1,8 @@
 #pragma once
-// A point stored under its number the way a program stores a result or a measured point. A new
-// number goes in with its coordinates in one store call. A listed point gets its values first
-// and its name after, so that a declined overwrite leaves it as it was, name and all.
+// A point stored under its number the way a program stores a result or a measured point, whole,
+// in one store call: a new number with its values, or a listed point with its values and name
+// (put_listed_point: asked first, then rewritten in place), so that a declined overwrite leaves
+// it as it was, name and all, and a cut or a kill leaves it as before or after, never a mix.
 
 #include "libs/pointstore/point_append.h"
 

@@ -17,7 +17,6 @@
 #include "platform/files/find.h"
 
 #include <array>
-#include <cmath>
 
 namespace olza::filexfer {
 namespace {
@@ -42,17 +41,6 @@ bool CanTakeFile(const std::u16string& path) {
 
 std::u16string PointWithName(int number, const std::u16string& name) {
     return format(u"%5d:%-s", number, name.c_str());
-}
-
-std::u16string Trimmed(std::u16string name) {
-    while (!name.empty() && name.back() == u' ')
-        name.pop_back();
-    return name;
-}
-
-// Half the last digit the files carry.
-bool SameCoordinate(double a, double b) {
-    return std::fabs(a - b) <= 0.00005;
 }
 
 } // namespace
@@ -250,35 +238,7 @@ bool ImportRun::NextByte(uint8_t* byte) {
     return true;
 }
 
-bool ImportRun::HeldBefore(const ImportedPoint& p) {
-    if (!m_held) {
-        m_held.emplace();
-        for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
-            WCHAR name[32] = {};
-            HeldCoordinates c{};
-            if (JZaGetName(r, name) != 0 || JZaGetXY(r, &c.x, &c.y) != 0)
-                continue;
-            if (double z = 0; JZaGetZ(r, &z) == 0)
-                c.z = z;
-            m_held->emplace(Trimmed(name), c);
-        }
-    }
-    const auto [first, last] = m_held->equal_range(Trimmed(p.name.substr(0, 16)));
-    for (auto it = first; it != last; ++it) {
-        const HeldCoordinates& c = it->second;
-        // The Z counts only where this run would store one.
-        const bool zSame = !(m_threeD && p.z) || (c.z && SameCoordinate(*c.z, *p.z));
-        if (SameCoordinate(c.x, p.x) && SameCoordinate(c.y, p.y) && zSame)
-            return true;
-    }
-    return false;
-}
-
 bool ImportRun::Store(const ImportedPoint& p) {
-    if (m_format == kApa && HeldBefore(p)) {
-        ++m_alreadyHeld;
-        return true;
-    }
     const Stored s = StoreReceivedPoint(m_format, m_threeD, p);
     m_writeFailed = s == Stored::kWriteFailed;
     return s == Stored::kYes;

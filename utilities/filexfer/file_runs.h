@@ -9,9 +9,7 @@
 #include "libs/pointstore/store_file.h"
 #include "platform/core/types.h"
 
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,7 +41,8 @@ std::u16string UnreadablePointText(int point);
 std::u16string WriteFailedText(const char16_t* run);
 
 // Stores a point read from a file or received: APA points under the lowest free number, the others
-// under their number (an existing point gets name and XY replaced); Z only with threeD and a Z.
+// under their number (an existing point gets name and XY replaced, its Z kept unless this stores
+// one, all in one write of its record: a cut leaves it old or new); Z only with threeD and a Z.
 // A declined overwrite leaves the point as it was and counts as kYes: the run goes on.
 Stored StoreReceivedPoint(int format, bool threeD, const ImportedPoint& p);
 
@@ -135,10 +134,6 @@ public:
     // (writeFailed()) or the line could not be read whole (unreadableLine()).
     StepResult Step(ShownLines* shown);
     int percent() const;
-    // APA points carry no number: one the list held before the run with the same name and the
-    // same coordinates (to the file's 0.1 mm) is not added again, so that a file read twice
-    // does not double the list. How many were passed over so.
-    int alreadyHeld() const { return m_alreadyHeld; }
     bool writeFailed() const { return m_writeFailed; }
     // Ends the run's writes, whatever ended it: on the disk after, or writeFailed().
     void Finish() { m_writeFailed = !m_bulk.finish() || m_writeFailed; }
@@ -147,13 +142,8 @@ public:
     int unreadableLine() const { return m_unreadableLine; }
 
 private:
-    struct HeldCoordinates {
-        double x, y;
-        std::optional<double> z;
-    };
     bool NextByte(uint8_t* byte);
     bool Store(const ImportedPoint& p);
-    bool HeldBefore(const ImportedPoint& p);
     // The end of the file: kDone once what was stored is on the disk.
     StepResult Done();
 
@@ -169,9 +159,6 @@ private:
     bool m_atEnd = false;
     std::vector<uint8_t> m_chunk;
     size_t m_chunkAt = 0;
-    // The APA points of the list as the run found it, by name without trailing blanks.
-    std::optional<std::unordered_multimap<std::u16string, HeldCoordinates>> m_held;
-    int m_alreadyHeld = 0;
     bool m_writeFailed = false;
     int m_lineNumber = 0;
     int m_unreadableLine = 0;

@@ -4,7 +4,6 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "platform/core/constants.h"
-#include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/progress.h"
 #include "platform/user/controls/button.h"
@@ -170,12 +169,7 @@ StepResult ZhyFileReadDialog::Step(ShownLines* shown, int* percent) {
 }
 
 void ZhyFileReadDialog::Ended(StepResult result) {
-    if (result == StepResult::kDone && m_run->alreadyHeld() > 0)
-        Close(format(u"座標受信を終了しました。\n登録済みの同じ点 %d 点は\n追加していません。",
-                     m_run->alreadyHeld())
-                  .c_str(),
-              u"終了", MB_ICONINFORMATION, IDOK);
-    else if (result == StepResult::kDone)
+    if (result == StepResult::kDone)
         Close(u"座標受信を終了しました。", u"終了", MB_ICONINFORMATION, IDOK);
     else if (m_run->writeFailed())
         Close(WriteFailedText(u"座標受信").c_str(), u"登録エラー", MB_ICONSTOP, IDCANCEL);

@@ -4,18 +4,22 @@
 // reads as whole, and a value that never reached the disk does not read as 0. After a cut the
 // work records also take later calls as if the cut call had been whole or never made.
 
+#include "libs/pointstore/boxes.h"
 #include "libs/pointstore/point_append.h"
 #include "libs/pointstore/point_list_hold.h"
+#include "libs/pointstore/point_put.h"
 #include "libs/pointstore/store_file.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "libs/pointstore/work_record_hold.h"
 #include "platform/testkit/power_cut.h"
 
+#include <cstdio>
 #include <functional>
 #include <iomanip>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace pointstore_test {
 namespace {
@@ -24,6 +28,10 @@ namespace fs = std::filesystem;
 using olza::testkit::PowerCut;
 
 constexpr int kSlot = 4; // the slot the reads use; the writers use slot 0
+
+// States laid out at one cut point: a sample beyond the first, or every one.
+constexpr size_t kSomeStates = 48;
+constexpr size_t kEveryState = 1u << 16;
 
 // What a view opens afresh and reads: the coordinate list, the field book, the work records.
 enum Parts : unsigned { kPoints = 1, kBook = 2, kWork = 4 };
@@ -223,9 +231,10 @@ protected:
 
     // Runs the calls one by one under the harness and checks every state a cut leaves: within
     // call i it reads as before or after that call, and once the call returned as after it.
-    // later: calls to make on each state once it has been read, empty when they go on.
+    // later: calls to make on each state once it has been read, empty when they go on. every:
+    // each state laid out, none of them a sample; their count is printed.
     void check_calls(unsigned parts, const std::vector<std::function<int()>>& calls,
-                     const std::function<std::string()>& later = {}) {
+                     const std::function<std::string()>& later = {}, bool every = false) {
         std::vector<std::string> views{view(parts)};
         PowerCut cut(root());
         for (const auto& c : calls) {
@@ -234,28 +243,35 @@ protected:
         }
         for (size_t i = 1; i < views.size(); ++i)
             ASSERT_NE(views[i - 1], views[i]) << "call " << i << " changes nothing";
-        size_t bad = 0;
+        size_t bad = 0, sampled = 0;
         // What the reader saw and what later calls met, for each distinct state of the files.
         std::map<size_t, std::pair<std::string, std::string>> seen;
-        const size_t states = cut.each_state([&](const PowerCut::Cut& at) {
-            auto [it, fresh] = seen.try_emplace(at.files);
-            if (fresh) {
-                it->second.first = view(parts);
-                it->second.second = later ? later() : std::string();
-            }
-            const auto& [now, broken] = it->second;
-            const std::string& before = views[static_cast<size_t>(at.returned)];
-            const std::string* after = at.inside ? &views[static_cast<size_t>(at.returned) + 1] : nullptr;
-            if ((now == before || (after && now == *after)) && broken.empty())
-                return;
-            if (++bad <= 3)
-                ADD_FAILURE() << "cut after " << at.changes << " changes (" << at.returned
-                              << " calls returned" << (at.inside ? ", within the next" : "") << ", kept "
-                              << at.kept << ") reads\n"
-                              << now << "instead of\n"
-                              << before << (after ? "or\n" + *after : std::string()) << broken;
-        });
+        const size_t states = cut.each_state(
+            [&](const PowerCut::Cut& at) {
+                sampled += at.sampled ? 1 : 0;
+                auto [it, fresh] = seen.try_emplace(at.files);
+                if (fresh) {
+                    it->second.first = view(parts);
+                    it->second.second = later ? later() : std::string();
+                }
+                const auto& [now, broken] = it->second;
+                const std::string& before = views[static_cast<size_t>(at.returned)];
+                const std::string* after = at.inside ? &views[static_cast<size_t>(at.returned) + 1] : nullptr;
+                if ((now == before || (after && now == *after)) && broken.empty())
+                    return;
+                if (++bad <= 3)
+                    ADD_FAILURE() << "cut after " << at.changes << " changes (" << at.returned
+                                  << " calls returned" << (at.inside ? ", within the next" : "") << ", kept "
+                                  << at.kept << ") reads\n"
+                                  << now << "instead of\n"
+                                  << before << (after ? "or\n" + *after : std::string()) << broken;
+            },
+            every ? kEveryState : kSomeStates);
         EXPECT_EQ(bad, 0u) << "of " << states << " states";
+        if (every) {
+            EXPECT_EQ(sampled, 0u) << "states laid out as a sample";
+            std::printf("%zu states\n", states);
+        }
         // The files are as the calls left them again.
         EXPECT_EQ(view(parts), views.back());
     }
@@ -294,6 +310,55 @@ TEST_F(PowerCutTest, PointListCallsUnderAHold) {
                  [] {
                      return olza::pointstore::append_point_with_coordinates(12, u"H", {1.0, 2.0, {}});
                  }});
+}
+
+int overwrite_agreed_count = 0;
+olza::pointstore::OverwriteAnswer agree(int, const char16_t*) {
+    ++overwrite_agreed_count;
+    return {1, false};
+}
+
+// A program's store over a listed point, asked first (ZhyChk) and answered yes: every state a cut
+// leaves reads the point as before the store or as after it, name, X, Y, Z and its angle and
+// distance triple together: never new coordinates under the old name or beside the old height.
+TEST_F(PowerCutTest, AStoreOverAListedPointIsWholeOrAsBefore) {
+    using olza::pointstore::put_point;
+    restore_baseline();
+    SetIntJkn(u"ZhyChk", 1);
+    const auto old = olza::pointstore::set_overwrite_prompt(&agree);
+    overwrite_agreed_count = 0;
+    check_calls(kPoints,
+                {
+                    [] {
+                        return put_point(1, u"NEW", {std::array{10.5, 20.5}, 30.5});
+                    }, // name, X, Y, Z
+                    [] {
+                        return put_point(1, u"FLAT", {std::array{11.5, 21.5}, std::nullopt});
+                    }, // keeps Z
+                    [] {
+                        return put_point(3, nullptr, {std::nullopt, 9.5});
+                    }, // a height alone, name kept
+                    [] {
+                        return put_point(2, u"Q2", {std::array{6.5, 7.5}, 8.5});
+                    },                                      // onto a point without values
+                    [] { return put_point(4, u"S2", {}); }, // the name alone
+                    [] { return JZaPutAVD(2, 1.25, 2.25, 3.25); },
+                    [] {
+                        return put_point(3, u"R2", {std::array{-4.5, 5.5}, std::nullopt});
+                    }, // keeps the triple
+                },
+                {}, true);
+    olza::pointstore::set_overwrite_prompt(old);
+    SetIntJkn(u"ZhyChk", 0);
+    EXPECT_EQ(overwrite_agreed_count, 3) << "asked over X and Y held";
+    double x = 0, y = 0, z = 0, a = 0, b = 0, c = 0;
+    ASSERT_EQ(JZaGetXY(0, &x, &y), 0);
+    ASSERT_EQ(JZaGetZ(0, &z), 0);
+    EXPECT_EQ(std::tuple(x, y, z), std::tuple(11.5, 21.5, 30.5));
+    ASSERT_EQ(JZaGetXY(2, &x, &y), 0);
+    ASSERT_EQ(JZaGetZ(2, &z), 0);
+    ASSERT_EQ(JZaGetAVD(2, &a, &b, &c), 0);
+    EXPECT_EQ(std::tuple(x, y, z, a, b, c), std::tuple(-4.5, 5.5, 9.5, 1.25, 2.25, 3.25));
 }
 
 // The lines of a view by their point ("Z3:" and on).

@@ -171,34 +171,19 @@ TEST_F(ImportTest, SimaSkipsOtherLinesAndReadsALastLineWithoutLineFeed) {
     EXPECT_EQ(XY(JZaSearchNo(13)), std::pair(1.0, 2.0));
 }
 
-TEST_F(ImportTest, ApaAppendsUnderNewNumbersButNeverTwice) {
-    Point(1, u"A-1", 0, 0);
+TEST_F(ImportTest, ApaAppendsUnderNewNumbersEveryTime) {
+    Point(1, u"A-1", 100.0001, 200.0);
     Put(u"\\in.txt", "A,01,Z,\r\nG,A-1,100.0001,200.0000,,\",\r\nG,B,1,2,3,x,\r\nZ,&,\r\n");
     EXPECT_EQ(Run(kApa, true, u"\\in.txt"), StepResult::kDone);
-    EXPECT_EQ(JZaGetCnt(), 3);
-    EXPECT_EQ(Name(JZaSearchNo(2)), u"A-1             "); // same name, other coordinates: added
-    EXPECT_EQ(XY(JZaSearchNo(2)), std::pair(100.0001, 200.0));
+    EXPECT_EQ(Run(kApa, true, u"\\in.txt"), StepResult::kDone);
+    // A point of the same name and coordinates as a listed one is a point of its own too.
+    EXPECT_EQ(JZaGetCnt(), 5);
+    for (int no : {2, 4})
+        EXPECT_EQ(Name(JZaSearchNo(no)), u"A-1             ") << no;
+    for (int no : {3, 5})
+        EXPECT_EQ(Name(JZaSearchNo(no)), u"B               ") << no;
+    EXPECT_EQ(XY(JZaSearchNo(4)), std::pair(100.0001, 200.0));
     EXPECT_EQ(texts.front(), u"A-1");
-    // The same file again: every point is held already and nothing is added.
-    {
-        ImportRun again(kApa, true);
-        ASSERT_TRUE(again.Open(u"\\in.txt"));
-        ShownLines shown;
-        StepResult r = StepResult::kMore;
-        for (int guard = 0; guard < 100 && r == StepResult::kMore; ++guard)
-            r = again.Step(&shown);
-        EXPECT_EQ(r, StepResult::kDone);
-        EXPECT_EQ(again.alreadyHeld(), 2);
-    }
-    EXPECT_EQ(JZaGetCnt(), 3);
-    // A Z that differs (3D) or a moved point is a point of its own.
-    Put(u"\\moved.txt", "G,B,1,2,4,x,\r\nG,A-1,100.0002,200.0000,,\",\r\n");
-    EXPECT_EQ(Run(kApa, true, u"\\moved.txt"), StepResult::kDone);
-    EXPECT_EQ(JZaGetCnt(), 5);
-    // In 2D the Z is not stored, so it does not tell points apart.
-    Put(u"\\flat.txt", "G,B,1,2,9,x,\r\n");
-    EXPECT_EQ(Run(kApa, false, u"\\flat.txt"), StepResult::kDone);
-    EXPECT_EQ(JZaGetCnt(), 5);
 }
 
 TEST_F(ImportTest, ARefusedAppendStopsTheRunAfterTheStoresBox) {

@@ -2,12 +2,15 @@
 // hand: the APA exchange of a whole list with its reply lines, a 'G' line before the opening one
 // passed over silently, a wrong checksum answered with NAK and the fifth NAK ending the run, an
 // unknown line ending it; SIMA stored by number until "G99,", a stream without it running on, a
-// point line too long or too short to read ending the run.
+// point line too long or too short to read ending the run; the same APA lines taken twice by a file
+// import and by the receive.
 
 #include "utilities/filexfer/apa_receive.h"
 #include "utilities/filexfer/sima_receive.h"
+#include "utilities/filexfer/tests/list_on_disk.h"
 #include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
+#include "utilities/filexfer/xfer_settings.h"
 
 namespace olza::filexfer {
 namespace {
@@ -73,6 +76,49 @@ TEST_F(LineReceive, ApaWholeListAnsweredLineByLine) {
     ASSERT_EQ(JZaGetZ(JZaSearchNo(3), &z), 0);
     EXPECT_EQ(z, 30.1235);
     EXPECT_NE(JZaGetZ(JZaSearchNo(2), &z), 0);
+}
+
+// APA points carry no number: the same lines taken in twice, from a file or over the port, are
+// appended twice under the lowest free numbers, beside a listed point of the same name and
+// coordinates, and both ways leave the same list.
+TEST_F(LineReceive, ApaLinesTakenTwiceByFileOrPortAppendEveryPointTwice) {
+    const std::string lines[] = {"A,01,Z,\r\n", "G,P1,100.0000,200.0000,,C,\r\n",
+                                 "G,Q,1.5000,2.2500,30.1250,8,\r\n", "Z,&,\r\n"};
+    HeldList lists[2];
+    for (const bool byFile : {true, false}) {
+        SCOPED_TRACE(byFile ? "file" : "port");
+        ASSERT_EQ(JZaReset(), 0);
+        Point(1, u"P1", 100.0, 200.0);
+        for (int pass = 0; pass < 2; ++pass) {
+            StepResult r = StepResult::kMore;
+            if (byFile) {
+                Put(u"\\in.txt", lines[0] + lines[1] + lines[2] + lines[3]);
+                ImportRun run(kApa, true);
+                ASSERT_TRUE(run.Open(u"\\in.txt"));
+                ShownLines shown;
+                for (int guard = 0; guard < 100 && r == StepResult::kMore; ++guard)
+                    r = run.Step(&shown);
+            } else {
+                ScriptedPort fresh;
+                ApaReceiveRun run(true, fresh);
+                for (const std::string& line : lines) {
+                    fresh.Put(Line(line));
+                    const size_t answered = fresh.sent.size() + kLineAck.size();
+                    for (int guard = 0; guard < 20 && r == StepResult::kMore && fresh.sent.size() < answered;
+                         ++guard)
+                        r = run.Step(&state);
+                }
+                EXPECT_EQ(run.stored(), 2);
+            }
+            EXPECT_EQ(r, StepResult::kDone) << pass;
+        }
+        lists[byFile ? 0 : 1] = ListAfresh();
+    }
+    const HeldPoint p1{u"P1", std::pair(100.0, 200.0), std::nullopt};
+    const HeldPoint q{u"Q", std::pair(1.5, 2.25), 30.125};
+    const HeldList expected = {{1, {p1}}, {2, {p1}}, {3, {q}}, {4, {p1}}, {5, {q}}};
+    EXPECT_EQ(lists[0], expected) << Describe(lists[0]);
+    EXPECT_EQ(lists[1], expected) << Describe(lists[1]);
 }
 
 TEST_F(LineReceive, ApaWrongChecksumsAreRefusedAndTheFifthEndsTheRun) {
