@@ -60,6 +60,10 @@ TsSerialChannel::~TsSerialChannel() {
 int TsSerialChannel::QueueSend(const uint8_t* data, int length) {
     if (!m_open || !data || length <= 0)
         return 0;
+    // "F_SEND_PORT" counts its bytes in 16 bits: a longer block would reach the instrument's
+    // port cut short while the caller was told it went out.
+    if (m_interface_open && length > 0xFFFF)
+        return 0;
     m_send.Push(MakeByteBlock(data, length));
     return 1;
 }

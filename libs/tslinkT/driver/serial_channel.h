@@ -39,7 +39,7 @@ public:
     int WaitChannel(double seconds) { return WaitFor(seconds, {m_send.NotEmptyEvent()}); }
 
     // While the channel is open: copies the bytes into a new block for the worker and returns
-    // 1; otherwise 0 and nothing is queued.
+    // 1; otherwise 0 and nothing is queued (also for more than 65535 bytes on the tunnel).
     int QueueSend(const uint8_t* data, int length);
     // The oldest send block (ownership passes), or null.
     ByteBlockPtr TakeSend() { return m_send.Pop(); }

@@ -14,6 +14,8 @@
 
 #include "libs/tslink/tslink.h"
 
+#include <string>
+
 namespace tscore_test {
 namespace {
 
@@ -88,6 +90,9 @@ TEST_F(InstrumentLink, PassThroughOverTheInstrumentsConnector) {
     ASSERT_TRUE(pump_until([&] { return bar.count(kReportPressKey) == 1; }, 10));
     EXPECT_EQ(taken, (std::vector<int>{0x41, 0x42}));
     EXPECT_EQ(host.event_codes(), std::vector<int>{60});
+    // More than the tunnel's 16-bit count carries is refused, not sent cut short.
+    const std::string too_long(0x10000 + 3, 'x');
+    EXPECT_EQ(TSLINKComSend(too_long.data(), static_cast<int>(too_long.size())), -1);
 
     port->Close();
     EXPECT_EQ(TSLINKGetStatus(4), 0);
