@@ -7,6 +7,7 @@
 #include "libs/gnssprefs/gnssprefs_resource.h"
 #include "libs/gnssprefs/phone_book_rows.h"
 #include "libs/gnssprefs/tel_file_chooser.h"
+#include "libs/prefstore/phone_book_entry.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/gdi_objects.h"
 #include "platform/mfc/message_map_macros.h"
@@ -14,6 +15,8 @@
 #include "platform/user/commctrl/imagelist.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
+
+#include <algorithm>
 
 namespace olza::gnssprefs {
 namespace {
@@ -177,6 +180,14 @@ void PhoneBookDialog::OnDelete() {
 }
 
 void PhoneBookDialog::OnOK() {
+    // The store holds 200 entries: a longer book would lose its tail, the tick perhaps with it.
+    if (const int over = m_list.GetItemCount() - jkn::kMaxPhoneEntries; over > 0) {
+        CString text;
+        text.Format(u"電話帳に登録できるのは\n%d件までです。\n%d件を削除して下さい。", jkn::kMaxPhoneEntries,
+                    over);
+        TMessageBox(text, kError, MB_ICONHAND);
+        return;
+    }
     if (m_list.GetItemCount() > 0) {
         if (!m_list.any_ticked()) {
             TMessageBox(u"通常使用する電話番号を指示してください。", kError, MB_ICONHAND);
@@ -242,8 +253,14 @@ void PhoneBookDialog::OnImport() {
     case TelReadStatus::ok:
         break;
     }
+    // The store holds 200 entries: the ones after them are left out, and the surveyor is told
+    // which, before anything is stored.
+    std::vector<TelEntry>& entries = read.entries;
+    const size_t in_file = entries.size();
+    const size_t kept = std::min(in_file, static_cast<size_t>(jkn::kMaxPhoneEntries));
+    entries.resize(kept);
     // Stored, a longer entry would come back cut in two; the list stays as it was.
-    for (const TelEntry& entry : read.entries) {
+    for (const TelEntry& entry : entries) {
         if (!storable(entry)) {
             TMessageBox(u"名前または電話番号が50文字を超える行があるため、読み込むことができません。", kError,
                         MB_ICONHAND);
@@ -253,15 +270,24 @@ void PhoneBookDialog::OnImport() {
     m_list.DeleteAllItems();
     // The row being edited is gone with the old list.
     end_editing();
-    for (const TelEntry& entry : read.entries)
+    for (const TelEntry& entry : entries)
         put_row(-1, entry, kUnticked);
+    if (kept < in_file) {
+        CString text;
+        text.Format(u"取り込みが終了しました。\n電話帳は%d件までのため、\nﾌｧｲﾙの%d件目から%d件目までの\n"
+                    u"%d件は取り込んでいません。",
+                    jkn::kMaxPhoneEntries, static_cast<int>(kept) + 1, static_cast<int>(in_file),
+                    static_cast<int>(in_file - kept));
+        TMessageBox(text, kConfirm, MB_ICONEXCLAMATION);
+        return;
+    }
     if (!read.last_entry_unended) {
         TMessageBox(u"取り込みが終了しました。", kConfirm, MB_ICONASTERISK);
         return;
     }
     // Whole as a PC's editor leaves it, or cut inside its number: only the surveyor can tell,
     // before the number is dialled.
-    const TelEntry& last = read.entries.back();
+    const TelEntry& last = entries.back();
     const std::u16string text = u"取り込みが終了しました。\nﾌｧｲﾙの最後の行に改行がないため、\n"
                                 u"途中で切れている場合があります。\n電話番号を確認して下さい。\n名前：" +
                                 last.name + u"\n電話番号：" + last.number;

@@ -54,16 +54,27 @@ std::vector<PhoneRow> load_phone_book() {
 }
 
 bool store_phone_book(const std::vector<PhoneRow>& rows) {
-    JtelInit();
+    // The store keeps no more than its table holds: a longer book would be cut, not stored.
+    if (rows.size() > static_cast<size_t>(jkn::kMaxPhoneEntries))
+        return false;
+    std::vector<StoredEntry> book;
     for (const PhoneRow& row : rows)
-        JtelAdd(row.entry.name.c_str(), row.entry.number.c_str(), row.normally_used ? 2 : 1);
-    // The store does not say whether its file was written: reading it back does.
-    const std::vector<StoredEntry> saved = stored_entries();
+        book.push_back({row.entry.name, row.entry.number, row.normally_used ? 2 : 1});
+    JtelInit();
+    for (const StoredEntry& e : book)
+        JtelAdd(e.name.c_str(), e.number.c_str(), e.flag);
+    if (stored_entries() != book) {
+        // A row the table would not keep as it is: the book on the disk stays, and so does the
+        // store's.
+        JtelLoad();
+        return false;
+    }
     JtelSave();
     // Only loading sets the store's default index; without this it would still name the entry
-    // of the last load, which may be another one, or lie past the end of the new book.
+    // of the last load, which may be another one, or lie past the end of the new book. The store
+    // does not say whether its file was written: reading it back does.
     JtelLoad();
-    return stored_entries() == saved;
+    return stored_entries() == book;
 }
 
 } // namespace olza::gnssprefs

@@ -24,10 +24,10 @@ bool storable(const TelEntry& entry);
 // JtelLoad, then every entry in order; the store's default entry is the ticked one.
 std::vector<PhoneRow> load_phone_book();
 
-// Replaces the stored phone book with the rows (the store keeps the first 200) and saves it.
-// The store's default entry follows the new book, not the book as it was last loaded. False
-// when the file does not give back the book that was saved (a refused write: the store then
-// holds the book as it was on the disk before).
+// Replaces the stored phone book with the rows and saves it. The store's default entry follows
+// the new book, not the book as it was last loaded. False when the store does not give back the
+// rows as they are: more rows than it holds (nothing is replaced), or a refused write (the store
+// then holds the book as it was on the disk before).
 bool store_phone_book(const std::vector<PhoneRow>& rows);
 
 } // namespace olza::gnssprefs

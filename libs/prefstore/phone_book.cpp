@@ -15,7 +15,7 @@ namespace {
 using namespace olza::jkn;
 
 constexpr std::u16string_view kPhoneBookFile = u"\\Disk\\olzadata\\TELPHONE.DAT";
-constexpr int kMaxEntries = 200;
+constexpr int kMaxEntries = kMaxPhoneEntries;
 // The reader ends a line after this many code units even without a line feed.
 constexpr size_t kMaxLineUnits = 201;
 // Entries are handed out into buffers of 260 characters.

@@ -5,6 +5,9 @@
 
 namespace olza::jkn {
 
+// The entries the table holds; JtelAdd takes no more.
+inline constexpr int kMaxPhoneEntries = 200;
+
 // Whether an entry reads back from "TELPHONE.DAT" exactly as given: the reader cuts a line after
 // 201 code units (a line of exactly 201 comes back with an extra empty entry) and takes the name
 // up to the first comma after the flag. So the line "flag,name,number" stays within 200 units,

@@ -84,31 +84,40 @@ size_t StreamCutter::take_body(std::span<const uint8_t> bytes) {
 }
 
 bool StreamCutter::check_rtcm3() {
-    if (m_count < 6)
-        return false;
-    int32_t length = (m_frame[1] & 3) * 256 + m_frame[2];
-    if (m_count < length + 6)
-        return false;
-    size_t body = static_cast<size_t>(m_count) - 3;
-    uint32_t sent = (uint32_t{m_frame[body]} << 16) | (uint32_t{m_frame[body + 1]} << 8) | m_frame[body + 2];
-    if (Rtcm3Crc(m_frame.data(), body) == sent) {
-        if (m_count < kMaxRelayedRtcm3)
-            return true;
-        // A whole, good frame that no receiver packet can carry: dropped, but counted so that the
-        // user learns that part of the corrections cannot reach the receiver.
-        ++m_oversize;
-        reset();
-        return false;
-    }
-    for (int32_t i = 1; i < m_count; ++i) {
-        if (m_frame[static_cast<size_t>(i)] == kRtcm3Preamble) {
-            std::memmove(m_frame.data(), m_frame.data() + i, static_cast<size_t>(m_count - i));
-            m_count -= i;
-            return check_rtcm3();
+    // The most cut_rtcm holds: a frame whose length says more can never be whole.
+    const int32_t longest_held = static_cast<int32_t>(m_frame.size()) - 1;
+    for (;;) {
+        if (m_count < 3)
+            return false;
+        const int32_t length = (m_frame[1] & 3) * 256 + m_frame[2];
+        if (length + 6 <= longest_held) {
+            if (m_count < length + 6)
+                return false;
+            size_t body = static_cast<size_t>(m_count) - 3;
+            uint32_t sent =
+                (uint32_t{m_frame[body]} << 16) | (uint32_t{m_frame[body + 1]} << 8) | m_frame[body + 2];
+            if (Rtcm3Crc(m_frame.data(), body) == sent) {
+                if (m_count < kMaxRelayedRtcm3)
+                    return true;
+                // A whole, good frame that no receiver packet can carry: dropped, but counted so
+                // that the user learns that part of the corrections cannot reach the receiver.
+                ++m_oversize;
+                reset();
+                return false;
+            }
         }
+        // A wrong CRC or a length past what is held: the hunt goes on from the byte after this
+        // 0xD3, so that frames inside what it claimed are still found.
+        int32_t next = 1;
+        while (next < m_count && m_frame[static_cast<size_t>(next)] != kRtcm3Preamble)
+            ++next;
+        if (next == m_count) {
+            reset();
+            return false;
+        }
+        std::memmove(m_frame.data(), m_frame.data() + next, static_cast<size_t>(m_count - next));
+        m_count -= next;
     }
-    reset();
-    return false;
 }
 
 bool StreamCutter::cut_stx(uint8_t byte) {

@@ -264,14 +264,36 @@ int CollectorReceiver::gga_step(int step) {
     return kStepDone;
 }
 
+CasterBytes KeepNewest(std::vector<uint8_t> bytes, size_t keep) {
+    CasterBytes out;
+    if (bytes.size() > keep) {
+        out.dropped = bytes.size() - keep;
+        bytes.erase(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(keep));
+    }
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+size_t RelayStepBytes(const LineSetting& line) {
+    // Start, data, parity and stop bits of each byte on the line.
+    const int bits = 1 + line.data_bits + (line.parity != 0 ? 1 : 0) + (line.stop_bits == 2 ? 2 : 1);
+    const size_t per_step =
+        static_cast<size_t>(std::max(line.baud, 0)) * 950 / 1000 / static_cast<size_t>(bits);
+    return std::max(per_step, kRelayLeastStepBytes);
+}
+
 int CollectorReceiver::relay_step(int step) {
     if (!m_caster)
         return kStepDone;
-    std::vector<uint8_t> bytes = m_caster->take();
-    int result = m_relay.relay(step, bytes, m_options.rtcm_byte);
-    std::u16string notice = m_relay.take_oversize_notice();
-    if (!notice.empty())
-        status(notice, notice);
+    // Everything the caster sent is taken each step: what waited for a later step would be
+    // relayed as fresh when it is not. What the line cannot carry before the next step is
+    // dropped, the oldest first.
+    CasterBytes taken = m_caster->take(RelayStepBytes(m_probe.current));
+    m_relay.drop(taken.dropped);
+    int result = m_relay.relay(step, taken.bytes, m_options.rtcm_byte);
+    for (std::u16string notice : {m_relay.take_oversize_notice(), m_relay.take_late_notice()})
+        if (!notice.empty())
+            status(notice, notice);
     return result;
 }
 

@@ -33,16 +33,33 @@ public:
     virtual bool set_line(const LineSetting& line) = 0;
 };
 
+// What a relay step takes from the caster: the newest bytes, and how many came before them and
+// were dropped.
+struct CasterBytes {
+    std::vector<uint8_t> bytes;
+    uint64_t dropped = 0;
+};
+
 // The caster of a rover that takes its corrections from the network: texts to it, and what it
 // sent since the last call.
 class CasterLink {
 public:
     virtual ~CasterLink() = default;
     virtual void put(std::string_view text) = 0;
-    virtual std::vector<uint8_t> take() = 0;
+    // Everything that came since the last call, all of it taken: the newest `keep` bytes are
+    // given, the ones before them dropped (relayed later they would reach the receiver late).
+    virtual CasterBytes take(size_t keep) = 0;
     // Drops what came and was not taken yet.
     virtual void clear() = 0;
 };
+
+// The newest `keep` of the bytes, the rest counted as dropped.
+CasterBytes KeepNewest(std::vector<uint8_t> bytes, size_t keep);
+
+inline constexpr size_t kRelayLeastStepBytes = 4096;
+// The most a relay step passes on: what the receiver's line carries until the next step (the
+// step runs every 950 ms), and never less than a few seconds of any caster's corrections.
+size_t RelayStepBytes(const LineSetting& line);
 
 // The job and the texts the steps send, from the link settings.
 struct CollectorSettings {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace olza::gnss {
 
@@ -23,6 +24,8 @@ void CorrectionLink::reset(bool rtcm_stream) {
     m_relay.cutter().take_oversize_count();
     m_oversize = 0;
     m_noticed = false;
+    m_late = 0;
+    m_dropped_now = false;
 }
 
 int CorrectionLink::relay(int step, std::span<const uint8_t> bytes, uint8_t rtcm_byte) {
@@ -34,6 +37,20 @@ int CorrectionLink::relay(int step, std::span<const uint8_t> bytes, uint8_t rtcm
         result = written;
     m_oversize += m_relay.cutter().take_oversize_count();
     return result;
+}
+
+void CorrectionLink::drop(uint64_t bytes) {
+    m_dropped_now = bytes > 0;
+    if (bytes == 0)
+        return;
+    m_late += bytes;
+    m_relay.cutter().reset();
+}
+
+std::u16string CorrectionLink::take_late_notice() {
+    if (!std::exchange(m_dropped_now, false))
+        return {};
+    return std::u16string(kLateCorrectionsNotice);
 }
 
 std::u16string CorrectionLink::take_oversize_notice() {

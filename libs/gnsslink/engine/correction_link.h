@@ -20,6 +20,9 @@ namespace olza::gnss {
 // The most a relay write carries: what the relay gathers plain frames to.
 inline constexpr size_t kRelayWriteBytes = 1024;
 
+// Shown on the status strip by each relay step that dropped corrections it could not relay in time.
+inline constexpr std::u16string_view kLateCorrectionsNotice = u"補正遅延\n転送できない補正データを破棄";
+
 inline constexpr std::u16string_view kNoRtcm3Message =
     u"補正データを転送できません。\n\n接続中の受信機は、RTCM 3.0\nに対応していません。";
 
@@ -37,6 +40,12 @@ public:
     void reset(bool rtcm_stream);
     // Relays what the caster sent; a step result (0, -1 write failure, 99 receiver without RTCM 3).
     int relay(int step, std::span<const uint8_t> bytes, uint8_t rtcm_byte);
+    // Bytes of the caster's that a step took and could not relay in time: a frame cut by them
+    // cannot be completed, so the cutter starts afresh.
+    void drop(uint64_t bytes);
+    uint64_t late_bytes() const { return m_late; }
+    // The status text of a step that dropped corrections; empty when the last one dropped none.
+    std::u16string take_late_notice();
     // Too long RTCM 3 frames seen since the last reset; the status line tells the user once.
     uint32_t oversize_frames() const { return m_oversize; }
     // The status text to show, once per connection; empty when there is nothing (new) to say.
@@ -58,6 +67,8 @@ private:
     uint8_t m_rtcm_byte = 0;
     uint32_t m_oversize = 0;
     bool m_noticed = false;
+    uint64_t m_late = 0;
+    bool m_dropped_now = false;
 };
 
 } // namespace olza::gnss

@@ -333,6 +333,79 @@ TEST_F(PhoneBookScreen, ALastLineWithoutItsLineFeedIsImportedAndNamed) {
     }
 }
 
+// The store holds 200 entries. A book of 250 imports its first 200 and names the ones left out; a
+// row added past 200, ticked, makes OK refuse with the reason rather than store a book without it.
+TEST_F(PhoneBookScreen, ABookOf250EntriesIsNeverStoredCut) {
+    auto entry = [](int i) {
+        const std::string digits = std::to_string(1000 + i).substr(1);
+        return std::u16string(u"E") + std::u16string(digits.begin(), digits.end()) + u",0" +
+               std::u16string(digits.begin(), digits.end());
+    };
+    std::u16string lines;
+    std::vector<std::u16string> first_200;
+    for (int i = 1; i <= 250; ++i) {
+        lines += entry(i) + u"\n";
+        if (i <= 200)
+            first_200.push_back(entry(i));
+    }
+    std::filesystem::create_directories(root() / "Disk" / "tel");
+    write_host(root() / "Disk" / "tel" / "BIG.TEL", kHeaderBytes + le(lines));
+    store(u"2,Old,9\n");
+    m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"BIG.TEL"};
+    int result = run([&](HWND screen, HWND list) {
+        Box box;
+        testkit::on_next_modal([&](HWND shown) {
+            box = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
+                   screen_layout_problems(shown)};
+            testkit::save_screenshot("gnssprefs_phone_book_import_left_out");
+            tap(GetDlgItem(shown, IDC_TMB_OK));
+            end_if_open(shown);
+        });
+        tap(item(screen, IDC_TEL_IMPORT));
+        EXPECT_EQ(box.text,
+                  without_line_feeds(u"取り込みが終了しました。\n電話帳は200件までのため、\n"
+                                     u"ﾌｧｲﾙの201件目から250件目までの\n50件は取り込んでいません。"));
+        EXPECT_EQ(box.caption, u"確認");
+        EXPECT_TRUE(box.cut.empty()) << box.cut.front();
+        EXPECT_EQ(rows_of(list), first_200);
+
+        // One more by hand, ticked: OK says why it cannot store the book, and stores nothing.
+        enter_text(item(screen, IDC_TEL_NAME), u"Base");
+        enter_text(item(screen, IDC_TEL_NUMBER), u"0456");
+        tap(item(screen, IDC_TEL_DEFAULT));
+        tap(item(screen, IDC_TEL_ADD));
+        ASSERT_EQ(rows_of(list).size(), 201u);
+        EXPECT_EQ(rows_of(list).back(), u"*Base,0456");
+        Box refused;
+        testkit::on_next_modal([&](HWND shown) {
+            refused = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
+                       screen_layout_problems(shown)};
+            testkit::save_screenshot("gnssprefs_phone_book_over_200");
+            tap(GetDlgItem(shown, IDC_TMB_OK));
+            end_if_open(shown);
+        });
+        tap_caption_ok(screen);
+        EXPECT_EQ(refused.text,
+                  without_line_feeds(u"電話帳に登録できるのは\n200件までです。\n1件を削除して下さい。"));
+        EXPECT_EQ(refused.caption, u"エラー");
+        EXPECT_TRUE(refused.cut.empty()) << refused.cut.front();
+        EXPECT_TRUE(IsWindowVisible(screen)) << "a cut book was taken as stored";
+        EXPECT_EQ(stored(), le(u"2,Old,9\n"));
+
+        // One deleted, the 200 that are left are stored, the tick with them.
+        tap_row(list, 0);
+        answer_box(IDC_TMB_OC_OK);
+        tap(item(screen, IDC_TEL_DELETE));
+        tap_caption_ok(screen);
+    });
+    EXPECT_EQ(result, 0);
+    std::u16string kept;
+    for (size_t i = 1; i < first_200.size(); ++i)
+        kept += u"1," + first_200[i] + u"\n";
+    EXPECT_EQ(stored(), le(kept + u"2,Base,0456\n"));
+    EXPECT_EQ(JtelGetDefIdx(), 199);
+}
+
 TEST_F(PhoneBookScreen, ExportedBookImportsBackUnticked) {
     std::filesystem::create_directories(root() / "Disk" / "tel");
     store(u"1,A,0312\n2,B,0456\n");

@@ -89,13 +89,24 @@ TEST_F(PhoneBookRows, StoringKeepsTheDefaultEntryConsistent) {
     EXPECT_EQ(read_host(store_file()), le(u"1,A,1\n2,B,2\n"));
 }
 
-TEST_F(PhoneBookRows, TheStoreKeepsTheFirst200) {
-    std::vector<PhoneRow> rows;
-    for (int i = 0; i < 250; ++i)
-        rows.push_back({{u"N", u"1"}, i == 220});
-    store_phone_book(rows);
-    EXPECT_EQ(JtelGetCnt(), 200);
-    EXPECT_EQ(JtelGetDefIdx(), -1); // the ticked row was beyond the stored ones
+// The store holds 200 entries: a longer book, its tick past them, is not taken as stored, and the
+// book on the disk and in the store stays as it was.
+TEST_F(PhoneBookRows, ABookLongerThanTheStoreHoldsIsRefused) {
+    write_host(store_file(), le(u"2,Old,9\n"));
+    load_phone_book();
+    for (size_t count : {size_t{201}, size_t{250}}) {
+        SCOPED_TRACE(count);
+        std::vector<PhoneRow> rows;
+        for (size_t i = 0; i < count; ++i)
+            rows.push_back({{u"N", u"1"}, i == count - 1});
+        EXPECT_FALSE(store_phone_book(rows));
+        EXPECT_EQ(read_host(store_file()), le(u"2,Old,9\n"));
+        EXPECT_EQ(load_phone_book(), (std::vector<PhoneRow>{{{u"Old", u"9"}, true}}));
+    }
+    std::vector<PhoneRow> rows(200, PhoneRow{{u"N", u"1"}, false});
+    rows.back().normally_used = true;
+    EXPECT_TRUE(store_phone_book(rows));
+    EXPECT_EQ(load_phone_book(), rows);
 }
 
 TEST(NaturalOrder, Pairs) {

@@ -3,7 +3,9 @@
 // or a data stream; for tests that must not depend on a real caster.
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,6 +64,12 @@ public:
         return {};
     }
     void send_more(const std::string& bytes) { ::send(m_client, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Bytes sent on the kept connection that the rover's side has not acknowledged yet: 0 once
+    // everything sent is there for the rover to read.
+    int unsent() const {
+        int n = 0;
+        return m_client >= 0 && ::ioctl(m_client, SIOCOUTQ, &n) == 0 ? n : -1;
+    }
     void close_stream() { ::shutdown(m_client, SHUT_RDWR); }
 
 private:

@@ -73,6 +73,36 @@ TEST(CorrectionRelay, BadCrcDroppedAndNextFrameFound) {
     EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{good1, good2}));
 }
 
+// A preamble whose length no held frame can reach (1018 to 1023: the frame would not fit the
+// cutter), cut off by good frames: only its own 0xD3 is skipped, whether the stream comes whole or
+// in small reads.
+TEST(CorrectionRelay, AFrameThatCannotBeWholeLosesNoFrameAfterIt) {
+    const struct {
+        const char* header;
+        size_t piece;
+    } cases[] = {
+        {"D3 03 FF", 0}, {"D3 03 FA", 0}, {"D3 03 FF 00 11", 0}, {"D3 03 FF", 7}, {"D3 03 FA D3 03 FF", 1},
+    };
+    std::vector<std::vector<uint8_t>> good;
+    for (int i = 0; i < 100; ++i)
+        good.push_back(test::rtcm3_frame(payload(4 + static_cast<size_t>(i) % 20, static_cast<uint8_t>(i))));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::vector<uint8_t> stream = hex(c.header);
+        for (const auto& frame : good)
+            stream.insert(stream.end(), frame.begin(), frame.end());
+        CorrectionRelay relay;
+        RecordingSink sink;
+        const size_t piece = c.piece == 0 ? stream.size() : c.piece;
+        for (size_t at = 0; at < stream.size(); at += piece)
+            ASSERT_EQ(relay.relay(std::span(stream).subspan(at, std::min(piece, stream.size() - at)), sink),
+                      0);
+        EXPECT_EQ(sink.rtcm3.size(), good.size());
+        EXPECT_TRUE(sink.rtcm3 == good);
+        EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
+    }
+}
+
 TEST(CorrectionRelay, OversizeRtcm3FramesAreCounted) {
     CorrectionRelay relay;
     std::vector<uint8_t> largest = test::rtcm3_frame(payload(247, 2));  // 253 bytes: still relayed

@@ -17,13 +17,13 @@ namespace {
 // fell due while it was silent never comes.
 struct LiveCaster : CasterLink {
     void put(std::string_view) override {}
-    std::vector<uint8_t> take() override {
+    CasterBytes take(size_t keep) override {
         std::vector<uint8_t> out;
         for (; streaming && next_ms <= olza::clock_now_ms(); next_ms += 1000) {
             const auto frame = olza::gnss::test::rtcm3_frame({0x3E, 0xD0, sequence++});
             out.insert(out.end(), frame.begin(), frame.end());
         }
-        return out;
+        return KeepNewest(std::move(out), keep);
     }
     void clear() override {
         while (next_ms <= olza::clock_now_ms())

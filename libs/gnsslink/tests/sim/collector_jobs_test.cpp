@@ -224,7 +224,7 @@ TEST_F(CollectorJobsTest, BaseStationShowsWhyItsPositionFallsShort) {
 // The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
 struct HeldCaster : CasterLink {
     void put(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<uint8_t> take() override { return std::exchange(held, {}); }
+    CasterBytes take(size_t keep) override { return KeepNewest(std::exchange(held, {}), keep); }
     void clear() override {
         held.clear();
         ++clears;

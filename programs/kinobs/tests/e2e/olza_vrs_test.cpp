@@ -17,6 +17,7 @@
 #include "outside/castlink/tests/str2str_caster.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "programs/gnss-common/tests/receiver_process.h"
+#include "programs/kinobs/tests/e2e/vrs_script.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
@@ -106,17 +107,7 @@ TEST_F(VrsOlzaRun, AMountPointTheCasterDoesNotServeIsSaidWithItsCodeWhole) {
 
 TEST_F(VrsOlzaRun, ConnectedToTheCasterTheVirtualBaseIsRegisteredAPointRecordedAndASilentBaseLosesTheFix) {
     const std::string script =
-        shell::test::olza_start_up("VRS観測") +
-        "tap-id 1003\nwait-enabled 観測開始 60000\nshot v-menu.png\n"
-        // 通話接続 (its id is the receiver icon's too): the question, the wait, the answer; a while
-        // on the menu, where no correction link is set up and the caster's stream is held.
-        "tap-id 1004 beside 1010\nwait-for 配信サーバーに接続します。 10000\ntap-id 1007\n"
-        "wait-for 配信サーバーに接続しました。 30000\nshot v-connected.png\ntap-id 1006\nwait 3000\n"
-        // 仮想基準点算出, antenna 1.565 m, straight to the observation screen, where the rover's
-        // correction link is set up.
-        "tap-id 1019\nkey UP\nkey ENTER\nshot v-virtual.png\nwait 2000\ntap-id 1010\nwait-for-id 1041 10000\n"
-        "tap-id 1041\nkey END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype 1.565\n"
-        "tap-id 1005 beside 1041\nwait-for-id 1089 10000\n"
+        test::vrs_to_observation("v-") +
         // The network's base once the rover fixes: 1001 "VRS1", into the coordinate list too (the
         // screen offers 座標領域へも登録 on).
         "wait-for 仮想基準点 120000\ntap-id 1068\ntype 1001\ntap-id 1069\ntype VRS1\n"
