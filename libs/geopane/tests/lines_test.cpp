@@ -58,6 +58,12 @@ TEST_F(LinesTest, ASequentialReadEndsWithMinusOne) {
         ids.push_back(id);
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(ids, (std::vector<int32_t>{100000001, 100000002}));
+    // A delete ends a sequential read: the next Red answers -1 until the next Top.
+    ASSERT_EQ(MapdbLin_Top(), 0);
+    ASSERT_EQ(MapdbLin_Red(&id, &r), 0);
+    add_line(3, 4);
+    ASSERT_EQ(MapdbLin_Del(100000003), 0);
+    EXPECT_EQ(MapdbLin_Red(&id, &r), -1);
     int32_t count = 0;
     EXPECT_EQ(MapdbLin_Del(100000001), 0);
     EXPECT_EQ(MapdbLin_Del(100000001), -1);

@@ -695,5 +695,34 @@ TEST_F(RefusedWritesTest, APointDeleteRefusedForItsLineRedrawsWhatItErased) {
     EXPECT_EQ(line.start, 1);
 }
 
+// A vertex the store refuses still takes its row id, so the next vertex leaves a gap: the polyline
+// reads past it, and a delete takes every row of the polyline, not only those before the gap (a row
+// left behind would stop every later walk of the table at a row no header owns).
+TEST_F(RefusedWritesTest, AVertexRefusedLeavesAGapThatReadsAndDeletesPassOver) {
+    add_point(1);
+    add_point(2);
+    add_point(3);
+    int32_t id = 0;
+    ASSERT_EQ(MapdbPly_Put(&id, 1, 1, 1, 0, 0, 0, 3), 0);
+    ASSERT_EQ(MapdbPly_Add(1), 0);
+    faults::inject({StoreOp::record});
+    EXPECT_EQ(MapdbPly_Add(2), -2);
+    faults::reset();
+    EXPECT_EQ(MapdbPly_Add(3), 0);
+    using Rows = std::vector<std::pair<LONG, LONG>>;
+    EXPECT_EQ(rows(u"MJPlyDB"), (Rows{{200010001, 10101}, {200010002, 1}, {200010004, 3}}));
+    EXPECT_EQ(polyline_points(id), (std::vector<int32_t>{1, 3}));
+    const int32_t next = add_polyline({2, 3});
+
+    EXPECT_EQ(MapdbPly_Del(id), 0);
+    EXPECT_EQ(rows(u"MJPlyDB"), (Rows{{200020001, 10101}, {200020002, 2}, {200020003, 3}}));
+    ASSERT_EQ(MapdbPly_Top(), 0);
+    int32_t read = 0, count = 0;
+    MapPlyAttr attrs{};
+    ASSERT_EQ(MapdbPly_Red(&read, &count, &attrs), 0);
+    EXPECT_EQ(read, next);
+    EXPECT_EQ(count, 2);
+}
+
 } // namespace
 } // namespace geopane::testing
