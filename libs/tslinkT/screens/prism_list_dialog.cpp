@@ -73,6 +73,9 @@ void PrismListDialog::add_or_update() {
     std::u16string name = dlg::Text(m_hWnd, IDC_PL_NAME);
     if (name.empty()) {
         TMessageBox(m_hWnd, u"名称を入力して下さい。", u"エラー", MB_ICONHAND);
+    } else if (name.find(u',') != std::u16string::npos) {
+        // The file ends a name at its first comma: the rest would be read back as the constant.
+        TMessageBox(m_hWnd, u"名称に「,」は使えません。", u"エラー", MB_ICONHAND);
     } else {
         if (name.size() > kPrismNameMax)
             name.resize(kPrismNameMax);

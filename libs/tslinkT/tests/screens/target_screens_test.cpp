@@ -332,6 +332,29 @@ TEST_F(PrismEditor, RowsThatGoTakeTheirSelectionWithThem) {
     EXPECT_EQ(screen.DoModal(), IDCANCEL);
 }
 
+// A comma ends the name in the file: "A,-30" with 40 would come back as A with -30.
+TEST_F(PrismEditor, ANameWithACommaIsRefusedAndNothingIsStored) {
+    write_file(kPrismListPath, "Standard,-30,\r\n");
+    PrismListDialog screen;
+    std::u16string added, updated;
+    on_next_modal([&](HWND d) {
+        answer_box(IDC_TMB_OK, &added);
+        add(d, u"A,-30", u"40");
+        EXPECT_EQ(rows(d), 1);
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_PL_NAME));
+        select(d, 0);
+        answer_box(IDC_TMB_OK, &updated);
+        add(d, u"Std,1", u"-34");
+        EXPECT_EQ(cell(d, 0, 0), u"Standard");
+        EXPECT_EQ(cell(d, 0, 1), u"-30");
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(screen.DoModal(), IDOK);
+    EXPECT_EQ(added, u"名称に「,」は使えません。");
+    EXPECT_EQ(updated, u"名称に「,」は使えません。");
+    EXPECT_EQ(read_file(kPrismListPath), "Standard,-30,\r\n");
+}
+
 TEST_F(PrismEditor, AFailedWriteKeepsTheOldListAndSaysSo) {
     write_file(kPrismListPath, "Standard,-30,\r\n");
     // The list is marked read-only, so the device refuses to replace it.
