@@ -55,7 +55,9 @@ void DataList::Refill() {
 }
 
 void DataList::Show() {
-    TSLINKCommandEnable(0);
+    if (!m_up)
+        TSLINKCommandEnable(0);
+    m_up = true;
     ShowWindow(SW_SHOWMAXIMIZED);
 }
 
@@ -66,7 +68,9 @@ void DataList::Close() {
     }
     HideInfo();
     ShowWindow(SW_HIDE);
-    TSLINKCommandEnable(1);
+    if (m_up)
+        TSLINKCommandEnable(1);
+    m_up = false;
 }
 
 void DataList::RegisterPicks() {
@@ -152,6 +156,10 @@ void DataList::OnActivate(UINT state, CWnd*, BOOL) {
 void DataList::OnDestroy() {
     if (m_pickMask != 0)
         MapWin_ClrSelId();
+    // Ended with the list up: the main program's status bar gets its commands back.
+    if (m_up)
+        TSLINKCommandEnable(1);
+    m_up = false;
     TDialog::OnDestroy();
 }
 

@@ -34,8 +34,11 @@ public:
     void Refill();
     // Instrument commands held while the list is up; shown maximized.
     void Show();
-    // The picks disarmed, the map selection cleared, the list and its information hidden.
+    // The picks disarmed, the map selection cleared, the list and its information hidden, the
+    // instrument commands given back.
     void Close();
+    // Shown, or hidden behind its information window: holding the instrument commands.
+    bool IsUp() const { return m_up; }
     HWND List() const { return m_list; }
     // The map's picks to this list (again).
     void RegisterPicks();
@@ -78,6 +81,7 @@ protected:
 
 private:
     int m_pickMask;
+    bool m_up = false; // between Show and Close
     LPARAM m_nextData = 0;
 };
 

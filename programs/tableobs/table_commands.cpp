@@ -220,17 +220,17 @@ void PlaneTableWindow::CreateLists() {
     m_gpsList->Create(IDD_TABLE_GPS_LIST, this);
 }
 
+// Closed as Esc closes it: hidden alone, a list would keep the status bar's commands held for
+// the rest of the run.
 void PlaneTableWindow::HideOpenList() {
     for (DataList* list : {m_figureList.get(), m_pointList.get(), m_bookList.get(), m_gpsList.get()})
-        if (list != nullptr && list->IsWindowVisible())
-            list->ShowWindow(SW_HIDE);
+        if (list != nullptr && list->GetSafeHwnd() != nullptr && (list->IsUp() || list->IsWindowVisible()))
+            list->Close();
 }
 
 void PlaneTableWindow::ShowList(DataList& list) {
     m_cad.CloseDrawing();
-    for (DataList* open : {m_figureList.get(), m_pointList.get(), m_bookList.get(), m_gpsList.get()})
-        if (open != nullptr && open->IsWindowVisible())
-            open->Close();
+    HideOpenList();
     list.Refill();
     list.Show();
 }

@@ -551,6 +551,27 @@ TEST_F(TableListTest, ListsHoldTheInstrumentWhileShownFilledOrSorted) {
     EXPECT_EQ(instrument.unbalanced_releases(), 0);
 }
 
+// A menu command that hides the open list (here the data usage screen) gives the status bar's
+// commands back as closing it does: held on, they would stay dead for the rest of the run.
+TEST_F(TableListTest, AListHiddenByAMenuCommandGivesTheInstrumentBack) {
+    PutPoint(1, u"A", 0.0, 0.0);
+    formkit_test::FakeInstrument instrument;
+    HWND window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(instrument.command_holds(), 1);
+    next_screen([](HWND) {});
+    Command(ID_TABLE_DATA_USAGE);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(instrument.command_holds(), 0);
+
+    window = Open(ID_TABLE_LIST_POINTS, u"座標データ一覧");
+    EXPECT_EQ(instrument.command_holds(), 1);
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    testkit::pump();
+    EXPECT_EQ(instrument.command_holds(), 0);
+    EXPECT_EQ(instrument.unbalanced_releases(), 0);
+}
+
 // The lists are shown maximised and use the whole screen above the instrument status bar: the
 // list stretched, the buttons at the right edge.
 TEST_F(TableListTest, ListsFillTheScreen) {
