@@ -180,8 +180,7 @@ PlaneTableWindow::Look PlaneTableWindow::ButtonLook(int id) const {
     case IDC_TABLE_GPS:
         return {black, m_gps != 0 ? yellow : white};
     default:
-        // White on the dark green: black there reads poorly (4 to 1).
-        return {white, RGB(0, 128, 0)};
+        return {black, RGB(0, 128, 0)};
     }
 }
 
