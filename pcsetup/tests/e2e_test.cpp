@@ -215,7 +215,7 @@ TEST(InstallerEndToEnd, StartButtonToThePackageOnTheDevice) {
     // The main program starts on that device root and opens its program menu.
     Process olza;
     spawn(olza, olza::testkit::bin_dir() + "/olza",
-          {"--device-root", root.string(), "--headless", "--layout-strict", "--script",
+          {"--device-root", root.string(), "--headless", "--no-splash", "--layout-strict", "--script",
            olza::testkit::source_dir() + "/pcsetup/tests/e2e/olza_menu.txt", "--shot",
            (shots / "olza-end.png").string()},
           {});

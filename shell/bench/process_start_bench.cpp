@@ -107,6 +107,7 @@ void BM_ProcessStartToPaintedProgramMenu(benchmark::State& state) {
     std::ofstream(script) << "wait-for ▼次頁 30000\n";
     const std::vector<std::string> args = {olza::testkit::bin_dir() + "/olza",
                                            "--headless",
+                                           "--no-splash",
                                            "--device-root",
                                            device.root().string(),
                                            "--script",

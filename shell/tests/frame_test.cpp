@@ -8,12 +8,14 @@
 
 #include "common/shell_messages.h"
 
+#include "platform/core/utf.h"
 #include "platform/device/standins.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/testkit/menu_ui.h"
 #include "platform/user/cmdbar/cmdbar_testing.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/input.h"
+#include "platform/user/metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,64 @@ TEST_F(FrameTest, EditorSwapsPagesCancelsAndReportsAFailedSave) {
     int cell = 0;
     table.GetMenuCell(9, 2, &cell);
     EXPECT_EQ(cell, 320);
+}
+
+// The user's path from the editor back to the program menu: 平面観測 dragged from button 1 onto
+// button 6 (器械座標算出 comes to button 1), the caption's OK, and at once a tap on the menu's
+// button that shows 平面観測. The page shows the saved layout, and the tap starts what it shows.
+TEST_F(FrameTest, EditedMenuStartsTheProgramItsButtonShows) {
+    // Both programs' libraries are the test program, which logs the number it was started with.
+    for (const char* library : {"libplaneobs.so", "libstationcalc.so"})
+        std::filesystem::create_symlink(
+            std::filesystem::path(testkit::test_module_dir()) / "libshelltestprog.so", bin() / library);
+    ASSERT_TRUE(start());
+    m_app->table().set_current_page(1);
+    select_tab(0);
+    ASSERT_EQ(text(IDC_PRG_BUTTON1), u"平面観測");
+    ASSERT_EQ(text(IDC_PRG_BUTTON1 + 5), u"器械座標算出");
+    HWND bar = GetDlgItem(frame()->m_hWnd, 0xE800);
+    RECT edit{};
+    ASSERT_TRUE(olza::command_bar_part_rect(bar, olza::CommandBarPart::button, ID_SYS_MENU_EDIT, &edit));
+    bool edited = false;
+    testkit::on_next_modal([&](HWND editor) {
+        const auto centre = [&](int id) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(editor, id), &r);
+            return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        };
+        const POINT from = centre(IDC_EDIT_BUTTON1);
+        const POINT to = centre(IDC_EDIT_BUTTON1 + 5);
+        input_stylus_down(from.x, from.y);
+        testkit::pump();
+        input_stylus_move(to.x, to.y);
+        testkit::pump();
+        input_stylus_up(to.x, to.y);
+        testkit::pump();
+        edited = testkit::text_of(GetDlgItem(editor, IDC_EDIT_BUTTON1 + 5)) == u"平面観測";
+        const RECT ok = olza::caption_ok_button(editor);
+        testkit::tap_at((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        // An OK that did not close it would leave the editor waiting for input for ever.
+        formkit::screen_test::end_if_open(editor);
+    });
+    testkit::tap_at((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
+    ASSERT_TRUE(edited);
+    EXPECT_NE(read_host(root() / "Disk/olzadata/olza.ini").find("01-06=31"), std::string::npos)
+        << "the OK saved the layout";
+    HWND shown = nullptr;
+    for (int b = 0; b < 6 && shown == nullptr; ++b)
+        if (text(IDC_PRG_BUTTON1 + b) == u"平面観測")
+            shown = item(IDC_PRG_BUTTON1 + b);
+    ASSERT_NE(shown, nullptr);
+    testkit::save_screenshot("shell_menu_after_edit");
+    // A start that fails says so in a box, which would wait for a tap for ever.
+    Box refused;
+    answer_box(IDC_TMB_OK, &refused);
+    testkit::tap(shown);
+    testkit::forget_pending_answers();
+    EXPECT_EQ(refused.caption, u"") << to_utf8(refused.text);
+    EXPECT_EQ(test_log().substr(0, 12), u"init 31 平面観測") << to_utf8(test_log());
+    EXPECT_EQ(text(IDC_PRG_BUTTON1), u"器械座標算出");
+    EXPECT_EQ(text(IDC_PRG_BUTTON1 + 5), u"平面観測");
 }
 
 // A button held half a second opens its menu: "削除" and "切り取り" only for a button with a

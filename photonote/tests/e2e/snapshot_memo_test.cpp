@@ -149,7 +149,7 @@ TEST_F(SnapshotMemoTest, ASnapshotAnnotatedAndSavedAsItsMemo) {
     const pid_t olza =
         tk::spawn_program({tk::bin_dir() + "/olza", "--headless", "--device-root", root().string(),
                            "--layout-strict", "--script", (outside() / "olza.txt").string(), "--shot",
-                           (shot_folder() / "05-olza-end.png").string()},
+                           (shot_folder() / "05-olza-end.png").string(), "--no-splash"},
                           log, envp.data());
     ASSERT_GT(olza, 0);
     ASSERT_EQ(tk::wait_program_end(olza, std::chrono::minutes(3)), 0) << tk::read_output(log);

@@ -52,7 +52,7 @@ std::string PlayFirstSurvey(const testkit::TempDevice& device, const std::filesy
     const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                               device.root().string(), "--layout-strict", "--script",
                                               testkit::source_dir() + "/scripts/first-survey.txt", "--shot",
-                                              (shots / "last.png").string()},
+                                              (shots / "last.png").string(), "--no-splash"},
                                              output);
     const int status = pid > 0 ? testkit::wait_program_end(pid, std::chrono::seconds(300)) : -1;
     const std::string said = testkit::read_output(output);

@@ -159,7 +159,7 @@ int run_headless(const testkit::TempDevice& device) {
     std::ofstream(script) << "wait-for コンペンセータ：範囲内 30000\nshot strip.png\n";
     return run_program(testkit::bin_dir() + "/olza",
                        {"--headless", "--device-root", device.root().string(), "--layout-strict", "--script",
-                        script.string(), "--shot", (device.outside() / "last.png").string()});
+                        script.string(), "--no-splash", "--shot", (device.outside() / "last.png").string()});
 }
 
 // The exit command at the script's end ends the process cleanly, its library unloaded by the

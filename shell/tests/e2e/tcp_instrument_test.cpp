@@ -51,7 +51,7 @@ TEST(TcpInstrument, OlzaReadsTheSimulatorsWorld) {
     const pid_t pid = testkit::spawn_program(
         {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--instrument",
          "tcp:" + sim.address(), "--sim-control", sim.control_address(), "--layout-strict", "--script",
-         script.string(), "--shot", (device.outside() / "last.png").string()},
+         script.string(), "--no-splash", "--shot", (device.outside() / "last.png").string()},
         output);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(120)), 0) << testkit::read_output(output);

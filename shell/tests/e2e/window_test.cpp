@@ -208,7 +208,7 @@ protected:
         const auto output = device.outside() / "references.log";
         const pid_t pid =
             start_olza({"--headless", "--device-root", device.root().string(), "--layout-strict", "--script",
-                        script.string(), "--shot", (folder / "last.png").string()},
+                        script.string(), "--no-splash", "--shot", (folder / "last.png").string()},
                        output);
         ASSERT_GT(pid, 0);
         const auto status = wait_end(pid, kPatience);

@@ -36,7 +36,7 @@ TEST(BoundScriptKeys, EnterInTheScaleFactorGoesOnToThePrecisionPage) {
     const auto log = device.outside() / "keys.log";
     const pid_t pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                               device.root().string(), "--script", file.string(), "--shot",
-                                              (device.outside() / "last.png").string()},
+                                              (device.outside() / "last.png").string(), "--no-splash"},
                                              log);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(180)), 0) << testkit::read_output(log);

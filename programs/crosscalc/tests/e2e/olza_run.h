@@ -77,10 +77,11 @@ inline Run Start(const std::filesystem::path& root, const std::filesystem::path&
     std::ofstream(file) << script;
     Run run;
     run.log = outside / (name + ".log");
-    run.pid = testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
-                                      root.string(), "--layout-strict", "--script", file.string(), "--shot",
-                                      (ShotFolder() / ("crosscalc_e2e_" + name + "_end.png")).string()},
-                                     run.log);
+    run.pid =
+        testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
+                                root.string(), "--layout-strict", "--script", file.string(), "--shot",
+                                (ShotFolder() / ("crosscalc_e2e_" + name + "_end.png")).string()},
+                               run.log);
     return run;
 }
 

@@ -212,7 +212,7 @@ protected:
         return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                        m_device.root().string(), "--instrument", "tcp:" + sim.address(),
                                        "--sim-control", sim.control_address(), "--layout-strict", "--script",
-                                       file.string(), "--shot",
+                                       file.string(), "--no-splash", "--shot",
                                        (ShotFolder() / (name + "-end.png")).string()},
                                       m_device.outside() / (name + ".log"));
     }

@@ -116,7 +116,7 @@ void Prepare(const testkit::TempDevice& device, const std::string& menu) {
 pid_t StartOlza(const testkit::TempDevice& device, const std::string& name, const std::string& script) {
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
                                    device.root().string(), "--layout-strict", "--script", file.string(),
                                    "--shot", (ShotFolder() / (name + "-end.png")).string()},
                                   device.outside() / (name + ".log"));
@@ -359,7 +359,7 @@ TEST(RecoveryFileDay, SurveyedSidesSentAndRecoveredThroughTheMenus) {
     const auto file = device.outside() / "survey.txt";
     std::ofstream(file) << script;
     const pid_t pid =
-        testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+        testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
                                 device.root().string(), "--world", world.string(), "--layout-strict",
                                 "--script", file.string(), "--shot", (shots / "survey-end.png").string()},
                                device.outside() / "survey.log");

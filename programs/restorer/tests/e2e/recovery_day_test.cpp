@@ -263,7 +263,7 @@ pid_t StartOlza(const testkit::TempDevice& device, const link_test::SimProcess& 
                 const std::string& script, const std::filesystem::path& shots = ShotFolder()) {
     const auto file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
                                    device.root().string(), "--instrument", "tcp:" + sim.address(),
                                    "--sim-control", sim.control_address(), "--layout-strict", "--script",
                                    file.string(), "--shot", (shots / (name + "-end.png")).string()},

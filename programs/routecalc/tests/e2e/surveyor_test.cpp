@@ -84,7 +84,7 @@ protected:
         m_log = m_device->outside() / (name + ".log");
         return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
                                        m_device->root().string(), "--layout-strict", "--script",
-                                       file.string(), "--shot",
+                                       file.string(), "--no-splash", "--shot",
                                        (m_device->outside() / (name + "-last.png")).string()},
                                       m_log);
     }

@@ -69,7 +69,7 @@ pid_t Start(const testkit::TempDevice& device, const std::string& name, const st
     return testkit::spawn_program(
         {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
          (device.outside() / "site.world").string(), "--layout-strict", "--script", file.string(), "--shot",
-         (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string()},
+         (ShotFolder() / ("stakerun_e2e_" + name + "_end.png")).string(), "--no-splash"},
         device.outside() / (name + ".log"));
 }
 

@@ -78,7 +78,7 @@ TEST(StationSurveyor, ResectionOrientsTheCircleWhoseZeroIsNotNorth) {
     std::ofstream(device.outside() / "station.txt") << kScript;
     const pid_t pid = testkit::spawn_program(
         {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(), "--world",
-         (device.outside() / "site.world").string(), "--layout-strict", "--script",
+         (device.outside() / "site.world").string(), "--no-splash", "--layout-strict", "--script",
          (device.outside() / "station.txt").string(), "--shot", (shots / "stakeout_e2e_end.png").string()},
         device.outside() / "station.log");
     ASSERT_GT(pid, 0);

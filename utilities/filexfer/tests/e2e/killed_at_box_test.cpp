@@ -121,10 +121,11 @@ TEST(KilledAtTheBox, CopiesAndMovesOntoHeldNumbersAreWholeOnTheDisk) {
         const fs::path script = device.outside() / (std::string(run.name) + ".txt");
         std::ofstream(script) << Script(run);
         const fs::path log = device.outside() / (std::string(run.name) + ".log");
-        const pid_t pid = testkit::spawn_program(
-            {testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(),
-             "--layout-strict", "--script", script.string(), "--shot", (ShotFolder() / "last.png").string()},
-            log);
+        const pid_t pid =
+            testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash",
+                                    "--device-root", device.root().string(), "--layout-strict", "--script",
+                                    script.string(), "--shot", (ShotFolder() / "last.png").string()},
+                                   log);
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(
             testkit::kill_when_file_exists(pid, ShotFolder() / (std::string(run.name) + "-box.png"), 300s))

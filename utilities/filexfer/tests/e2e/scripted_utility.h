@@ -88,7 +88,7 @@ inline pid_t StartOlza(const testkit::TempDevice& device, const std::string& scr
                        const fs::path& shots) {
     const fs::path file = device.outside() / (name + ".txt");
     std::ofstream(file) << script;
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--device-root",
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
                                    device.root().string(), "--layout-strict", "--script", file.string(),
                                    "--shot", (shots / (name + "-last.png")).string()},
                                   device.outside() / (name + ".log"));

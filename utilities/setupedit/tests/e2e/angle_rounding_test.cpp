@@ -106,7 +106,7 @@ TEST(AngleRounding, TheChosenMethodChangesThePlaneObservationReading) {
         const auto output = device.outside() / (std::string(v.prefix) + ".log");
         const pid_t pid = olza::testkit::spawn_program(
             {olza::testkit::bin_dir() + "/olza", "--headless", "--device-root", device.root().string(),
-             "--layout-strict", "--script", script.string(), "--shot",
+             "--no-splash", "--layout-strict", "--script", script.string(), "--shot",
              (shots / (std::string(v.prefix) + "-last.png")).string()},
             output);
         ASSERT_GT(pid, 0);

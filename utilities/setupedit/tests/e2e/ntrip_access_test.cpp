@@ -172,7 +172,7 @@ TEST_F(NtripAccess, SetInOlzaTheLinkLogsInWithThoseValuesAndRelaysTheCorrections
     std::ofstream(script) << kScript;
     const auto output = outside() / "olza.log";
     const pid_t pid = olza::testkit::spawn_program(
-        {olza::testkit::bin_dir() + "/olza", "--headless", "--device-root", root().string(),
+        {olza::testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root", root().string(),
          "--layout-strict", "--script", script.string(), "--shot", (shots / "last.png").string()},
         output);
     ASSERT_GT(pid, 0);
