@@ -113,8 +113,9 @@ int AlignFindNextUndone() {
     const int order[3] = {kCentreGroup, kRightGroup, kLeftGroup};
     for (int station = from.station; station < static_cast<int>(r.stationMap.size()); ++station) {
         AlignBuildGroups(station);
-        // Only the current station is searched from the selection on: later ones from their start.
-        bool searching = station != from.station;
+        // Every station is searched from the selection's group and index on, so that the surveyor
+        // goes on along the same line of stakes; a station without that position yields nothing.
+        bool searching = false;
         for (int group : order) {
             const auto& g = r.groups[group];
             for (int i = 0; i < static_cast<int>(g.size()); ++i) {

@@ -125,29 +125,36 @@ TEST_F(AlignRouteTest, NearestStationTakesTheEarlierOnATie) {
     EXPECT_EQ(AlignNearestStation(1e6), 2);
 }
 
-// Four stations; the search runs centre, right, left in a station and every later station from
-// its first entry: an undone centre point or right stake there is never passed over.
-TEST_F(AlignRouteTest, NextUndoneOverFourStations) {
+// The search runs centre, right, left in a station, and in every later station from the same
+// group and index on: the surveyor goes on along one line of stakes. A station without that
+// position yields nothing; with nothing found the selection stays on the stake just marked.
+TEST_F(AlignRouteTest, NextUndoneKeepsToTheLineOfStakes) {
     Route(5, {{Stake(0, 0.0, 1, 1), Stake(2, 5.0, 11, 1), Stake(2, 10.0, 12), Stake(3, 5.0, 21, 1)},
               {Stake(1, 20.0, 2), Stake(2, 5.0, 13), Stake(3, 5.0, 22)},
-              {Stake(1, 40.0, 3, 1), Stake(2, 5.0, 14, 1), Stake(3, 5.0, 23, 1)},
-              {Stake(1, 60.0, 4, 1), Stake(3, 5.0, 24)}});
+              {Stake(1, 40.0, 3), Stake(2, 5.0, 14), Stake(2, 10.0, 15), Stake(3, 5.0, 23)},
+              {Stake(1, 60.0, 4), Stake(3, 5.0, 24)}});
     ASSERT_EQ(AlignLoadRoute(5), 4);
     EXPECT_EQ(Selection(), (std::vector<int>{0, kLeftGroup, 1})) << "centre and right done: left 12";
     ASSERT_EQ(AlignMarkDone(), 0);
     ASSERT_EQ(AlignFindNextUndone(), 0);
-    EXPECT_EQ(Selection(), (std::vector<int>{1, kCentreGroup, 0})) << "station 1 from its centre point";
-    for (const std::vector<int>& next :
-         {std::vector<int>{1, kRightGroup, 0}, std::vector<int>{1, kLeftGroup, 0},
-          std::vector<int>{3, kRightGroup, 0}}) {
-        ASSERT_EQ(AlignMarkDone(), 0);
-        ASSERT_EQ(AlignFindNextUndone(), 0);
-        EXPECT_EQ(Selection(), next);
-    }
-    // The last undone stake marked: the selection stays on it.
+    EXPECT_EQ(Selection(), (std::vector<int>{2, kLeftGroup, 1}))
+        << "station 1 has one left stake; station 2's centre, right and first left are passed over";
     ASSERT_EQ(AlignMarkDone(), 0);
     EXPECT_NE(AlignFindNextUndone(), 0);
-    EXPECT_EQ(Selection(), (std::vector<int>{3, kRightGroup, 0}));
+    EXPECT_EQ(Selection(), (std::vector<int>{2, kLeftGroup, 1})) << "no later left stake at index 1";
+
+    // From station 1's centre point: its right and left stakes, then station 2 from left index 0.
+    AlignRouteOf().current = AlignSelection{1, kCentreGroup, 0};
+    for (const std::vector<int>& next :
+         {std::vector<int>{1, kCentreGroup, 0}, std::vector<int>{1, kRightGroup, 0},
+          std::vector<int>{1, kLeftGroup, 0}, std::vector<int>{2, kLeftGroup, 0}}) {
+        ASSERT_EQ(AlignFindNextUndone(), 0);
+        EXPECT_EQ(Selection(), next);
+        ASSERT_EQ(AlignMarkDone(), 0);
+    }
+    // Station 2 from left index 1 on: 15 is done, so nothing; 3 and 23 stay undone.
+    EXPECT_NE(AlignFindNextUndone(), 0);
+    EXPECT_EQ(Selection(), (std::vector<int>{2, kLeftGroup, 0}));
 }
 
 TEST_F(AlignRouteTest, DoneChangesByteTwentyOnlyAndARefusedWriteChangesNothing) {
