@@ -791,6 +791,8 @@ void ObservationScreen::Record() {
             SoundBeep(57 + m_work.currentSet / 2, 0);
             if (Connected() && TSLINKGetAngleFace() != 0)
                 TSLINKReverseAngle();
+            // On to a new entry first: a cancelled check must not leave the stored backsight shown.
+            NextEntry();
             SetEndRequest();
             return;
         }

@@ -328,6 +328,56 @@ TEST_F(SetsScreens, ChangedLimitsComputeAgainAndASetIsMeasuredAgain) {
     save_screenshot("planeobs_superseded_reading");
 }
 
+// Set 1 measured again entry by entry as proposed; its closing backsight leads to the accuracy
+// check, and with the check cancelled the screen stands on the next new entry, not on the
+// backsight just stored.
+TEST_F(SetsScreens, CancelledCheckAfterASetMeasuredAgainGoesOnToTheNextEntry) {
+    ASSERT_NO_FATAL_FAILURE(ToObservations());
+    CheckFromSetEnd([](HWND check) {
+        answer_box(IDC_TMB_OC_OK);
+        tap(GetDlgItem(check, IDC_REMEASURE1));
+    });
+    const struct {
+        const char16_t *point, *ha, *va, *sd1, *sd2;
+    } readings[] = {
+        {u"2", u"0.0010", u"90.0000", u"", u""},    {u"3", u"60.0012", u"90.0000", u"50.001", u"50.003"},
+        {u"4", u"120.0020", u"88.0000", u"", u""},  {u"5", u"200.0010", u"92.0000", u"", u""},
+        {u"4", u"300.0030", u"272.0000", u"", u""}, {u"3", u"240.0014", u"270.0000", u"", u""},
+        {u"2", u"180.0012", u"270.0000", u"", u""},
+    };
+    bool cancelled = false;
+    for (size_t i = 0; i < std::size(readings); ++i) {
+        const auto& r = readings[i];
+        SCOPED_TRACE(testing::Message() << "reading " << i);
+        ASSERT_EQ(text_of(Item(IDC_POINT_NO)), r.point);
+        enter_text(Item(IDC_HA), r.ha);
+        enter_text(Item(IDC_VA), r.va);
+        if (IsWindowVisible(Item(IDC_SD1)))
+            enter_text(Item(IDC_SD1), r.sd1);
+        if (IsWindowVisible(Item(IDC_SD2)))
+            enter_text(Item(IDC_SD2), r.sd2);
+        if (i + 1 == std::size(readings))
+            next_screen([&](HWND check) {
+                testkit::advance(60);
+                SendMessage(check, WM_COMMAND, IDCANCEL, 0);
+                cancelled = true;
+            });
+        Box unexpected;
+        answer_box(IDC_TMB_OK, &unexpected);
+        tap(Item(IDC_BUTTON5));
+        testkit::forget_pending_answers();
+        EXPECT_EQ(unexpected.text, u"");
+    }
+    ASSERT_TRUE(cancelled) << "the closing backsight did not open the accuracy check";
+    ASSERT_EQ(StoredObservations(kMaxStations - 1).size(), 14u);
+    save_screenshot("planeobs_remeasured_check_cancelled");
+    // A new entry, not the stored 1L backsight.
+    EXPECT_TRUE(IsWindowVisible(Item(IDC_FACE_LABEL)));
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_FACE_BUTTON)));
+    EXPECT_EQ(text_of(Item(IDC_HA)), u"");
+    EXPECT_NE(text_of(Item(IDC_POINT_NO)), u"2");
+}
+
 // "選択点へ" and a double tap on a row take the observation screen to the point's first-face
 // entry: a target of the tab's type, a backsight on any tab.
 TEST_F(SetsScreens, ChosenRowOfTheCheckIsShownOnTheObservationScreen) {

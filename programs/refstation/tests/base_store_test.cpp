@@ -170,9 +170,12 @@ TEST_F(StoreTest, ListKeepsPartOrderAfterDeletesAndReadsEmptyPartsAsZero) {
     file_ops::inject({FileOp::any, 1, ENOSPC, 0});
     const int deleted = DeleteBase(2);
     file_ops::reset();
-    if (deleted == 0) {
-        EXPECT_EQ(Program().bases, (std::vector<int32_t>{2, 4, 9}));
-    }
+    ASSERT_EQ(deleted, 0) << "the fault did not refuse the delete";
+    EXPECT_EQ(Program().bases, (std::vector<int32_t>{2, 4, 9}));
+    RebuildBaseList();
+    EXPECT_EQ(Program().bases, (std::vector<int32_t>{2, 4, 9})) << "as the store lists them";
+    ASSERT_EQ(ReadBaseRecord(2, &r), 1);
+    EXPECT_EQ(r.number, 10);
 }
 
 TEST_F(StoreTest, PointNamesAndRegistrationTimes) {
