@@ -3,10 +3,10 @@
 
 #include "programs/planesend/send_services.h"
 #include "programs/planesend/send_writers.h"
+#include "programs/planesend/std_format.h"
 #include "programs/planesend/std_traverse.h"
 
 #include "common/records/bound_records.h"
-#include "outside/charmap/charmap.h"
 
 #include <string>
 
@@ -36,9 +36,7 @@ TenkenWriter g_w;
 
 // Number right-aligned in 5, a comma, the name padded to 16: 22 characters.
 std::string point_field(int pointNo) {
-    char name[17] = {};
-    GetPointName(pointNo, name);
-    return Format("%5ld,%-16s", static_cast<long>(pointNo), name);
+    return FormatPointLine(false, pointNo);
 }
 
 std::string sighting(const std::string& point, const rec::SideSighting& s) {
@@ -100,9 +98,7 @@ int StdTenkenStart(HWND dialog, int workRecord) {
     int program = 0, value = 0;
     if (JDbPart0inf(workRecord, name, &program, title, &value) != 0 || program != rec::kBoundProgram)
         return -1;
-    char sjis[13] = {};
-    CharmapTCharToChar(name, sjis, sizeof sjis);
-    g_w.name = sjis;
+    g_w.name = WorkRecordName(workRecord);
     JDbNodeLoc root{};
     int pos = -1;
     if (!OpenWorkRecord(workRecord, rec::kBoundProgram, &root) ||

@@ -129,6 +129,24 @@ TEST_F(StdTenken, NoObservationNoOutputAndARefusedLineKeepsTheStep) {
     }
 }
 
+// The recovery reads these lines at commas: a comma of a name would move every later field.
+TEST_F(StdTenken, ACommaInANameIsWrittenAsAPoint) {
+    ASSERT_GE(JZaAppendNoName(103, u"K,3"), 0);
+    ASSERT_EQ(JDbPart0add(0, kWork, u"B,1", 32, u"", 1), 0);
+    JDbNodeLoc root{};
+    ASSERT_EQ(JDbNode0serch(0, &root, 2, kWork, u""), 0);
+    rec::BoundRootBlock b{};
+    Add(root, &b, sizeof b);
+    rec::SideRecord tape = Tape();
+    tape.pointA = 7;
+    tape.pointB = 103;
+    Add(Child(root), &tape, sizeof tape);
+    ASSERT_EQ(Run(), 0);
+    ASSERT_GE(g_lines.size(), 11u);
+    EXPECT_EQ(g_lines[5], "  5,B.1         ");
+    EXPECT_EQ(g_lines[10], kNone + ",  12.345,  103,K.3             ,  12.500");
+}
+
 TEST_F(StdTenken, ABlockOfAnotherLengthEndsTheList) {
     MakeWorkRecord({Tape()});
     JDbNodeLoc root{}, node{};

@@ -389,5 +389,25 @@ TEST_F(HandBuilt, BoundaryDistancesInTenken) {
     ExpectSame(ReadPart(1), stored);
 }
 
+// A comma in a point's name goes out as a point: read back at commas, it would move the
+// elevation after it.
+TEST_F(HandBuilt, ACommaInAPointNameKeepsTheTenkenFieldsInPlace) {
+    JZaAppendNoName(101, u"K1");
+    JZaAppendNoName(102, u"K,2");
+    const JDbNodeLoc root = Root(5, u"BOUNDARY-A12", 32);
+    records::BoundRootBlock b{};
+    Add(root, &b, sizeof b);
+    records::SideRecord tape{};
+    tape.method = records::kSideTape;
+    tape.pointA = 101;
+    tape.pointB = 102;
+    tape.tape = {12.345, 12.5, 20, {}, 25.123};
+    Add(Child(root), &tape, sizeof tape);
+    const Tree stored = ReadPart(5);
+    EXPECT_EQ(Run(1, SendAndWipe(33, 1, 5, 0)), RecoveryState::finished);
+    ASSERT_EQ(JDbPart0cnt(), 1);
+    ExpectSame(ReadPart(1), stored);
+}
+
 } // namespace
 } // namespace olza::restorer::test
