@@ -30,8 +30,8 @@ ConnectBatch::State ConnectBatch::Step() {
             m_first = true;
             return m_state;
         }
-        m_writer.DeleteFrom(m_count); // the older points beyond the new ones
-        return Finish(State::Done);
+        // The older points beyond the new ones; any left would be drawn as part of this section.
+        return Finish(m_writer.DeleteFrom(m_count) ? State::Done : State::NotDone);
     }
     if (!m_writer.Write(m_count, p)) {
         // Only the new points written so far remain; the rest of the old list goes.

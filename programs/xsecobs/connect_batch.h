@@ -3,7 +3,8 @@
 // each delivered point, main section first, is written as connection point 0, 1, 2 … of the work
 // record. It ends done (the stored list is exactly the new points) or not done: a computation
 // without points keeps the stored list, a refused write keeps only the new points written before
-// it, a stop by the surveyor leaves none. Never new points followed by older ones.
+// it, a stop by the surveyor leaves none, older points beyond the new ones that the store will not
+// delete stay and the batch is not done. Never new points followed by older ones as done.
 
 #include "common/records/xsec_records.h"
 
@@ -15,8 +16,9 @@ public:
     virtual ~ConnPointWriter() = default;
     // Appends at the end or rewrites in place; false when the store refused (its box shown).
     virtual bool Write(int index, const records::XsecConnPoint& p) = 0;
-    // Deletes every stored point from index on.
-    virtual void DeleteFrom(int index) = 0;
+    // Deletes every stored point from index on, the last first; false when the store refused one
+    // (its box shown), the points before it then kept.
+    virtual bool DeleteFrom(int index) = 0;
 };
 
 class ConnectBatch {

@@ -233,11 +233,16 @@ bool XsecWork::Write(int index, const XsecConnPoint& p) {
     return false;
 }
 
-void XsecWork::DeleteFrom(int index) {
+bool XsecWork::DeleteFrom(int index) {
     while (ConnCount() > std::max(index, 0)) {
-        JDbData0del(m_connNode.part, m_connNode.node, m_connNode.slot, m_conn.back());
+        // A point the store kept stays in the table, so that what is shown is what is stored.
+        if (JDbData0del(m_connNode.part, m_connNode.node, m_connNode.slot, m_conn.back()) != 0) {
+            Fail();
+            return false;
+        }
         m_conn.pop_back();
     }
+    return true;
 }
 
 } // namespace olza::xsecobs

@@ -64,7 +64,7 @@ public:
     int ConnCount() const { return static_cast<int>(m_conn.size()); }
     int ReadConn(int i, records::XsecConnPoint* out) const;
     bool Write(int index, const records::XsecConnPoint& p) override;
-    void DeleteFrom(int index) override;
+    bool DeleteFrom(int index) override;
 
     int SetupCount() const { return static_cast<int>(m_setups.size()); }
     int current() const { return m_current; }

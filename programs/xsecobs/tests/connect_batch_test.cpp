@@ -31,9 +31,13 @@ struct ListWriter : ConnPointWriter {
             points[static_cast<size_t>(index)] = p;
         return true;
     }
-    void DeleteFrom(int index) override {
+    bool refuseDelete = false;
+    bool DeleteFrom(int index) override {
+        if (refuseDelete && index < static_cast<int>(points.size()))
+            return false;
         if (index < static_cast<int>(points.size()))
             points.resize(static_cast<size_t>(index));
+        return true;
     }
     std::vector<double> Cross() const {
         std::vector<double> out;
@@ -115,6 +119,15 @@ TEST_F(XsecConnectBatchTest, ARefusedWriteKeepsOnlyTheNewPointsBeforeIt) {
     Run(b);
     EXPECT_EQ(b.state(), ConnectBatch::State::NotDone);
     EXPECT_EQ(w.Cross(), (std::vector<double>{-5.0, 0.0, 5.0})); // no older point after them
+}
+
+TEST_F(XsecConnectBatchTest, OlderPointsTheStoreWillNotDeleteMakeItNotDone) {
+    ListWriter w = Earlier();
+    w.refuseDelete = true;
+    ConnectBatch b(Work(), w);
+    Run(b);
+    EXPECT_EQ(b.state(), ConnectBatch::State::NotDone);
+    EXPECT_EQ(w.Cross(), (std::vector<double>{-5.0, 0.0, 5.0, -3.0, 2.0, 99.0, 99.0}));
 }
 
 } // namespace

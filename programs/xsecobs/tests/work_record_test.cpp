@@ -404,5 +404,29 @@ TEST_F(XsecWorkTest, KnownAndConnectionPoints) {
     EXPECT_EQ(empty.ConnCount(), 0);
 }
 
+TEST_F(XsecWorkTest, ARefusedDeletionOfConnectionPointsIsToldAndTheTableKeepsWhatIsStored) {
+    ASSERT_EQ(w.Open(301, u"横断観測", 0), 0);
+    XsecConnPoint c;
+    for (int i = 0; i < 6; ++i) {
+        c.crossDistance = i;
+        ASSERT_TRUE(w.Write(i, c));
+    }
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    EXPECT_FALSE(w.DeleteFrom(2));
+    ASSERT_GE(file_ops::count(FileOp::any), 1u);
+    file_ops::reset();
+    EXPECT_EQ(writeErrors, 1);
+    XsecWork loaded;
+    ASSERT_EQ(loaded.Open(301, u"横断観測", w.workNo()), 0);
+    EXPECT_GT(loaded.ConnCount(), 2); // the store kept them
+    EXPECT_EQ(w.ConnCount(), loaded.ConnCount());
+    XsecConnPoint last;
+    ASSERT_EQ(w.ReadConn(w.ConnCount() - 1, &last), 0);
+    EXPECT_EQ(last.crossDistance, loaded.ConnCount() - 1.0);
+
+    EXPECT_TRUE(w.DeleteFrom(2)); // once the store takes it
+    EXPECT_EQ(w.ConnCount(), 2);
+}
+
 } // namespace
 } // namespace olza::xsecobs
