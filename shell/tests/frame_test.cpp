@@ -12,6 +12,7 @@
 #include "platform/device/standins.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/testkit/menu_ui.h"
+#include "platform/testkit/threads_at_rest.h"
 #include "platform/user/cmdbar/cmdbar_testing.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/input.h"
@@ -403,15 +404,17 @@ TEST_F(FrameTest, CommandBarButtonsAndSystemMenuItemsReachTheirCommands) {
         testkit::tap_at((t.left + t.right) / 2, (t.top + t.bottom) / 2);
         mfc_pump_until_idle();
     }
+    // The applets open on threads of their own: their requests are in once there are three and
+    // every thread that was started is back in a wait or has ended.
+    EXPECT_TRUE(testkit::wait_threads_at_rest(
+        [] {
+            mfc_pump_until_idle();
+            return olza::device_request_log().size() >= 3;
+        },
+        std::chrono::seconds(60)));
     std::vector<std::u16string> asked;
-    // The applets open on threads of their own.
-    for (int wait = 0; wait < 500 && asked.size() < 3; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        mfc_pump_until_idle();
-        asked.clear();
-        for (const olza::DeviceRequest& r : olza::device_request_log())
-            asked.push_back(r.detail);
-    }
+    for (const olza::DeviceRequest& r : olza::device_request_log())
+        asked.push_back(r.detail);
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<std::u16string>{u"", u"Keyboard", u"Volume & Sounds"}));
 }

@@ -61,7 +61,7 @@ protected:
         // nothing of the build's.
         for (const char* module :
              {"libshellfakets.so", "libshelltestprog.so", "libshelltestutl.so", "libshelltestpanel.so"})
-            std::filesystem::create_symlink(std::filesystem::path(testkit::bin_dir()) / module,
+            std::filesystem::create_symlink(std::filesystem::path(testkit::test_module_dir()) / module,
                                             bin() / module);
         std::filesystem::create_directories(root() / "Disk/olzadata");
     }

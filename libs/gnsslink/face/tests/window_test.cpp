@@ -8,12 +8,12 @@
 #include "platform/device/power.h"
 #include "platform/device/sound.h"
 #include "platform/device/standins.h"
+#include "platform/testkit/threads_at_rest.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace olza::gnss::face_test {
 namespace {
@@ -300,9 +300,10 @@ TEST_F(WindowTest, DeviceBatteryTapOpensThePowerApplet) {
     open_window(0);
     device_requests_reset_for_tests();
     tap(item(IDC_DEVICE_BATTERY));
-    // The applet opens on a thread of its own; wait for it a bounded while.
-    for (int i = 0; i < 200 && device_request_log().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The applet opens on a thread of its own: its request is in the log once it is there and
+    // every thread that was started is back in a wait or has ended.
+    EXPECT_TRUE(testkit::wait_threads_at_rest([] { return !device_request_log().empty(); },
+                                              std::chrono::seconds(60)));
     const std::vector<DeviceRequest> log = device_request_log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, DeviceRequest::Kind::Applet);

@@ -9,6 +9,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/wait.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/threads_at_rest.h"
 #include "platform/user/dialog/message_box.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +62,7 @@ TEST_F(ModuleLoad, LoadingBuildsTheModuleAndFreeingTearsItDown) {
     EXPECT_TRUE(threads_become(threads + 1)); // the power monitor
     // Freed only once the monitor waits for notifications: a thread still starting needs the
     // loader, which the unload holds while it waits for the library's threads to end.
-    for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(olza::testkit::wait_threads_at_rest([] { return true; }, std::chrono::seconds(60)));
     ASSERT_EQ(olza::waiting_thread_count(), 1u);
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"ControlPanel\\PowerKey", 0, KEY_READ, &key), ERROR_SUCCESS);

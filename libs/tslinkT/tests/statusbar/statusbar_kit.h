@@ -20,6 +20,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/wait.h"
 #include "platform/testkit/clock_mover.h"
+#include "platform/testkit/threads_at_rest.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/focus.h"
 #include "platform/user/position.h"
@@ -176,19 +177,28 @@ inline bool beeped(int number) {
     return false;
 }
 
+// Unloads the library once it has been closed. A library freed while its power monitor's
+// thread is still starting would wait for that thread, which needs the loader the unload holds:
+// every thread left reaches its wait first (with the clock standing, so none is woken by it
+// meanwhile). The clock moves during the unload, which waits for the library's threads.
+inline void unload_library() {
+    ASSERT_TRUE(olza::testkit::wait_threads_at_rest([] { return true; }, std::chrono::seconds(60)))
+        << "the library's threads never came to rest; not unloaded";
+    const olza::testkit::ClockMover moving;
+    olza_tslink_unload_for_tests();
+}
+
 // Closes the library and unloads it, as a test's end does. The clock keeps moving meanwhile:
 // the library's threads, which the close waits for, may be inside a request's time-out or a look
 // for the instrument, which only the clock ends.
 inline void close_library() {
-    const olza::testkit::ClockMover moving;
-    if (TSLINKHwnd())
-        SendMessage(TSLINKHwnd(), kInstControl, 0, 0);
-    TSLINKFini();
-    // A library freed while its power monitor's thread is still starting would wait for
-    // that thread, which needs the loader the unload holds.
-    for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    olza_tslink_unload_for_tests();
+    {
+        const olza::testkit::ClockMover moving;
+        if (TSLINKHwnd())
+            SendMessage(TSLINKHwnd(), kInstControl, 0, 0);
+        TSLINKFini();
+    }
+    unload_library();
 }
 
 class StatusBarTest : public olza::testkit::ScreenTest {

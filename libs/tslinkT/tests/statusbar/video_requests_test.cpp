@@ -104,12 +104,10 @@ TEST_F(VideoRequests, PictureAdjustmentIsKeptInTheSettingsRecord) {
     {
         const olza::testkit::ClockMover moving; // the library's threads may be in a time-out
         EXPECT_EQ(TSLINKFini(), 0);
-        // Unloaded as in the statusbar's teardown, so that the next start begins from the
-        // library's initial values.
-        for (int i = 0; i < 2000 && olza::waiting_thread_count() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        olza_tslink_unload_for_tests();
     }
+    // Unloaded as in the statusbar's teardown, so that the next start begins from the
+    // library's initial values.
+    tsbar_test::unload_library();
     std::vector<uint8_t> record = read_record();
     ASSERT_EQ(record.size(), 256u);
     // 216 brightness 3, contrast 9, white balance 2, reticle mode 1, colour blue; 236 the
