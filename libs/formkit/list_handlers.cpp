@@ -3,7 +3,6 @@
 #include "libs/formkit/column_sort.h"
 
 #include "platform/core/constants.h"
-#include "platform/user/cursor.h"
 #include "platform/user/focus.h"
 #include "platform/user/paint.h"
 #include "platform/user/queue.h"
@@ -14,12 +13,6 @@
 #include <string>
 
 namespace olza::formkit {
-
-ReportsHeld::ReportsHeld() : m_cursor(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-
-ReportsHeld::~ReportsHeld() {
-    SetCursor(m_cursor);
-}
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "libs/formkit/formkit_export.h"
 
-#include "libs/tslink/processing_held.h"
+#include "libs/formkit/reports_held.h"
 #include "platform/core/types.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/messages.h"
@@ -16,19 +16,6 @@
 #include <string_view>
 
 namespace olza::formkit {
-
-// Holds the instrument's reports and shows the wait cursor while a list is filled or sorted.
-class FORMKIT_API ReportsHeld {
-public:
-    ReportsHeld();
-    ~ReportsHeld();
-    ReportsHeld(const ReportsHeld&) = delete;
-    ReportsHeld& operator=(const ReportsHeld&) = delete;
-
-private:
-    tslink::ProcessingHeld m_processing;
-    HCURSOR m_cursor;
-};
 
 // Compares two rows of a list by their item data; the result is negated when descending.
 class FORMKIT_API ListComparator {

@@ -1,11 +1,11 @@
 #include "programs/profobs/accuracy_screen.h"
 
-#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/service_feed.h"
 #include "programs/profobs/settings.h"
 
+#include "libs/formkit/reports_held.h"
 #include "platform/mfc/message_map_macros.h"
 
 namespace olza::profobs {
@@ -32,7 +32,7 @@ void AccuracyDialog::OnCalculate() {
             return;
         }
     }
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     const ProfAccuracy a = ProfComputeAccuracy(Context(), m_loop.GetVal(), m_known.GetVal());
     const int outIds[] = {IDC_PROF_OUT_ARRIVAL, IDC_PROF_OUT_OBSERVED, IDC_PROF_OUT_DIFF, IDC_PROF_OUT_LIMIT};
     const int retIds[] = {IDC_PROF_RET_ARRIVAL, IDC_PROF_RET_OBSERVED, IDC_PROF_RET_DIFF, IDC_PROF_RET_LIMIT};

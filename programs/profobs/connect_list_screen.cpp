@@ -1,6 +1,5 @@
 #include "programs/profobs/connect_list_screen.h"
 
-#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profile_figure.h"
 #include "programs/profobs/profobs_resource.h"
@@ -8,6 +7,7 @@
 
 #include "libs/formkit/column_width.h"
 #include "libs/formkit/list_handlers.h"
+#include "libs/formkit/reports_held.h"
 #include "libs/prefstore/prefstore.h"
 #include "outside/beeper/beeper.h"
 #include "outside/mathkit/mathkit.h"
@@ -37,7 +37,7 @@ ConnectListDialog::ConnectListDialog() : TDialog(IDD_PROF_CONNECT_LIST) {}
 BOOL ConnectListDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOWNORMAL);
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     const int higKeta = GetIntJkn(u"HigKeta"), higHoho = GetIntJkn(u"HigHoho");
     const int disKeta = GetIntJkn(u"DisKeta"), disHoho = GetIntJkn(u"DisHoho");
     m_list.SubclassDlgItem(IDC_PROF_CONNECT_LIST, this);

@@ -1,6 +1,5 @@
 #include "programs/profobs/defaults_screen.h"
 
-#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/route_read_screen.h"
@@ -9,6 +8,7 @@
 
 #include "libs/filepick/filepick.h"
 #include "libs/formkit/column_width.h"
+#include "libs/formkit/reports_held.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
@@ -42,7 +42,7 @@ DefaultsDialog::DefaultsDialog() : TDialog(IDD_PROF_DEFAULTS) {}
 BOOL DefaultsDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOWNORMAL);
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     ProfObsContext& c = Context();
     const double p = c.pitches.station;
     LinkEdit(m_added, IDC_PROF_DEF_ADDED, kProfNoValue, -1000 * p + 0.0001, 10000 * p - 0.0001, 4, 8);
@@ -107,7 +107,7 @@ void DefaultsDialog::OnImport() {
         RouteReadDialog reading(path);
         if (reading.DoModal() != IDOK)
             return;
-        ProfBusy busy;
+        formkit::ReportsHeld busy;
         for (const records::ProfDefStation& d : reading.Points())
             rows.push_back({ProfAddedText(d.added), ProfText(d.name)});
         SetRows(rows);
@@ -126,7 +126,7 @@ void DefaultsDialog::OnImport() {
     if (part == 0 || TMessageBox(u"取り込みを開始します。\nよろしいですか？", u"確認",
                                  MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     if (ProfReadAlignmentPart(part, &rows))
         SetRows(rows);
 }
@@ -292,7 +292,7 @@ void DefaultsDialog::OnOK() {
         TMessageBox(u"最大観測点数を超える測点がありました。", u"確認", MB_ICONASTERISK);
     bool stored = false;
     {
-        ProfBusy busy;
+        formkit::ReportsHeld busy;
         stored = ProfStoreDefaults(Context(), rows);
     }
     // A list the store refused is said and kept on the screen, for OK to store it again.

@@ -1,12 +1,12 @@
 #include "programs/profobs/figure_screen.h"
 
-#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profile_figure.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/service_feed.h"
 #include "programs/profobs/work_record.h"
 
+#include "libs/formkit/reports_held.h"
 #include "outside/beeper/beeper.h"
 #include "outside/profserv/profserv.h"
 #include "outside/resultwin/resultwin.h"
@@ -24,7 +24,7 @@ FigureDialog::FigureDialog() : TDialog(IDD_PROF_FIGURE) {}
 BOOL FigureDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOWNORMAL);
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     ProfObsContext& c = Context();
     m_run = c.run;
     // Feeding walks both runs; the observation screen below goes on with its own TP.

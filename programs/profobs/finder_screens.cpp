@@ -1,10 +1,10 @@
 #include "programs/profobs/finder_screens.h"
 
-#include "programs/profobs/busy.h"
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/stations.h"
 
 #include "libs/formkit/column_width.h"
+#include "libs/formkit/reports_held.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -61,7 +61,7 @@ void DistanceFindDialog::OnOK() {
     }
     int result = 0;
     {
-        ProfBusy busy;
+        formkit::ReportsHeld busy;
         result = ProfFindNearest(c, target, &m_found);
     }
     if (result == 1) {
@@ -87,7 +87,7 @@ ObservationFindDialog::ObservationFindDialog(int position)
 BOOL ObservationFindDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     ShowWindow(SW_SHOWNORMAL);
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     ProfObsContext& c = Context();
     m_list.SubclassDlgItem(IDC_PROF_PICK_LIST, this);
     m_list.InsertColumn(0, u"名称", LVCFMT_LEFT, formkit::ColumnWidth(70));

@@ -2,8 +2,6 @@
 
 #include "outside/VIGILANC/vigilanc.h"
 
-#include "libs/tslink/tslink.h"
-
 #include <cstring>
 #include <vector>
 
@@ -11,14 +9,6 @@ namespace olza::profobs::detail {
 
 using records::ProfObsRecord;
 using records::ProfSafetyRecord;
-
-ReportsHeld::ReportsHeld() {
-    TSLINKProcessEnable(0);
-}
-
-ReportsHeld::~ReportsHeld() {
-    TSLINKProcessEnable(1);
-}
 
 ProfTpEntry TpEntryOf(const ProfObsRecord& r, const JDbNodeLoc& node) {
     ProfTpEntry e;

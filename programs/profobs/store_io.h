@@ -2,6 +2,7 @@
 // What the data layer's files share: reading a node's blocks, holding the instrument reports,
 // the write-error call and the safety copies.
 
+#include "libs/formkit/reports_held.h"
 #include "programs/profobs/context.h"
 #include "programs/section-common/store_walk.h"
 
@@ -9,13 +10,8 @@
 
 namespace olza::profobs::detail {
 
-// Holds the instrument library's handling of reports while the store is read in bulk.
-struct ReportsHeld {
-    ReportsHeld();
-    ~ReportsHeld();
-    ReportsHeld(const ReportsHeld&) = delete;
-    ReportsHeld& operator=(const ReportsHeld&) = delete;
-};
+// Holds the instrument's reports under the wait cursor while the store is read in bulk.
+using formkit::ReportsHeld;
 
 using section::ForEachBlock;
 using section::ReadBlock;

@@ -1,6 +1,5 @@
 #include "programs/profobs/tp_pickers.h"
 
-#include "programs/profobs/busy.h"
 #include "programs/profobs/context.h"
 #include "programs/profobs/profile_figure.h"
 #include "programs/profobs/profobs_resource.h"
@@ -9,6 +8,7 @@
 #include "programs/profobs/work_record.h"
 
 #include "libs/formkit/column_width.h"
+#include "libs/formkit/reports_held.h"
 #include "libs/tslink/tslink.h"
 #include "outside/profserv/profserv.h"
 #include "outside/resultwin/resultwin.h"
@@ -63,7 +63,7 @@ TpSearchDialog::TpSearchDialog() : TDialog(IDD_PROF_TP_SEARCH) {}
 BOOL TpSearchDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
-    ProfBusy filling;
+    formkit::ReportsHeld filling;
     static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 70},
                                            {u"追加距離", LVCFMT_RIGHT, 76},
                                            {u"設置", LVCFMT_CENTER, 34},
@@ -96,7 +96,7 @@ void TpSearchDialog::OnDestroy() {
 
 void TpSearchDialog::DrawTp(int row) {
     ProfObsContext& c = Context();
-    ProfBusy busy;
+    formkit::ReportsHeld busy;
     KakWin_DrwClr();
     Jdn_OpnLib(kProfOpen, u"SBM", 0.0, u"", 0.0);
     Jdn_OpnSokDat(kOutbound);
@@ -184,7 +184,7 @@ TpPointListDialog::TpPointListDialog(int* row) : TDialog(IDD_PROF_TP_LIST), m_ro
 BOOL TpPointListDialog::OnInitDialog() {
     TDialog::OnInitDialog();
     const ProfObsContext& c = Context();
-    ProfBusy filling;
+    formkit::ReportsHeld filling;
     static constexpr Column kColumns[4] = {{u"名称", LVCFMT_LEFT, 66},
                                            {u"追加距離", LVCFMT_RIGHT, 72},
                                            {u"方法", LVCFMT_CENTER, 34},

@@ -3,10 +3,10 @@
 
 #include "programs/xsecobs/work_record.h"
 
+#include "libs/formkit/reports_held.h"
 #include "libs/prefstore/prefstore.h"
-#include "programs/section-common/store_walk.h"
-#include "libs/tslink/tslink.h"
 #include "platform/kernel/time.h"
+#include "programs/section-common/store_walk.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,14 +20,6 @@ using namespace records;
 namespace {
 
 constexpr int kShared = 99999;
-
-// Holds the instrument library's handling of reports while the store is read in bulk.
-struct ReportsHeld {
-    ReportsHeld() { TSLINKProcessEnable(0); }
-    ~ReportsHeld() { TSLINKProcessEnable(1); }
-    ReportsHeld(const ReportsHeld&) = delete;
-    ReportsHeld& operator=(const ReportsHeld&) = delete;
-};
 
 double StoredDouble(int program, const char16_t* key, double missing) {
     WCHAR text[260] = {};
@@ -107,7 +99,7 @@ bool XsecWork::Create() {
 }
 
 void XsecWork::Load() {
-    ReportsHeld held;
+    const formkit::ReportsHeld held;
     WCHAR name[64] = {}, title[64] = {};
     int owner = 0, value = 0;
     if (JDbPart0inf(m_workNo, name, &owner, title, &value) == 0)

@@ -4,12 +4,15 @@
 
 #include "programs/profobs/profobs_resource.h"
 #include "programs/profobs/tests/program_fixture.h"
+#include "programs/profobs/work_record.h"
 #include "programs/section-common/settings_resource.h"
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
 #include "common/records/prof_records.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/files/file_ops.h"
 #include "platform/user/controls/button.h"
+#include "platform/user/cursor.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/focus.h"
 #include "platform/user/queue.h"
@@ -173,6 +176,24 @@ TEST_F(FrameScreensTest, MethodChecksAndStoresTheHeader) {
     for (int n; (n = VigilancyRead(nullptr, nullptr, nullptr, nullptr, nullptr, buf)) > 0; ++copies)
         EXPECT_EQ(n, 136);
     EXPECT_EQ(copies, 2);
+}
+
+// Loading a stored work record at the start holds the instrument's reports under the wait cursor
+// and gives the cursor back afterwards.
+TEST_F(FrameScreensTest, LoadingAWorkRecordHoldsTheInstrumentUnderTheWaitCursor) {
+    ProfObsContext c;
+    ProfLoadWork(c, 302, u"縦断観測", 0);
+    ASSERT_EQ(ProfSaveWork(c, u"ROUTE1"), 0);
+    setobs::SetObsInstrument instrument;
+    instrument.Set("noteHolds", 1);
+    instrument.Set("noteCursor", 1);
+    const HCURSOR before = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(before);
+    ASSERT_NO_FATAL_FAILURE(Start(c.workNo));
+    EXPECT_EQ(Text(IDC_PROF_NAME), u"ROUTE1");
+    EXPECT_EQ(instrument.Calls("ProcessEnable"),
+              (std::vector<std::string>{"ProcessEnable 0 wait", "ProcessEnable 1 wait"}));
+    EXPECT_EQ(GetCursor(), before);
 }
 
 // A name or a method the store refuses is said with the write error and keeps the screen as typed,

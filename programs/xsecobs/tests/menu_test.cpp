@@ -4,12 +4,15 @@
 
 #include "programs/xsecobs/tests/observe_fixture.h"
 
+#include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/program_host.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/cursor.h"
 #include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +158,28 @@ TEST_F(XsecMenuTest, NewSectionOnAWorkRecordWithASetup) {
 
     // The host's recalculation on the new work record: no set-up, nothing to do.
     EXPECT_EQ(m_calc(m_host, 301, u"横断観測", WorkRecords()[1]), 0);
+}
+
+// Loading a stored work record at the start holds the instrument's reports under the wait cursor
+// and gives the cursor back afterwards.
+TEST_F(XsecMenuTest, LoadingAWorkRecordHoldsTheInstrumentUnderTheWaitCursor) {
+    int part = 0;
+    {
+        XsecWork w;
+        ASSERT_EQ(w.Open(301, u"横断観測", 0), 0);
+        ASSERT_EQ(w.SetStation(40.0, u"No.2"), 0);
+        part = w.workNo();
+    }
+    setobs::SetObsInstrument instrument;
+    instrument.Set("noteHolds", 1);
+    instrument.Set("noteCursor", 1);
+    const HCURSOR before = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(before);
+    ASSERT_NO_FATAL_FAILURE(Start(part));
+    EXPECT_EQ(Text(IDC_XSEC_STATION), u"No.2");
+    EXPECT_EQ(instrument.Calls("ProcessEnable"),
+              (std::vector<std::string>{"ProcessEnable 0 wait", "ProcessEnable 1 wait"}));
+    EXPECT_EQ(GetCursor(), before);
 }
 
 // 結線作成 on the manual clock: nothing before the first 30 ms, one step a tick, the end message

@@ -5,6 +5,7 @@
 // defaults.
 
 #include "libs/tslink/tslink.h"
+#include "platform/user/cursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,8 @@ FAKE_API void setobsinst_reset(void) {
     state() = State{};
 }
 // Keys: "status0", "status1", "mode0", "mode10", "mode11", "mode90", "msr2", "factorN",
-// "angleN", "distN", "rotate" (what a turn returns), "noteHolds" (note TSLINKProcessEnable).
+// "angleN", "distN", "rotate" (what a turn returns), "noteHolds" (note TSLINKProcessEnable),
+// "noteCursor" (with noteHolds: say whether the wait cursor was up at each hold and release).
 FAKE_API void setobsinst_set(const char* key, double v) {
     state().values[key] = v;
 }
@@ -111,7 +113,11 @@ int TSLINKKeybdEnable(int) {
 }
 // Noted only when a test sets "noteHolds": the list screens hold the instrument's reports often.
 int TSLINKProcessEnable(int on) {
-    if (value("noteHolds", 0) != 0)
+    if (value("noteHolds", 0) == 0)
+        return 0;
+    if (value("noteCursor", 0) != 0)
+        note("ProcessEnable %d %s", on, olza::cursor_is_wait() ? "wait" : "no wait");
+    else
         note("ProcessEnable %d", on);
     return 0;
 }
