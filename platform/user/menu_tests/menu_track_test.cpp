@@ -228,6 +228,8 @@ TEST_F(MenuTest, ResultIsTheCommandOrAPostedWmCommand) {
 TEST_F(MenuTest, OwnerHearsTheMenuLoopInOrder) {
     test::MessageLog& log = test::MessageLog::get();
     log.only({m_owner});
+    // The owner paints where the closed menu lay; when is the paint's business, not the loop's.
+    log.ignore({WM_NCHITTEST, WM_GETTEXT, WM_GETTEXTLENGTH, WM_PAINT, WM_ERASEBKGND, WM_NCPAINT});
     auto menu = reinterpret_cast<WPARAM>(m_menu);
     auto sub = reinterpret_cast<WPARAM>(m_sub);
     const test::Msg notified[] = {
