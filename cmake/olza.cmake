@@ -218,6 +218,10 @@ function(olza_device_folder)
     # Minutes long (three configures, the first survey played four times): started among the
     # first of a parallel run, so that it does not end it alone.
     set_tests_properties(olza_commands_test PROPERTIES LABELS device TIMEOUT 1800 COST 1000)
+    # The check itself, against pages and paths that try to get past it or harm what lies
+    # outside its folders.
+    add_test(NAME check_commands_test COMMAND ${PROJECT_SOURCE_DIR}/scripts/tests/check-commands-test ${CMAKE_BINARY_DIR})
+    set_tests_properties(check_commands_test PROPERTIES LABELS device TIMEOUT 600)
 endfunction()
 
 # Whether a target is one the device runs: see olza_device_folder.
