@@ -5,6 +5,7 @@
 // or its new one, once, its values with it, and no number held by two points.
 
 #include "utilities/filexfer/edit_runs.h"
+#include "utilities/filexfer/tests/every_cut.h"
 #include "utilities/filexfer/tests/list_on_disk.h"
 #include "utilities/filexfer/tests/store_fixture.h"
 
@@ -154,7 +155,6 @@ EditStep StepToEnd(Run& run) {
 }
 
 // Every state, none of them a sample: the runs are small enough for that.
-constexpr size_t kEveryState = 1u << 16;
 
 TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
     for (const CutCase& c : kCutCases) {
@@ -186,28 +186,8 @@ TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
                         EXPECT_EQ(old.front(), p) << no;
                     }
                 }
-        size_t bad = 0, sampled = 0;
-        const size_t states = cut.each_state(
-            [&](const PowerCut::Cut& at) {
-                sampled += at.sampled ? 1 : 0;
-                const HeldList now = ListAfresh();
-                std::string why = CutFault(c.copy, before, after, now);
-                if (at.returned == 1 && now != after)
-                    why += "the run has ended but the list is not as it left it; ";
-                if (why.empty())
-                    return;
-                if (++bad <= 3)
-                    ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept
-                                  << "): " << why << "\nreads\n"
-                                  << Describe(now) << "before\n"
-                                  << Describe(before) << "after\n"
-                                  << Describe(after);
-            },
-            kEveryState);
-        EXPECT_EQ(bad, 0u) << "of " << states << " states";
-        EXPECT_EQ(sampled, 0u) << "states laid out as a sample";
-        std::printf("%s: %zu states\n", c.what, states);
-        EXPECT_GT(states, 4u);
+        ExpectEveryCutSound(cut, c.what, before, after,
+                            [&](const HeldList& now) { return CutFault(c.copy, before, after, now); });
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "utilities/filexfer/file_runs.h"
 #include "utilities/filexfer/sima_receive.h"
+#include "utilities/filexfer/tests/every_cut.h"
 #include "utilities/filexfer/tests/list_on_disk.h"
 #include "utilities/filexfer/tests/scripted_port.h"
 #include "utilities/filexfer/tests/store_fixture.h"
@@ -104,7 +105,6 @@ StepResult SimaToEnd(bool threeD) {
 }
 
 // Every state, none of them a sample: the runs are small enough for that.
-constexpr size_t kEveryState = 1u << 16;
 
 TEST_F(ReceivePowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
     for (const ReceiveCase& c : kReceiveCases) {
@@ -119,40 +119,22 @@ TEST_F(ReceivePowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
         });
         const HeldList after = ListAfresh();
         EXPECT_EQ(after, AfterReceive(c.threeD)) << Describe(after);
-        size_t bad = 0, sampled = 0;
-        const size_t states = cut.each_state(
-            [&](const PowerCut::Cut& at) {
-                sampled += at.sampled ? 1 : 0;
-                const HeldList now = ListAfresh();
-                std::string why;
-                std::set<int> numbers;
-                for (const HeldList* l : {&before, &after, &now})
-                    for (const auto& [no, records] : *l)
-                        numbers.insert(no);
-                const std::vector<HeldPoint> none;
-                auto at_no = [&](const HeldList& l, int no) -> const std::vector<HeldPoint>& {
-                    auto it = l.find(no);
-                    return it == l.end() ? none : it->second;
-                };
-                for (int no : numbers)
-                    if (at_no(now, no) != at_no(before, no) && at_no(now, no) != at_no(after, no))
-                        why += "number " + std::to_string(no) + " is neither as before nor as after; ";
-                if (at.returned == 1 && now != after)
-                    why += "the run has ended but the list is not as it left it; ";
-                if (why.empty())
-                    return;
-                if (++bad <= 3)
-                    ADD_FAILURE() << "cut after " << at.changes << " changes (kept " << at.kept
-                                  << "): " << why << "\nreads\n"
-                                  << Describe(now) << "before\n"
-                                  << Describe(before) << "after\n"
-                                  << Describe(after);
-            },
-            kEveryState);
-        EXPECT_EQ(bad, 0u) << "of " << states << " states";
-        EXPECT_EQ(sampled, 0u) << "states laid out as a sample";
-        std::printf("%s: %zu states\n", c.what, states);
-        EXPECT_GT(states, 4u);
+        ExpectEveryCutSound(cut, c.what, before, after, [&](const HeldList& now) {
+            std::string why;
+            std::set<int> numbers;
+            for (const HeldList* l : {&before, &after, &now})
+                for (const auto& [no, records] : *l)
+                    numbers.insert(no);
+            const std::vector<HeldPoint> none;
+            auto at_no = [&](const HeldList& l, int no) -> const std::vector<HeldPoint>& {
+                auto it = l.find(no);
+                return it == l.end() ? none : it->second;
+            };
+            for (int no : numbers)
+                if (at_no(now, no) != at_no(before, no) && at_no(now, no) != at_no(after, no))
+                    why += "number " + std::to_string(no) + " is neither as before nor as after; ";
+            return why;
+        });
     }
 }
 

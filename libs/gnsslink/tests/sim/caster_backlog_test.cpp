@@ -158,9 +158,14 @@ TEST_F(CasterBacklogTest, AFastCasterAndAFloodNeverReachTheReceiverLate) {
             m_caster.send_more(block);
         flooded = true;
     });
-    // Until the caster has passed on all of it, a minute at most.
-    for (int t = 0; t < 60 * 20 && !(flooded && m_caster.unsent() == 0); ++t)
+    // Until the caster has passed on all of it, a minute at most. The clock moves only once the
+    // flood's thread has bytes at the caster (on a busy machine it may start late; bounded).
+    for (int t = 0; t < 60 * 20 && !(flooded && m_caster.unsent() == 0); ++t) {
+        for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !flooded && m_caster.unsent() == 0 && std::chrono::steady_clock::now() < give_up;)
+            std::this_thread::yield();
         tick_delivered(w);
+    }
     const bool taken = flooded && m_caster.unsent() == 0;
     if (!taken)
         m_caster.close_stream(); // the flood's sends end
