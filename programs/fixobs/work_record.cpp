@@ -2,6 +2,7 @@
 
 #include "outside/VIGILANC/vigilanc.h"
 
+#include "libs/formkit/reports_held.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
@@ -154,7 +155,7 @@ int FixLoadWork(FixState& s, int number) {
         return 0;
     }
     s.openedWithWork = 1;
-    tslink::ProcessingHeld held;
+    const formkit::ReportsHeld held;
     WCHAR name[260] = {}, title[260] = {};
     int owner = 0, value = 0;
     if (JDbPart0inf(number, name, &owner, title, &value) == 0)

@@ -14,6 +14,7 @@
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/core/constants.h"
 #include "platform/testkit/ui.h"
+#include "platform/user/cursor.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace olza::fixobs {
 namespace {
@@ -141,6 +143,43 @@ TEST_F(StationScreenTest, EndOfAStationOpenedWithItsWorkRecordEndsTheProgram) {
     EXPECT_FALSE(EndRequested());
     tap(Station(IDC_FIX_BUTTON0));
     EXPECT_TRUE(EndRequested());
+}
+
+// Opening the program on a work record reads it with the instrument's reports held under the wait
+// cursor and gives the cursor back afterwards, also when the number is not in the store.
+TEST_F(StationScreenTest, OpeningAWorkRecordHoldsTheInstrumentUnderTheWaitCursor) {
+    {
+        FixState s;
+        s.onWriteError = [] {};
+        FixSetMode(s, 0);
+        FixLoadWork(s, 0);
+        ASSERT_EQ(FixCreateWork(s, u"OLD"), 0);
+    }
+    struct Case {
+        int work;
+        const char16_t* name;
+    };
+    const Case cases[] = {{1, u"OLD"}, {7, u""}};
+    instrument->Set("noteHolds", 1);
+    instrument->Set("noteCursor", 1);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        SetCursor(arrow);
+        instrument->Mark();
+        ASSERT_NO_FATAL_FAILURE(Start(c.work));
+        std::vector<std::string> holds;
+        for (const std::string& line : instrument->Since())
+            if (line.rfind("ProcessEnable", 0) == 0)
+                holds.push_back(line);
+        EXPECT_EQ(holds, (std::vector<std::string>{"ProcessEnable 0 wait", "ProcessEnable 1 wait"}));
+        EXPECT_EQ(GetCursor(), arrow);
+        ASSERT_NE(Item(IDC_FIX_STATION_NO), nullptr) << "the station screen did not open";
+        EXPECT_EQ(text_of(Item(IDC_FIX_PART_NAME)), c.name);
+        m_exit();
+        m_started = false;
+        testkit::pump();
+    }
 }
 
 TEST_F(StationScreenTest, ElevationByHand) {
