@@ -8,6 +8,7 @@
 #include "outside/charmap/charmap.h"
 #include "outside/mathkit/mathkit.h"
 
+#include "libs/formkit/reports_held.h"
 #include "libs/pointstore/pointstore.h"
 #include "libs/tslink/processing_held.h"
 #include "libs/tslink/tslink.h"
@@ -108,7 +109,7 @@ void WorkRecord::Open(int program, const std::u16string& t, int workRecord) {
     remeasureList.clear();
     if (workRecord == 0)
         return;
-    tslink::ProcessingHeld held;
+    const formkit::ReportsHeld held;
     WCHAR storedName[260] = {}, storedTitle[260] = {};
     int owner = 0, value = 0;
     if (JDbPart0inf(workRecord, storedName, &owner, storedTitle, &value) == 0)

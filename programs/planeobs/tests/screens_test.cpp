@@ -24,13 +24,16 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
+#include "platform/user/cursor.h"
 #include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace olza::planeobs {
 namespace {
@@ -383,6 +386,40 @@ TEST_F(InstrumentScreens, FieldBookStationSortHoldsTheInstrument) {
     });
     tap(Item(IDC_FIELD_BOOK));
     EXPECT_EQ(during, (std::vector<std::string>{"ProcessEnable 0", "ProcessEnable 1"}));
+}
+
+// Opening the program on a work record reads it with the instrument's reports held under the wait
+// cursor and gives the cursor back afterwards, also when the number is not in the store.
+TEST_F(InstrumentScreens, OpeningAWorkRecordHoldsTheInstrumentUnderTheWaitCursor) {
+    WorkRecord w;
+    w.Open(31, u"", 0);
+    ASSERT_EQ(w.FirstSave(u"W1"), 0);
+    WriteStations(w, 1, 7);
+    struct Case {
+        int work;
+        const char16_t* name;
+    };
+    const Case cases[] = {{w.number, u"W1"}, {w.number + 5, u""}};
+    instrument->Set("noteHolds", 1);
+    instrument->Set("noteCursor", 1);
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        SetCursor(arrow);
+        instrument->Mark();
+        Start(31, c.work);
+        std::vector<std::string> holds;
+        for (const std::string& line : instrument->Since())
+            if (line.rfind("ProcessEnable", 0) == 0)
+                holds.push_back(line);
+        EXPECT_EQ(holds, (std::vector<std::string>{"ProcessEnable 0 wait", "ProcessEnable 1 wait"}));
+        EXPECT_EQ(GetCursor(), arrow);
+        ASSERT_NE(Item(IDC_WORK_NAME), nullptr) << "the work selection did not open";
+        EXPECT_EQ(text_of(Item(IDC_WORK_NAME)), c.name);
+        m_exit();
+        m_started = false;
+        testkit::pump();
+    }
 }
 
 TEST_F(InstrumentScreens, PrismConstantChangedOnTheInstrumentFollowsTheType) {
