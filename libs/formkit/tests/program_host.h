@@ -56,6 +56,12 @@ protected:
         m_started = true;
         testkit::pump();
     }
+    // Ends the program as the host does; Begin may start it again on the same stores.
+    void Exit() {
+        m_exit();
+        m_started = false;
+        testkit::pump();
+    }
     static bool EndRequested() {
         testkit::pump();
         return s_endRequested;

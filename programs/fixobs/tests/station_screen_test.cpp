@@ -8,13 +8,13 @@
 #include "programs/fixobs/tests/screens_fixture.h"
 #include "programs/fixobs/work_record.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+#include "programs/setobs-common/tests/fake_instrument/wait_cursor_hold.h"
 
 #include "common/records/fix_records.h"
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "platform/core/constants.h"
 #include "platform/testkit/ui.h"
-#include "platform/user/cursor.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@
 #include <memory>
 #include <numbers>
 #include <string>
-#include <vector>
 
 namespace olza::fixobs {
 namespace {
@@ -160,25 +159,12 @@ TEST_F(StationScreenTest, OpeningAWorkRecordHoldsTheInstrumentUnderTheWaitCursor
         const char16_t* name;
     };
     const Case cases[] = {{1, u"OLD"}, {7, u""}};
-    instrument->Set("noteHolds", 1);
-    instrument->Set("noteCursor", 1);
-    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.work);
-        SetCursor(arrow);
-        instrument->Mark();
-        ASSERT_NO_FATAL_FAILURE(Start(c.work));
-        std::vector<std::string> holds;
-        for (const std::string& line : instrument->Since())
-            if (line.rfind("ProcessEnable", 0) == 0)
-                holds.push_back(line);
-        EXPECT_EQ(holds, (std::vector<std::string>{"ProcessEnable 0 wait", "ProcessEnable 1 wait"}));
-        EXPECT_EQ(GetCursor(), arrow);
+        setobs::ExpectOneHoldUnderTheWaitCursor(*instrument, [&] { Start(c.work); });
         ASSERT_NE(Item(IDC_FIX_STATION_NO), nullptr) << "the station screen did not open";
         EXPECT_EQ(text_of(Item(IDC_FIX_PART_NAME)), c.name);
-        m_exit();
-        m_started = false;
-        testkit::pump();
+        Exit();
     }
 }
 

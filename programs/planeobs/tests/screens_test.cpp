@@ -9,6 +9,7 @@
 #include "programs/planeobs/views_resource.h"
 
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
+#include "programs/setobs-common/tests/fake_instrument/wait_cursor_hold.h"
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/formkit/tests/full_screen_layout.h"
@@ -24,16 +25,13 @@
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/combobox.h"
-#include "platform/user/cursor.h"
 #include "platform/user/queue.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
-#include <string>
 #include <tuple>
-#include <vector>
 
 namespace olza::planeobs {
 namespace {
@@ -400,25 +398,12 @@ TEST_F(InstrumentScreens, OpeningAWorkRecordHoldsTheInstrumentUnderTheWaitCursor
         const char16_t* name;
     };
     const Case cases[] = {{w.number, u"W1"}, {w.number + 5, u""}};
-    instrument->Set("noteHolds", 1);
-    instrument->Set("noteCursor", 1);
-    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.work);
-        SetCursor(arrow);
-        instrument->Mark();
-        Start(31, c.work);
-        std::vector<std::string> holds;
-        for (const std::string& line : instrument->Since())
-            if (line.rfind("ProcessEnable", 0) == 0)
-                holds.push_back(line);
-        EXPECT_EQ(holds, (std::vector<std::string>{"ProcessEnable 0 wait", "ProcessEnable 1 wait"}));
-        EXPECT_EQ(GetCursor(), arrow);
+        setobs::ExpectOneHoldUnderTheWaitCursor(*instrument, [&] { Start(31, c.work); });
         ASSERT_NE(Item(IDC_WORK_NAME), nullptr) << "the work selection did not open";
         EXPECT_EQ(text_of(Item(IDC_WORK_NAME)), c.name);
-        m_exit();
-        m_started = false;
-        testkit::pump();
+        Exit();
     }
 }
 
