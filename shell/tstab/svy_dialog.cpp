@@ -367,11 +367,14 @@ LRESULT SvyDialog::OnPageRequest(WPARAM wParam, LPARAM lParam) {
     case 0:
         ReloadStation();
         ReloadSettings();
-        if (m_mode == kModeXyz)
-            Repaint();
+        // The port is asked to reopen before anything paints: a paint greets the device, and a
+        // greeting on the port about to close, or its answer, would go with it. The greeting
+        // follows at the first paint once the reopened port is open.
         OpenPassThrough();
         m_nakSent = m_protocol == 2 ? 0 : 1;
         m_angleStreaming = 0;
+        if (m_mode == kModeXyz)
+            Repaint();
         break;
     case 1:
         ReceiveOnce(reinterpret_cast<void*>(lParam));

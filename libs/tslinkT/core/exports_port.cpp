@@ -10,9 +10,10 @@
 extern "C" {
 
 int TSLINKComInit(int kind) {
-    SetRequestedPassKind(kind);
     TsCore* core = TsCore::Current();
-    if (core && core->Host())
+    const bool queued = core && core->Host();
+    SetRequestedPassKind(kind, queued);
+    if (queued)
         core->Host()->QueueCommand(28);
     return 0;
 }

@@ -72,7 +72,7 @@ int TSLINKGetStatus(int item) {
     case 3:
         return m->capability2;
     case 4:
-        return OpenPassKind();
+        return ReportedPassKind();
     case 5:
         return m->tracking == 0 ? 0 : m->tracking_locked ? 2 : 1;
     case 6:

@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<int> g_requested{0};
+std::atomic<bool> g_pending{false};
 std::atomic<int> g_open{0};
 } // namespace
 
@@ -11,8 +12,16 @@ int RequestedPassKind() {
     return g_requested;
 }
 
-void SetRequestedPassKind(int kind) {
+void SetRequestedPassKind(int kind, bool queued) {
     g_requested = kind;
+    g_pending = queued;
+}
+
+int TakeRequestedPassKind() {
+    // Cleared before the kind is read: a request made in between stays pending for its own
+    // command 28.
+    g_pending = false;
+    return g_requested;
 }
 
 int OpenPassKind() {
@@ -21,4 +30,8 @@ int OpenPassKind() {
 
 void SetOpenPassKind(int kind) {
     g_open = kind;
+}
+
+int ReportedPassKind() {
+    return g_pending ? 0 : g_open.load();
 }

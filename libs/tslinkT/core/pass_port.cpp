@@ -62,7 +62,7 @@ void TsPassPort::SetUp() {
     // What was queued or received for the port closed is dropped before the new one starts, not
     // by the new worker: bytes queued right after the open must not be lost to it.
     discard_all();
-    const int kind = RequestedPassKind();
+    const int kind = TakeRequestedPassKind();
     if (kind == 1) {
         if (OpenInstrumentSerial()) {
             SetOpenPassKind(1);

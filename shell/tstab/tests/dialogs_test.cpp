@@ -153,6 +153,57 @@ TEST_F(TsDialogsTest, RoboticProtocolChosenOnTheSettingsPageGreetsOnceThePageClo
     EXPECT_EQ(std::string(m_ts->sent, 8), std::string("\x01\x54\x43\x15\x4C\x04\x0D\x0A", 8));
 }
 
+// Saving the settings reopens the port, and the library makes the change later: the port open
+// until then is about to close, and a greeting written to it, or the device's answer, goes with
+// it. The greeting goes once, on the reopened port, at the first paint after it is open: whether
+// the protocol was chosen on the page, or was already the robotic one in the XYZ mode (the tab
+// repaints at once on the save there) with the port opened while the page was up.
+TEST_F(TsDialogsTest, SavedSettingsGreetOnceOnTheReopenedPort) {
+    const struct {
+        const char* name;
+        int protocol;
+        DWORD def;
+        bool port_opens_under_page;
+    } cases[] = {{"robotic protocol chosen on the page", 0, 0, false},
+                 {"robotic protocol kept, XYZ mode", 2, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProtocol(c.protocol);
+        WriteTsDword(kTsKey, u"Def", c.def);
+        m_ts->link_kind = 1;
+        m_ts->port_open = 0;
+        m_ts->queue_port_changes = 1;
+        m_ts->port_steps_length = 0;
+        m_ts->sent_length = 0;
+        ASSERT_TRUE(start_on_tab());
+        if (!c.port_opens_under_page)
+            make_port_change();
+        TsModeDialog* mode = open_ts_mode();
+        ASSERT_NE(mode, nullptr);
+        if (c.port_opens_under_page)
+            make_port_change();
+        testkit::tap(control(mode, IDC_TS_MODE2));
+        if (c.protocol != 2)
+            testkit::tap(control(mode, IDC_TS_PROTOCOL2));
+        ASSERT_EQ(mode->protocol(), 2);
+        testkit::tap(control(mode, IDC_TS_FUNC4)); // "登録"
+        ASSERT_EQ(mode->m_hWnd, nullptr);
+        svy()->Invalidate();
+        svy()->UpdateWindow();
+        event(10);
+        EXPECT_EQ(port_steps(), "ROR") << "nothing written to the port about to close";
+        EXPECT_FALSE(svy()->nak_sent());
+
+        make_port_change();
+        event(10);
+        event(10);
+        EXPECT_EQ(port_steps(), "RORON") << "greeted once, on the reopened port";
+        EXPECT_EQ(m_ts->com_init_last, 1);
+        EXPECT_TRUE(svy()->nak_sent());
+        stop();
+    }
+}
+
 TEST_F(TsDialogsTest, ConfirmBoxShowsTheLinkSettings) {
     SetProtocol(2);
     ASSERT_TRUE(start_on_tab());

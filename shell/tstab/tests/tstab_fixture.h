@@ -14,6 +14,8 @@
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
 
+#include <string>
+
 namespace olza::tstab::test {
 
 inline constexpr int kTotalStationTab = 3;
@@ -69,6 +71,14 @@ protected:
         m_ts->dist[10] = z;
     }
     void tap_item(int id) { testkit::tap(item(id)); }
+    // The library's command 28 with queued port changes: the port last asked for is open.
+    void make_port_change() {
+        m_ts->port_change_queued = 0;
+        m_ts->port_open = m_ts->com_init_last;
+        if (m_ts->port_steps_length < static_cast<int>(sizeof m_ts->port_steps))
+            m_ts->port_steps[m_ts->port_steps_length++] = 'O';
+    }
+    std::string port_steps() const { return std::string(m_ts->port_steps, m_ts->port_steps_length); }
 
     HMODULE m_module = nullptr;
     TstabFakeState* m_ts = nullptr;

@@ -46,6 +46,15 @@ protected:
         port->SetUp(); // command 28, as the link thread runs it
         ASSERT_EQ(TSLINKGetStatus(4), kind);
     }
+    // "Bps", the rate of "COM1:" and "COM2:".
+    static void set_rate(DWORD rate) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\TS", 0, nullptr,
+                                 0, 0, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueEx(key, u"Bps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rate), sizeof rate);
+        RegCloseKey(key);
+    }
     std::vector<int> keys_pressed() {
         std::vector<int> keys;
         for (const BarMessage& m : bar().messages)
@@ -109,14 +118,25 @@ TEST_F(PassPort, Com1CarriesBytesBothWaysAt9600Baud8N1) {
     EXPECT_EQ(TSLINKGetStatus(4), 0);
 }
 
+// A port asked to open again (a program's settings saved) is about to close: what a program
+// wrote to it would be dropped with it, or answered after it had gone. It is reported open only
+// once command 28 has opened it again, at the rate set meanwhile.
+TEST_F(PassPort, APortAskedToReopenIsReportedOpenOnlyOnceReopened) {
+    open_port(2);
+    set_rate(4800);
+    ASSERT_EQ(TSLINKComInit(2), 0);
+    EXPECT_EQ(host.commands, (std::vector<int>{28, 28}));
+    EXPECT_EQ(TSLINKGetStatus(4), 0) << "reported open while about to close";
+    port->SetUp();
+    EXPECT_EQ(TSLINKGetStatus(4), 2);
+    const termios t = com1.settings();
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B4800));
+    EXPECT_EQ(TSLINKComSend("hello", 5), 0);
+    EXPECT_EQ(com1.read(5), "hello");
+}
+
 TEST_F(PassPort, Com2TakesItsRateFromTheSettingAndAScreenGetsTheSoundInstead) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Morvane\\olza\\Data\\System\\TS", 0, nullptr, 0,
-                             0, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const DWORD rate = 19200;
-    RegSetValueEx(key, u"Bps", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rate), sizeof rate);
-    RegCloseKey(key);
+    set_rate(19200);
     open_port(3);
     const termios t = com2.settings();
     EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));

@@ -7,6 +7,7 @@
 #include "shell/tstab/svy_dialog.h"
 #include "shell/tstab/ts_settings.h"
 #include "shell/tstab/ts_shared.h"
+#include "shell/tstab/tstab_resource.h"
 
 #include "common/shell_messages.h"
 #include "sim/extdevice/ext_device.h"
@@ -83,9 +84,10 @@ protected:
         tstab::SetAveCount(1);
     }
 
-    // Started on the total-station tab with the device on the serial connector.
-    bool start_with_device(int protocol) {
-        tstab::SetProtocol(protocol);
+    // Started on the total-station tab with the device on the serial connector; the tab in the
+    // device's protocol unless told another.
+    bool start_with_device(int protocol, int tab_protocol = -1) {
+        tstab::SetProtocol(tab_protocol < 0 ? protocol : tab_protocol);
         if (!start_patiently())
             return false;
         m_port = std::make_unique<extdev::PtyPort>(m_instrument->serial_device());
@@ -154,6 +156,25 @@ TEST_F(ExtDeviceTest, RoboticDeviceNegotiatesMeasuresAndTurns) {
     ASSERT_TRUE(m_device->send("!MSGRobot 1"));
     EXPECT_TRUE(run_until([] { return std::u16string(tstab::GetExtDeviceName()) == u"Robot 1"; }));
     testkit::save_screenshot("extlink_tab_with_device");
+}
+
+// The robotic protocol chosen on the tab's settings page with the device attached: the save
+// reopens the port, and the device is greeted once, on the reopened port, answers, and the keys
+// are negotiated there.
+TEST_F(ExtDeviceTest, RoboticProtocolSavedOnTheSettingsPageGreetsTheDeviceOnce) {
+    ASSERT_TRUE(start_with_device(2, 0));
+    auto* tab = dynamic_cast<SvyDialog*>(page());
+    testkit::tap(GetDlgItem(tab->m_hWnd, kFunctionButton1 + 2)); // "設定"
+    CWnd* settings = tab->current_sub_page();
+    ASSERT_TRUE(settings != nullptr && settings->m_hWnd != nullptr);
+    testkit::tap(GetDlgItem(settings->m_hWnd, IDC_TS_MODE2));
+    testkit::tap(GetDlgItem(settings->m_hWnd, IDC_TS_PROTOCOL2));
+    testkit::tap(GetDlgItem(settings->m_hWnd, IDC_TS_FUNC4)); // "登録"
+    ASSERT_EQ(settings->m_hWnd, nullptr);
+    ASSERT_TRUE(arrives("NEGOTIATED")) << "the greeting, the device's ACK, the negotiation";
+    EXPECT_EQ(std::count(m_device->received().begin(), m_device->received().end(), "NAK"), 1);
+    ASSERT_TRUE(m_device->send("!AST100"));
+    EXPECT_TRUE(arrives("@_NON008"));
 }
 
 TEST_F(ExtDeviceTest, FirstProtocolDistanceOutput) {
