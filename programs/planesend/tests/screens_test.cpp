@@ -191,6 +191,11 @@ TEST_F(Screens, NextRefusesBadFileNames) {
             if (c.answer != 0)
                 answer_box(c.answer, &seen);
             tap(GetDlgItem(d, IDC_SEND_NEXT));
+            if (c.result == kLeftOpen) {
+                // The screen the box closed over, used at once.
+                tap(GetDlgItem(d, IDC_SEND_FILE));
+                olza::testkit::save_screenshot(std::string("planesend_main_after_box_") + std::to_string(&c - cases));
+            }
         });
         EXPECT_EQ(result, c.result);
         if (c.caption) {
