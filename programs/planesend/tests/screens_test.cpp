@@ -198,7 +198,8 @@ TEST_F(Screens, NextRefusesBadFileNames) {
             if (c.result == kLeftOpen) {
                 // The screen the box closed over, used at once.
                 tap(GetDlgItem(d, IDC_SEND_FILE));
-                olza::testkit::save_screenshot(std::string("planesend_main_after_box_") + std::to_string(&c - cases));
+                olza::testkit::save_screenshot(std::string("planesend_main_after_box_") +
+                                               std::to_string(&c - cases));
             }
         });
         EXPECT_EQ(result, c.result);

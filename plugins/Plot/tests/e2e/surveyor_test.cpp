@@ -217,7 +217,8 @@ TEST_F(PlotSurveyor, PlottedIntersectedAndMovedPointsFollowTheGeometry) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(run_until([] { return Window(u"方向を指示") != nullptr; }));
         TapMap(across_at(a, b, 6.0)); // on the right-hand arm at B
-        if (i == 1) // the map the first point's screen closed over, tapped at once
+        // The map the first point's screen closed over, tapped at once.
+        if (i == 1)
             testkit::save_screenshot("plot_e2e_moved_point_next");
         ASSERT_TRUE(run_until([] { return WindowWith(IDC_PLOT_DISTANCE) != nullptr; }));
         HWND d = WindowWith(IDC_PLOT_DISTANCE);

@@ -58,8 +58,9 @@ inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box*
         // The closing box over the list the progress window uncovered.
         testkit::on_next_modal([done](HWND box) {
             testkit::save_screenshot("planesend_e2e_done_box");
-            *done = {formkit::screen_test::without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))),
-                     testkit::text_of(box)};
+            *done = {
+                formkit::screen_test::without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                testkit::text_of(box)};
             testkit::tap(GetDlgItem(box, IDC_TMB_OK));
             formkit::screen_test::end_if_open(box);
         });
