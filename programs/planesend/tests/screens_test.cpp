@@ -117,6 +117,10 @@ TEST_F(Screens, BoundaryDistancesStayStandard) {
                 Choose(d, IDC_SEND_FORMAT, 1);
             }
             EXPECT_EQ(Chosen(d, IDC_SEND_FORMAT), 0);
+            // The screen the box closed over, used at once: the format shown is the changed one.
+            tap(GetDlgItem(d, IDC_SEND_FILE));
+            olza::testkit::save_screenshot(std::string("planesend_main_after_boundary_box_") +
+                                           (formatFirst ? "format_first" : "kind_first"));
         });
         EXPECT_EQ(seen.text, u"境界点間観測データは、[ＡＰＡ]で送信する事ができません。フォーマットを[標準]に変更します。");
         EXPECT_EQ(seen.caption, u"変更確認");
@@ -191,6 +195,12 @@ TEST_F(Screens, NextRefusesBadFileNames) {
             if (c.answer != 0)
                 answer_box(c.answer, &seen);
             tap(GetDlgItem(d, IDC_SEND_NEXT));
+            if (c.result == kLeftOpen) {
+                // The screen the box closed over, used at once.
+                tap(GetDlgItem(d, IDC_SEND_FILE));
+                olza::testkit::save_screenshot(std::string("planesend_main_after_box_") +
+                                               std::to_string(&c - cases));
+            }
         });
         EXPECT_EQ(result, c.result);
         if (c.caption) {
@@ -239,6 +249,8 @@ TEST_F(Screens, SerialSettingsFromTheMainScreen) {
         });
         tap(GetDlgItem(d, IDC_SEND_SERIAL));
         EXPECT_TRUE(IsWindow(d));
+        tap(GetDlgItem(d, IDC_SEND_FILE));
+        olza::testkit::save_screenshot("planesend_main_after_serial");
     });
     WCHAR text[260] = {};
     GetRsParaSt(text);
@@ -277,6 +289,9 @@ TEST_F(Screens, BrowseOffersTheFilesOfTheKindAndFormat) {
             });
             tap(GetDlgItem(d, IDC_SEND_BROWSE));
             EXPECT_EQ(text_of(GetDlgItem(d, IDC_SEND_FILE)), c.path);
+            // The screen the chooser closed over, used at once.
+            tap(GetDlgItem(d, IDC_SEND_FILE));
+            olza::testkit::save_screenshot("planesend_main_after_browse_" + std::to_string(&c - cases));
             // A cancelled choice leaves the field as it was.
             next_screen([](HWND chooser) { tap(GetDlgItem(chooser, IDCANCEL)); });
             tap(GetDlgItem(d, IDC_SEND_BROWSE));

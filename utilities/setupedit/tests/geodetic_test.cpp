@@ -143,6 +143,9 @@ TEST_F(Geodetic, OkRefusesAMissingOrUnfitFileAndKeepsTheScreen) {
             EXPECT_EQ(box.text, c.text);
             EXPECT_EQ(box.caption, u"エラー");
             EXPECT_TRUE(StillOpen(s));
+            // The screen the refusal closed over, used at once.
+            tap(item(s, IDC_GEO_OFF));
+            save_screenshot(c.remove ? "setupedit_geodetic_after_missing" : "setupedit_geodetic_after_unfit");
         });
         EXPECT_EQ(GetIntJkn(u"GeoHosei"), 0);
         EXPECT_EQ(Text(u"GeoFile"), u"");

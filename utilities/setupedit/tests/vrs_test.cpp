@@ -85,6 +85,9 @@ TEST_F(Vrs, EachLinkShowsItsControls) {
         Box help;
         answer_box(IDC_TMB_OK, &help);
         tap(item(s, IDC_VRS_SERVICE_HELP));
+        // The screen the box closed over, used at once.
+        tap(item(s, IDC_GNSS_PORT));
+        save_screenshot("setupedit_vrs_after_help");
         EXPECT_EQ(help.caption, u"配信サービスについて");
         EXPECT_EQ(help.text, u"通常は、ＶＲＳサービスを選択してください。ＲＲＳサービスは、電子基準点で取得し"
                              u"たデータを配信するサー"
@@ -169,6 +172,9 @@ TEST_F(Vrs, AccessScreenChecksInOrderAndOnlyTheInternetLinkWritesTheFile) {
         });
         tap(item(s, IDC_VRS_ACCESS));
         EXPECT_EQ(text_of(item(s, IDC_VRS_CASTER)), u"127.0.0.1 / 2102");
+        // The screen the access screen closed over, used at once.
+        tap(item(s, IDC_VRS_ENTRY));
+        save_screenshot("setupedit_vrs_after_access");
         // Opened again with a mount point: its field shown and focused from the start.
         next_screen([](HWND a) {
             EXPECT_TRUE(Visible(a, IDC_ACCESS_MOUNT));

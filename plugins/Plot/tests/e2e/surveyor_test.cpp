@@ -189,8 +189,11 @@ protected:
         EXPECT_EQ(p.source, 3);
         EXPECT_EQ(std::u16string(p.name), name);
         ASSERT_TRUE(run_until([] { return Window(u"４点交点") != nullptr; }));
+        // The map the value screen closed over: the new point on it, nothing of the screen left.
+        testkit::save_screenshot("plot_e2e_intersection_stored");
         PostMessage(Window(u"４点交点"), WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(run_until([] { return Window(u"４点交点") == nullptr; }));
+        testkit::save_screenshot("plot_e2e_intersection_ended");
     }
 
     std::vector<std::u16string> m_boxes;
@@ -214,6 +217,9 @@ TEST_F(PlotSurveyor, PlottedIntersectedAndMovedPointsFollowTheGeometry) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(run_until([] { return Window(u"方向を指示") != nullptr; }));
         TapMap(across_at(a, b, 6.0)); // on the right-hand arm at B
+        // The map the first point's screen closed over, tapped at once.
+        if (i == 1)
+            testkit::save_screenshot("plot_e2e_moved_point_next");
         ASSERT_TRUE(run_until([] { return WindowWith(IDC_PLOT_DISTANCE) != nullptr; }));
         HWND d = WindowWith(IDC_PLOT_DISTANCE);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, IDC_PLOT_DISTANCE)));

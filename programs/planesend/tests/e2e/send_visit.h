@@ -30,6 +30,7 @@ inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box*
         testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
     });
     next_screen([done, routeForm](HWND d) {
+        HWND list = GetDlgItem(d, IDC_SEND_LIST);
         if (routeForm) {
             next_screen([](HWND detail) {
                 testkit::tap(GetDlgItem(detail, IDC_SEND_ROUTE));
@@ -37,14 +38,32 @@ inline void SendFromMenu(HWND menuButton, int device, formkit::screen_test::Box*
                 formkit::screen_test::tap_caption_ok(detail);
             });
             testkit::tap(GetDlgItem(d, IDC_SEND_SERIAL));
+            // The list the detail screen closed over, used at once.
+            formkit::screen_test::tap_row(list, 0);
+            testkit::save_screenshot("planesend_e2e_select_after_detail");
+            // 次へ with nothing ticked: the refusal's box closes over the list, which is used at once.
+            formkit::screen_test::Box refusal;
+            answer_box(IDC_TMB_OK, &refusal);
+            testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
+            EXPECT_EQ(refusal.text, u"送信データを選択してください。");
+            formkit::screen_test::tap_row(list, 0);
+            testkit::save_screenshot("planesend_e2e_select_after_refusal");
         }
-        ListView_SetCheckState(GetDlgItem(d, IDC_SEND_LIST), 0, TRUE);
+        ListView_SetCheckState(list, 0, TRUE);
         answer_box(IDC_TMB_OC_OK);
         next_screen([](HWND progress) {
             for (int i = 0; i < 400 && IsWindow(progress); ++i)
                 testkit::advance(5);
         });
-        answer_box(IDC_TMB_OK, done);
+        // The closing box over the list the progress window uncovered.
+        testkit::on_next_modal([done](HWND box) {
+            testkit::save_screenshot("planesend_e2e_done_box");
+            *done = {
+                formkit::screen_test::without_line_feeds(testkit::text_of(GetDlgItem(box, IDC_TMB_TEXT))),
+                testkit::text_of(box)};
+            testkit::tap(GetDlgItem(box, IDC_TMB_OK));
+            formkit::screen_test::end_if_open(box);
+        });
         testkit::tap(GetDlgItem(d, IDC_SEND_NEXT));
     });
     testkit::tap(menuButton);

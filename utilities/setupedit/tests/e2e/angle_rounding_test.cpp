@@ -2,7 +2,8 @@
 // program, headless, with its simulated instrument, played by a script twice on one device. The
 // first visit sets "角度丸め" to 切り捨て on 計算条件 and keys 12°34'56.6" into 平面観測's horizontal
 // angle, which shows 12.3456; olza is then closed, started again, set to 四捨五入, and the same
-// reading shows 12.3457. Screenshots in the build's screenshots/setupedit_angle_e2e/.
+// reading shows 12.3457. Each visit also cancels 条件を購入状態に戻す. Screenshots in the build's
+// screenshots/setupedit_angle_e2e/.
 
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
@@ -54,6 +55,17 @@ expect-text 1124 METHOD
 shot PREFIX-calc.png
 tap-id 1
 wait-gone-id 1124 30000
+# The utility page 計算条件 closed over, used at once.
+tap-row 1018 4
+shot PREFIX-after-calc.png
+# 条件を購入状態に戻す asked and cancelled: the page the question closes over, used at once.
+tap-row 1019 7
+wait-for 条件を購入状態に戻す
+shot PREFIX-question.png
+tap-id 1008
+wait-gone 条件を購入状態に戻す
+tap-row 1018 4
+shot PREFIX-after-question.png
 tap-tab 59648 1
 wait-for-id 1003 30000
 tap-id 1003
