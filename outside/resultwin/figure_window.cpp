@@ -86,10 +86,11 @@ std::vector<std::pair<int, std::u16string>> LegendOf(const FigureModel& m) {
     return out;
 }
 
-// The label of a point as the style word asks: its shown number, its name.
+// The label of a point as the style word asks: its shown number, its name. A shown number 0 is
+// no number (a point not numbered yet) and shows none.
 std::u16string LabelOf(const Figure& f, const Point& p) {
     std::u16string label;
-    if (f.style & KAKWIN_SHOW_NUMBERS)
+    if ((f.style & KAKWIN_SHOW_NUMBERS) && p.shownNo != 0)
         label = format(u"%d", p.shownNo);
     if ((f.style & KAKWIN_SHOW_NAMES) && !p.name.empty())
         label += (label.empty() ? u"" : u" ") + p.name;

@@ -43,6 +43,10 @@ void KakWin_Del(void) {
 
 int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style) {
     Figure* f = Current();
+    // 1024 with a pick command asks for a figure to pick points from: its points are told by
+    // their numbers, whatever buttons KakWin_SetBtn leaves it.
+    if (pickCmd != 0 && (style & KAKWIN_OWN_BUTTONS))
+        style |= KAKWIN_SHOW_NUMBERS;
     if (f && f->ownButtons >= 0)
         style = f->ownButtons != 0 ? style | KAKWIN_OWN_BUTTONS : style & ~KAKWIN_OWN_BUTTONS;
     if (!f || !f->Link(screen, areaCtrlId, style))

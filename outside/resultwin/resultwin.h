@@ -23,7 +23,7 @@ RESULTWIN_API int KakWin_Crt(void);
 RESULTWIN_API void KakWin_Del(void);
 // Places the figure over control areaCtrlId of screen; 0, or -1 without a figure or control.
 // With a pickCmd other than 0 a tap on a point sends the screen WM_COMMAND with wParam pickCmd
-// and lParam the point's id.
+// and lParam the point's id; with it, KAKWIN_OWN_BUTTONS (1024) numbers the points as well.
 RESULTWIN_API int KakWin_Lnk(HWND screen, int areaCtrlId, int pickCmd, int style);
 // Whether the next KakWin_Lnk gives the figure its own zoom and pan buttons (1) or none (0),
 // whatever its style word says; until called, the style word decides.

@@ -76,7 +76,7 @@ BaseFrame::~BaseFrame() = default;
 
 BOOL BaseFrame::OnInitDialog() {
     TDialog::OnInitDialog();
-    ShowWindow(SW_SHOWNORMAL);
+    ShowWindow(11); // the device's maximise: the frame takes the work area
     SetWindowText(Program().title.c_str());
     ShowPage(GetIntJkn(u"DisplayMode") != 0 ? kPageMain : kPageCheck);
     Link().createWin(GetSafeHwnd(), kWmGpsNotify, Program().Rtk() ? 0 : 1);

@@ -10,7 +10,6 @@
 #include "libs/tslinkT/screens/video_point.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
-#include "platform/mfc/dc.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/beep.h"
 #include "platform/user/cursor.h"
@@ -39,7 +38,6 @@ std::u16string CoordLines(double x, double y, double z, bool withZ) {
 BEGIN_MESSAGE_MAP(StakerunObjDialog, TDialog)
 ON_CBN_SELCHANGE(IDC_INFO_LIST, OnSelChange)
 ON_BN_CLICKED(IDC_INFO_TURN, OnTurn)
-ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 StakerunObjDialog::StakerunObjDialog(double targetHeight, int listMode, CWnd* parent)
@@ -117,14 +115,6 @@ void StakerunObjDialog::ShowInfo() {
     GetDlgItem(IDC_INFO_STAMP)->ShowWindow(done ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDOK)->EnableWindow(stake);
     SetDlgItemText(IDC_INFO_TEXT, InfoText(m_selected).c_str());
-}
-
-HBRUSH StakerunObjDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-    HBRUSH brush = TDialog::OnCtlColor(dc, wnd, kind);
-    // The 済 stamp of a done point is red, to stand out from the information beside it.
-    if (kind == CTLCOLOR_STATIC && wnd != nullptr && wnd->GetDlgCtrlID() == IDC_INFO_STAMP)
-        ::SetTextColor(dc->GetSafeHdc(), RGB(255, 0, 0));
-    return brush;
 }
 
 void StakerunObjDialog::OnSelChange() {

@@ -25,7 +25,6 @@ public:
 protected:
     void OnSelChange();
     void OnTurn();
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -11,6 +11,7 @@
 
 #define IDD_STAKE_INFO 142
 #define IDI_STAKE_INFO 193
+#define IDI_STAKE_DONE 194
 
 #define IDC_STAKE_TITLE 1000
 

@@ -91,22 +91,6 @@ int SweepScreen::AssignPointNumbers() {
     return result;
 }
 
-void SweepScreen::PreviewNumbers() {
-    FaceWork& w = FaceWork::Get();
-    const int step = NumberStep();
-    const bool start = !m_startNo.IsNull();
-    long long number = start ? m_startNo.GetPno() : 0;
-    FacePointRecord r;
-    for (int i = 0; i < w.pointCount(); ++i) {
-        if (!w.GetPointRecord(i, &r) || r.status == records::kFacePointExcluded)
-            continue;
-        // As AssignPointNumbers numbers them; 0 (no number) without a start or past the limits.
-        const bool fits = start && number >= 1 && number <= kMaxNo;
-        KakWin_ChgPntNoNam(i + 1, fits ? static_cast<int>(number) : 0, u"");
-        number += step;
-    }
-}
-
 void SweepScreen::TurnToPoint(int k) {
     if (k < 0 || k >= static_cast<int>(m_targets.size()))
         return;

@@ -26,7 +26,6 @@ ON_MESSAGE(WM_INSTEVENT, OnSweepEvent)
 ON_MESSAGE(WM_FACE_SWEEPDONE, OnSweepDone)
 ON_COMMAND_RANGE(IDC_FACE_END, IDC_FACE_NEXT, OnSweepCommand)
 ON_CBN_SELCHANGE(IDC_FACE_POINT_MENU, OnPointMenu)
-ON_EN_CHANGE(IDC_FACE_START_NO, OnStartChanged)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -71,7 +70,7 @@ BOOL SweepScreen::OnInitDialog() {
     }
 
     KakWin_Crt();
-    KakWin_Lnk(GetSafeHwnd(), IDC_FACE_FIGURE, IDC_FACE_PICK, 0x100);
+    KakWin_Lnk(GetSafeHwnd(), IDC_FACE_FIGURE, IDC_FACE_PICK, 1024);
     KakWin_SclBarDsp(0);
     m_symbols.Setup();
     DrawGridLines(slope, m_grid);
@@ -89,9 +88,6 @@ BOOL SweepScreen::OnInitDialog() {
         if (start < 0 && r.status == records::kFacePointNew)
             start = i;
     }
-    m_preview = !numbered;
-    if (m_preview)
-        PreviewNumbers();
     KakWin_Drw(0);
     KakWin_Dsp(1);
     KakWin_DrwFlg(1);
@@ -237,7 +233,6 @@ void SweepScreen::OnStart() {
             Box(formkit::WriteErrorText(), formkit::WriteErrorCaption(), MB_ICONHAND);
         return;
     }
-    m_preview = false;
     SetText(IDC_FACE_BACK, u"");
     SetText(IDC_FACE_END, u"中止");
     SetText(IDC_FACE_NEXT, u"停止");
@@ -315,17 +310,6 @@ void SweepScreen::OnPointMenu() {
         return;
     }
     ExcludeOrInclude(k);
-    if (m_preview) {
-        PreviewNumbers();
-        KakWin_Drw(0);
-    }
-}
-
-void SweepScreen::OnStartChanged() {
-    if (!m_preview)
-        return;
-    PreviewNumbers();
-    KakWin_Drw(0);
 }
 
 } // namespace olza::sweepobs

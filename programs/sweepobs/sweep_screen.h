@@ -24,8 +24,6 @@ public:
     // Numbers the points not excluded from the start fields: 0, -2 when the coordinate list
     // refused a point, -1 when the work record refused a point's record (said by its box).
     int AssignPointNumbers();
-    // Before "開始": the figure labels each point with the number "開始" will give it.
-    void PreviewNumbers();
     void TurnToPoint(int k);
     // False when the work record refused the point's record: nothing of the shot is kept.
     bool RecordPoint(bool measured);
@@ -42,7 +40,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSweepCommand(UINT id);
     void OnPointMenu();
-    void OnStartChanged();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
@@ -75,7 +72,6 @@ private:
     int m_lastTurned = -1;
     bool m_running = false, m_turned = false, m_single = false;
     int m_selected = -1;
-    bool m_preview = false; // the points are not numbered yet: the figure shows what they will get
     std::vector<int> m_list;
     int m_position = 0;
     uint32_t m_startTick = 0;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -158,6 +159,62 @@ TEST_F(FigurePicks, NoPickCommandSendsNothing) {
     pump();
     ASSERT_EQ(Commands().size(), 1u);
     EXPECT_EQ(Commands()[0].second, 7);
+}
+
+// The label's ink (dark pixels) right of the staked point, counted in the figure's client area.
+int LabelPixelsRightOfStaked() {
+    const auto at = olza::resultwin::testing::FigurePixelCentre(kStaked);
+    if (!at)
+        return -1;
+    RECT area{};
+    GetClientRect(KakWin_Wnd(), &area);
+    HDC dc = GetDC(KakWin_Wnd());
+    int n = 0;
+    // Inside the area's black frame.
+    for (int y = at->y - 8; y <= at->y + 12; ++y)
+        for (int x = at->x + 5; x <= std::min<int>(at->x + 40, area.right - 3); ++x)
+            if (const COLORREF c = GetPixel(dc, x, y);
+                GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128)
+                ++n;
+    ReleaseDC(KakWin_Wnd(), dc);
+    return n;
+}
+
+// 1024 with a pick command asks for a figure to pick points from: its points show their numbers
+// (also when KakWin_SetBtn takes its buttons away); 1024 alone is the buttons only. A shown
+// number 0 is no number and shows none, whatever the style word.
+TEST_F(FigurePicks, PickFiguresOf1024NumberTheirPointsAndNumberZeroShowsNone) {
+    CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 10, 20, 220, 180, m_screen,
+                   reinterpret_cast<HMENU>(static_cast<intptr_t>(900)), nullptr, nullptr);
+    const struct {
+        int pick, style, setBtn, shownNo;
+        bool label;
+    } cases[] = {
+        {kPick, 1024, -1, 7, true},
+        {kPick, 1024, 0, 7, true},
+        {0, 1024, -1, 7, false},
+        {kPick, 0, -1, 7, false},
+        {kPick, 1024, -1, 0, false},
+        {0, KAKWIN_SHOW_NUMBERS, -1, 0, false},
+        {0, KAKWIN_SHOW_NUMBERS, -1, 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pick << " " << c.style << " " << c.setBtn << " " << c.shownNo);
+        ASSERT_EQ(KakWin_Crt(), 0);
+        if (c.setBtn >= 0)
+            KakWin_SetBtn(c.setBtn);
+        ASSERT_EQ(KakWin_Lnk(m_screen, 900, c.pick, c.style), 0);
+        KakWin_SelPntHan(10);
+        KakWin_EntPnt(0, 1, u"S", 0, 0);
+        KakWin_SelPntHan(8);
+        KakWin_EntPnt(7, c.shownNo, u"P", 50, 80);
+        KakWin_Drw(0);
+        pump();
+        UpdateWindow(KakWin_Wnd());
+        EXPECT_EQ(LabelPixelsRightOfStaked() > 0, c.label) << LabelPixelsRightOfStaked();
+        if (c.pick == kPick && c.style == 1024 && c.setBtn < 0 && c.shownNo == 7)
+            save_screenshot("resultwin_pick_numbers");
+    }
 }
 
 TEST_F(FigurePicks, NoFigureNoLink) {

@@ -13,6 +13,9 @@
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/dlgtemplate.h"
+#include "platform/user/metrics.h"
+#include "platform/user/position.h"
+#include "platform/user/styles.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,14 @@ TEST_F(FrameTest, RtkWizardWalksEveryPageAndEndsTheModalFrame) {
         auto shown = [&] { return modal.Page() != nullptr ? modal.Page()->Id() : 0; };
         auto press = [&](int button) { SendMessage(d, kWmBasePage, static_cast<WPARAM>(shown()), button); };
         EXPECT_EQ(testkit::text_of(d), u"RTK基準局設置");
+        // Shown with the device's command 11: maximised over the work area, not hidden.
+        EXPECT_TRUE(IsWindowVisible(d));
+        EXPECT_NE(GetWindowLong(d, GWL_STYLE) & WS_MAXIMIZE, 0);
+        RECT work{}, placed{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+        GetWindowRect(d, &placed);
+        EXPECT_EQ(placed.top, work.top);
+        EXPECT_EQ(placed.bottom, work.bottom);
         ASSERT_EQ(windows.size(), 1u);
         EXPECT_EQ(windows[0].message, 1525u);
         EXPECT_EQ(windows[0].mode, 0);

@@ -11,6 +11,8 @@
 #include "platform/testkit/screen_layout.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
+#include "platform/user/controls/static.h"
+#include "platform/user/styles.h"
 
 #include <cstring>
 #include <filesystem>
@@ -80,6 +82,15 @@ TEST_F(SetObsScreens, ControlPointMenu) {
     EXPECT_FALSE(Visible(IDC_MENU1));
     EXPECT_FALSE(Visible(IDC_WORK_GROUP));
     EXPECT_EQ(text_of(Item(IDC_NAME_RULE)), u"閉じる");
+    // The rule is the program's bitmap 8018, above the button that closes it.
+    HWND picture = Item(IDC_NAME_RULE_PICTURE);
+    EXPECT_EQ(GetWindowLong(picture, GWL_STYLE) & SS_TYPEMASK, static_cast<LONG>(SS_BITMAP));
+    EXPECT_NE(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "no bitmap 8018";
+    RECT at{}, button{};
+    GetWindowRect(picture, &at);
+    GetWindowRect(Item(IDC_NAME_RULE), &button);
+    EXPECT_GT(at.bottom - at.top, 200);
+    EXPECT_LE(at.bottom, button.top);
     save_screenshot("ctrlobs_menu_name_rule");
     testkit::expect_reads_whole(Screen(IDC_WORK_NAME));
     tap(Item(IDC_NAME_RULE));

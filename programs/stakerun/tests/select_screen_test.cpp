@@ -290,6 +290,8 @@ TEST_F(SelectScreenTest, FigurePicksOnStationAndBacksightDoNothingAndAStakeAsksT
         info = text_of(item(d, IDC_INFO_TEXT));
         EXPECT_TRUE(IsWindowVisible(item(d, IDC_INFO_STAMP)));
         EXPECT_GT(RedPixels(item(d, IDC_INFO_STAMP)), 0) << "the 済 stamp is red";
+        EXPECT_EQ(GetWindowLong(item(d, IDC_INFO_STAMP), GWL_STYLE) & SS_TYPEMASK, SS_ICON)
+            << "the stamp's icon";
         // The information icon is drawn beside the text, clear of every other control.
         HWND icon = item(d, IDC_INFO_ICON);
         ASSERT_NE(icon, nullptr);

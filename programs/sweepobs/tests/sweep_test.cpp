@@ -12,6 +12,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/user/controls/combobox.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace olza::sweepobs {
@@ -102,9 +103,9 @@ protected:
     }
 };
 
-// Before 開始 the figure labels the points with the numbers 開始 will give them: the labels follow
-// the start number (all "0" would read the same whatever it is).
-TEST_F(SweepScreen, TheFigureShowsTheNumbersThePointsWillGet) {
+// Before 開始 no point has a number and the figure shows none: it reads the same whatever the
+// start number. 開始 numbers the points, and the figure shows their numbers.
+TEST_F(SweepScreen, TheFigureShowsNumbersOnlyOncePointsAreNumbered) {
     Open();
     const auto figure = [] {
         HWND w = KakWin_Wnd();
@@ -113,19 +114,30 @@ TEST_F(SweepScreen, TheFigureShowsTheNumbersThePointsWillGet) {
         GetClientRect(w, &r);
         HDC dc = GetDC(w);
         std::vector<COLORREF> pixels;
-        for (int y = 0; y < r.bottom; y += 2)
-            for (int x = 0; x < r.right; x += 2)
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
                 pixels.push_back(GetPixel(dc, x, y));
         ReleaseDC(w, dc);
         return pixels;
     };
+    // Dark pixels: lines, dots and the labels' ink (the legend's row above them left out).
+    const auto dark = [](const std::vector<COLORREF>& pixels) {
+        HWND w = KakWin_Wnd();
+        RECT r{};
+        GetClientRect(w, &r);
+        return std::count_if(pixels.begin() + 24 * r.right, pixels.end(), [](COLORREF c) {
+            return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
+        });
+    };
     enter_text(Item(IDC_FACE_START_NO), u"1");
     const std::vector<COLORREF> fromOne = figure();
-    save_screenshot("sweepobs_sweep_preview");
+    save_screenshot("sweepobs_sweep_unnumbered");
     enter_text(Item(IDC_FACE_START_NO), u"7");
-    EXPECT_NE(figure(), fromOne) << "the labels follow the start number";
-    enter_text(Item(IDC_FACE_START_NO), u"1");
-    EXPECT_EQ(figure(), fromOne);
+    EXPECT_EQ(figure(), fromOne) << "no numbers before 開始";
+    tap(Item(IDC_FACE_NEXT));
+    ASSERT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
+    EXPECT_GT(dark(figure()), dark(fromOne) + 40) << "the numbered points show their numbers";
+    save_screenshot("sweepobs_sweep_numbered");
 }
 
 TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {
