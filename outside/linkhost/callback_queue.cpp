@@ -20,6 +20,10 @@ namespace {
 std::atomic<int> g_pending{0};
 // Until when (steady clock ticks) the callback threads run nothing, for tests.
 std::atomic<std::chrono::steady_clock::rep> g_held_until{0};
+// For tests that wait for a callback thread to reach a state: held with work in hand, asleep
+// waiting for work.
+std::atomic<int> g_held{0};
+std::atomic<int> g_asleep{0};
 // For tests of the bound: the greatest weight a queue reached, and the layers waiting for room.
 std::atomic<size_t> g_peak{0};
 std::atomic<int> g_held_back{0};
@@ -31,12 +35,20 @@ constexpr std::chrono::microseconds k_idle_spin{20};
 
 // In short slices, so that a hold ended early (hold_callbacks(0)) lets the thread go on.
 void wait_while_held() {
+    bool held = false;
     for (;;) {
         const std::chrono::steady_clock::time_point until{
             std::chrono::steady_clock::duration(g_held_until.load())};
         const auto now = std::chrono::steady_clock::now();
-        if (now >= until)
+        if (now >= until) {
+            if (held)
+                --g_held;
             return;
+        }
+        if (!held) {
+            held = true;
+            ++g_held;
+        }
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(1)));
     }
@@ -54,6 +66,14 @@ size_t take_callbacks_peak() {
 
 int layers_held_back() {
     return g_held_back.load();
+}
+
+int callbacks_held() {
+    return g_held.load();
+}
+
+int callback_threads_asleep() {
+    return g_asleep.load();
 }
 
 void hold_callbacks(int milliseconds) {
@@ -93,7 +113,11 @@ CallbackQueue::CallbackQueue() : m_state(std::make_shared<State>()) {
                                  k_idle_spin);
                 lock.lock();
             }
-            state->wake.wait(lock, [&] { return state->stop || !state->work.empty(); });
+            if (state->work.empty() && !state->stop) {
+                ++g_asleep;
+                state->wake.wait(lock, [&] { return state->stop || !state->work.empty(); });
+                --g_asleep;
+            }
             if (state->work.empty())
                 return;
             std::function<void()> job = std::move(state->work.front().job);

@@ -36,5 +36,10 @@ int layers_held_back();
 // milliseconds of real time, as a busy machine may leave them unscheduled; what is posted
 // meanwhile waits and stays pending. hold_callbacks(0) ends a hold at once.
 void hold_callbacks(int milliseconds);
+// For tests that wait for a callback thread to get somewhere: how many of this process are held
+// just now with work in hand (hold_callbacks), and how many are asleep waiting for work, past
+// their watch for it (so that a post has to wake them).
+int callbacks_held();
+int callback_threads_asleep();
 
 } // namespace linkhost

@@ -266,9 +266,12 @@ TEST_F(InstallerWindows, CancelDuringAProgressReportEndsBothThreads) {
             // shown until this loop lets its modal loop go on): that run's cancel comes too late,
             // as below.
             auto last_report = [&] { return testkit::text_of(dlg) == u"デバイスにデータを転送中 (100%)"; };
-            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            // Each wait is bounded by a time-out only a broken run reaches (and the watchdog's
+            // minute takes both).
+            constexpr auto kBound = std::chrono::seconds(20);
+            const auto report_until = std::chrono::steady_clock::now() + kBound;
             while (!IsWindowEnabled(cancel) && IsWindowVisible(dlg) && !last_report() &&
-                   std::chrono::steady_clock::now() < until) {
+                   std::chrono::steady_clock::now() < report_until) {
                 testkit::pump();
                 std::this_thread::yield();
             }
@@ -278,8 +281,13 @@ TEST_F(InstallerWindows, CancelDuringAProgressReportEndsBothThreads) {
             EXPECT_TRUE(IsWindowEnabled(cancel) || lastReport)
                 << to_utf8(testkit::text_of(dlg)) << " / "
                 << to_utf8(testkit::text_of(testkit::find_control(dlg, 1001)));
-            while (!lastReport && waiting_thread_count() == 0 && std::chrono::steady_clock::now() < until)
-                std::this_thread::yield();
+            // The worker's next report, which nothing serves now, holds it in its send.
+            if (!lastReport) {
+                const auto send_until = std::chrono::steady_clock::now() + kBound;
+                while (waiting_thread_count() == 0 && std::chrono::steady_clock::now() < send_until)
+                    std::this_thread::yield();
+                EXPECT_GT(waiting_thread_count(), 0u) << "the worker never sent its next report";
+            }
             // The click, handled at once without serving the pending report first.
             SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         });

@@ -154,8 +154,11 @@ void CollectorResponder::check_correction(std::span<const uint8_t> data) {
             good = Crc24q(f.first(length + 3)) == crc;
         }
     }
-    if (good)
+    if (good) {
         m_last_good_ms = now();
+        // The first 12 bits of the message (none in an empty one).
+        m_last_good_message = data.size() >= 10 ? (data[5] << 4) | (data[6] >> 4) : 0;
+    }
     ++(good ? m_good_frames : m_bad_frames);
 }
 

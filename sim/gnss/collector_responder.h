@@ -115,6 +115,9 @@ public:
     // Safe to read from a thread other than the one answering the port.
     int good_correction_frames() const { return m_good_frames; }
     int bad_correction_frames() const { return m_bad_frames; }
+    // The message number of the last good frame (0 before the first): a test that sends a frame of
+    // a kind of its own knows from it that all sent before has come.
+    int last_good_message() const { return m_last_good_message; }
     // Types of the frames received, in order (the relayed corrections left out).
     const std::vector<uint8_t>& commands() const { return m_commands; }
     // The base points of the base records (type 0x42) taken: latitude, longitude, height.
@@ -158,6 +161,7 @@ private:
     int m_averaged = 0;
     std::atomic<int> m_good_frames{0};
     std::atomic<int> m_bad_frames{0};
+    std::atomic<int> m_last_good_message{0};
     uint64_t m_last_good_ms = 0; // when the last good correction frame came
     std::vector<uint8_t> m_commands;
     std::vector<std::string> m_modem_texts;

@@ -8,8 +8,9 @@
 //                                   then reports that base as the rover's.
 //     --model-byte N                the model byte its options answer reports.
 //     --fix-after-frames N          float until N good correction frames arrived; it then
-//                                   prints "corrections GOOD BAD", the frames counted so far,
-//                                   whenever they changed (at most twice a second).
+//                                   prints "corrections GOOD BAD LAST", the frames counted so
+//                                   far and the message number of the last good one, whenever
+//                                   they changed (at most twice a second).
 //     --correction-timeout S        without a good frame for S seconds it has lost them.
 //   olza-gnsssim --pty --zbex       the same with the packet protocol ZBEX (9600 8N1).
 //     --baud N, --parity P          the line it starts at instead of 9600 8N1.
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
                 const int good = r->good_correction_frames(), bad = r->bad_correction_frames();
                 if ((good != shown_good || bad != shown_bad) &&
                     now - shown_at >= std::chrono::milliseconds(500)) {
-                    std::printf("corrections %d %d\n", good, bad);
+                    std::printf("corrections %d %d %d\n", good, bad, r->last_good_message());
                     std::fflush(stdout);
                     shown_good = good;
                     shown_bad = bad;

@@ -69,6 +69,7 @@ void PacedFeed::run(int port) {
     std::unique_lock lock(m_mutex);
     for (const auto give_up = Clock::now() + std::chrono::seconds(10); fd < 0 && !m_stop;) {
         fd = ConnectLoopback(port);
+        ++m_connect_tries;
         if (fd < 0 && (Clock::now() > give_up ||
                        m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; })))
             break;
@@ -86,8 +87,10 @@ void PacedFeed::run(int port) {
             start + std::chrono::milliseconds((k / epochs.size()) * m_recording.period_ms + e.at_ms);
         if (m_wake.wait_until(lock, due, [this] { return m_stop; }))
             break;
-        if (m_paused)
+        if (m_paused) {
+            ++m_epochs_dropped;
             continue;
+        }
         lock.unlock();
         const bool sent = send_all(fd, e.bytes);
         lock.lock();

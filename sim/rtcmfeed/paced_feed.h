@@ -41,6 +41,9 @@ public:
     bool connected() const { return m_connected; }
     // Epochs sent (each pass counts again), their frames and bytes.
     uint64_t epochs_sent() const { return m_epochs_sent; }
+    // Epochs that fell due while paused, not sent; and the tries to connect so far.
+    uint64_t epochs_dropped() const { return m_epochs_dropped; }
+    uint64_t connect_tries() const { return m_connect_tries; }
     uint64_t bytes_sent() const { return m_bytes_sent; }
     // Frames sent that are shorter than `shorter_than` bytes in all (header and CRC counted).
     uint64_t frames_sent(size_t shorter_than = kMaxFrame + 1) const;
@@ -58,7 +61,7 @@ private:
     bool m_stop = false;
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_connected{false};
-    std::atomic<uint64_t> m_epochs_sent{0}, m_bytes_sent{0};
+    std::atomic<uint64_t> m_epochs_sent{0}, m_bytes_sent{0}, m_epochs_dropped{0}, m_connect_tries{0};
     std::array<std::atomic<uint64_t>, kMaxFrame + 1> m_sent_by_length{};
     std::thread m_thread;
 };

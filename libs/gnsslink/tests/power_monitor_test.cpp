@@ -14,7 +14,8 @@ namespace {
 // Real time for the monitor's thread, bounded.
 template <typename F>
 bool eventually(F done) {
-    for (int i = 0; i < 400 && !done(); ++i)
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }

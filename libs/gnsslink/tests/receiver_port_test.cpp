@@ -51,10 +51,12 @@ public:
             ::close(fd);
         return n;
     }
-    // Real time for the line and the drainer's thread, bounded.
+    // Real time for the line and the drainer's thread, bounded by a time-out only a broken run
+    // reaches.
     template <typename F>
     bool waiting_becomes(F holds) const {
-        for (int i = 0; i < 1000 && !holds(waiting()); ++i)
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!holds(waiting()) && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return holds(waiting());
     }
@@ -98,12 +100,14 @@ protected:
     }
     // Bytes already written by the peer reach the port after a moment.
     static bool read_within(ReceiverPort& port, uint8_t& byte) {
-        for (int i = 0; i < 200; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
             if (port.read_byte(byte))
                 return true;
+            if (std::chrono::steady_clock::now() >= give_up)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
     }
     Pty pty;
 };
@@ -272,7 +276,8 @@ TEST_F(ReceiverPortTest, AHangingOpenIsGivenUpAfterTheWatchdog) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
     EXPECT_GE(clock_now_ms() - before, uint64_t{kPortWatchdogMs});
     release.set_value();
-    for (int i = 0; i < 2000 && !(late_open && handle_count() == handles); ++i)
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(late_open && handle_count() == handles) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(late_open);
     EXPECT_EQ(handle_count(), handles) << "the late handle was closed";

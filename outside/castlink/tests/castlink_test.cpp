@@ -114,7 +114,7 @@ TEST_F(CastlinkTest, LoginStreamsDataAndUploads) {
     EXPECT_EQ(fake.uploaded(), gga);
     fake.send_more("abcdef");
     int got = 0;
-    for (int i = 0; i < 200 && got == 0; ++i) {
+    for (int i = 0; i < 1000 && got == 0; ++i) { // 10 s: only a broken run
         got = Ntrip_Get(buf, 4);
         if (got == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -123,7 +123,7 @@ TEST_F(CastlinkTest, LoginStreamsDataAndUploads) {
     Ntrip_Clear();
     fake.close_stream();
     int end = 0;
-    for (int i = 0; i < 200 && end >= 0; ++i) {
+    for (int i = 0; i < 1000 && end >= 0; ++i) {
         end = Ntrip_Get(buf, sizeof buf);
         if (end >= 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

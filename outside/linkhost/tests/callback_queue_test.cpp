@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stop_token>
@@ -19,11 +20,16 @@
 namespace linkhost {
 namespace {
 
-bool becomes_idle() {
+// Whether `done` comes to hold within a time-out that only a broken run reaches.
+bool becomes(const std::function<bool()>& done) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (callbacks_pending() && std::chrono::steady_clock::now() < give_up)
+    while (!done() && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return !callbacks_pending();
+    return done();
+}
+
+bool becomes_idle() {
+    return becomes([] { return !callbacks_pending(); });
 }
 
 TEST(CallbackQueue, WorkIsPendingUntilItsCallbackHasReturned) {
@@ -44,16 +50,30 @@ TEST(CallbackQueue, WorkIsPendingUntilItsCallbackHasReturned) {
     EXPECT_TRUE(becomes_idle());
 }
 
+// A hold far longer than the test, ended by hand once the thread is seen held with the work; and
+// a hold that ends by itself, not before its time.
 TEST(CallbackQueue, HeldWorkStaysPendingUntilTheHoldEnds) {
     CallbackQueue queue;
+    struct HoldEnd { // before the queue's end, which runs what is held
+        ~HoldEnd() { hold_callbacks(0); }
+    } hold_end;
     ASSERT_TRUE(becomes_idle());
     std::atomic<bool> ran{false};
-    hold_callbacks(300);
-    const auto held_from = std::chrono::steady_clock::now();
+    hold_callbacks(3600 * 1000);
     queue.post([&ran] { ran = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(becomes([] { return callbacks_held() == 1; }));
     EXPECT_FALSE(ran.load());
     EXPECT_TRUE(callbacks_pending());
+    hold_callbacks(0);
+    queue.drain();
+    EXPECT_TRUE(ran.load());
+    EXPECT_EQ(callbacks_held(), 0);
+    EXPECT_TRUE(becomes_idle());
+
+    ran = false;
+    const auto held_from = std::chrono::steady_clock::now(); // before the hold's own start
+    hold_callbacks(300);
+    queue.post([&ran] { ran = true; });
     queue.drain();
     EXPECT_TRUE(ran.load());
     EXPECT_GE(std::chrono::steady_clock::now() - held_from, std::chrono::milliseconds(300));
@@ -83,8 +103,8 @@ TEST(CallbackQueue, WorkLeftAtTheEndIsRunAndCounted) {
 
 // Events and messages reach the caller on the server's one callback thread, in the order they
 // were posted: from several posting threads at once, and one at a time, each post made either
-// at once (the idle thread still watching for work) or after a pause past its watch (asleep, so
-// the post has to wake it).
+// at once (the idle thread still watching for work) or once it is asleep past its watch, so that
+// the post has to wake it.
 TEST(CallbackQueue, RunsEverythingOnOneThreadInPostingOrder) {
     CallbackQueue queue;
     std::mutex lock;
@@ -112,8 +132,9 @@ TEST(CallbackQueue, RunsEverythingOnOneThreadInPostingOrder) {
         std::promise<void> done;
         queue.post([&done] { done.set_value(); });
         ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready) << i;
-        if (i % 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (i % 2) {
+            ASSERT_TRUE(becomes([] { return callback_threads_asleep() == 1; })) << i;
+        }
         post(k_posters, i);
     }
     queue.drain();
@@ -145,10 +166,7 @@ TEST(CallbackQueue, WaitForRoomEndsWithRoomOrStop) {
         std::stop_source source;
         std::promise<bool> result;
         std::thread layer([&] { result.set_value(queue.wait_for_room(source.get_token())); });
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (layers_held_back() == 0 && std::chrono::steady_clock::now() < give_up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(layers_held_back(), 1);
+        EXPECT_TRUE(becomes([] { return layers_held_back() == 1; }));
         if (stop)
             source.request_stop();
         else

@@ -112,12 +112,13 @@ TEST_F(SerialLink, AWaitSleepsUntilAByteComesOrItsTimeOut) {
     using namespace std::chrono;
     struct Case {
         const char* what;
-        int before_ms; // a byte from the far end after this long; -1 none, -2 the line hangs up
+        // A byte from the far end: 0 before the wait, 1 once it waits; -1 none, -2 the line hangs up.
+        int before_ms;
         bool open;
         int timeout_ms, want;
         long min_ms, max_ms;
     } cases[] = {
-        {"nothing comes", -1, true, 150, 0, 130, 1500},    {"a byte comes", 50, true, 5000, 1, 40, 2500},
+        {"nothing comes", -1, true, 150, 0, 130, 1500},    {"a byte comes", 1, true, 5000, 1, 0, 2500},
         {"a byte is there", 0, true, 5000, 1, 0, 2500},    {"no port", -1, false, 5000, 0, 0, 1000},
         {"the line hangs up", -2, true, 5000, 0, 0, 2500},
     };
@@ -137,7 +138,10 @@ TEST_F(SerialLink, AWaitSleepsUntilAByteComesOrItsTimeOut) {
         std::thread far;
         if (c.before_ms > 0)
             far = std::thread([&] {
-                std::this_thread::sleep_for(milliseconds(c.before_ms));
+                const auto give_up = steady_clock::now() + seconds(10);
+                while (olza::serial_blocked_calls(olza::seriallink::open_port_handle()) == 0 &&
+                       steady_clock::now() < give_up)
+                    std::this_thread::sleep_for(milliseconds(1));
                 line.write("K");
             });
         timespec cpu0{}, cpu1{};

@@ -375,7 +375,7 @@ TEST_F(HostileFilesTest, KeptPathsSeeWhatAnotherProcessChangedOnTheWay) {
     const char16_t* name = u"\\disk\\olzadata\\00\\man\\Zdat.dat";
     // A path is kept once its folders have settled: open until it is.
     const unsigned kept = files_detail::paths_kept();
-    for (int i = 0; i < 300 && files_detail::paths_kept() == kept; ++i) {
+    for (int i = 0; i < 1000 && files_detail::paths_kept() == kept; ++i) {
         ASSERT_EQ(read_device(name), "1");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -447,7 +447,7 @@ TEST_F(HostileFilesTest, AKeptPathGivesNoStaleAnswerAfterAChangeBehindIt) {
         write_host(disk / "OlzaData" / "00" / "X" / "zdat.dat", "2");
         write_host(disk / "OlzaData" / "Y" / "00" / "MAN" / "zdat.dat", "3");
         const unsigned kept = files_detail::paths_kept();
-        for (int i = 0; i < 300 && files_detail::paths_kept() == kept; ++i) {
+        for (int i = 0; i < 1000 && files_detail::paths_kept() == kept; ++i) {
             ASSERT_EQ(read_device(name), "1");
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

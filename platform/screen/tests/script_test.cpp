@@ -981,10 +981,10 @@ void run_loop_screen(HWND owner) {
     if (g_kind == LoopKind::screen_inside)
         CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 200, 50, 100, 50, screen,
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kInnerLooper)), nullptr, nullptr);
-    // Ends a loop nothing else ended, well after the script should have: the test then fails
-    // instead of hanging.
+    // Ends a loop nothing else ended, well after the script should have (30 s, which only a
+    // broken run reaches): the test then fails instead of hanging.
     std::jthread rescue([screen](std::stop_token stop) {
-        for (int i = 0; i < 500 && !stop.stop_requested(); ++i)
+        for (int i = 0; i < 3000 && !stop.stop_requested(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!stop.stop_requested()) {
             g_rescued = true;
@@ -1065,7 +1065,7 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
             "line " + std::to_string(c.failing_line) + ": nothing visible shows \"never\" after 300 ms";
         EXPECT_EQ(r.message.substr(0, said.size()), said);
         // The script's end cancels what is still open; the test never had to.
-        for (int i = 0; i < 400 && g_open > 0; ++i) {
+        for (int i = 0; i < 1000 && g_open > 0; ++i) { // 10 s: only a broken run
             testkit::pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -284,24 +285,24 @@ TEST_F(SerialTest, ReadTimeOuts) {
         const char* what;
         COMMTIMEOUTS timeouts;
         std::string before; // sent before the read
-        std::string later;  // sent 100 ms into the read (empty: nothing)
+        std::string later;  // sent once the read waits (empty: nothing)
         DWORD request;
         std::string expected;
-        long long min_ms, max_ms;
+        long long min_ms, max_ms; // from the start of the read, or from the send of `later`
     };
     static const Case cases[] = {
         {"at once, nothing there", {MAXDWORD, 0, 0, 0, 0}, "", "", 16, "", 0, 150},
         {"at once, with what is there", {MAXDWORD, 0, 0, 0, 0}, "abc", "", 16, "abc", 0, 150},
         {"total time-out, nothing comes", {0, 0, 200, 0, 0}, "", "", 16, "", 180, 1000},
         {"total time-out with multiplier", {0, 20, 50, 0, 0}, "ab", "", 5, "ab", 130, 1000},
-        {"total time-out, buffer fills first", {0, 0, 3000, 0, 0}, "abcd", "efgh", 8, "abcdefgh", 80, 1500},
+        {"total time-out, buffer fills first", {0, 0, 3000, 0, 0}, "abcd", "efgh", 8, "abcdefgh", 0, 1500},
         {"interval ends the read", {50, 0, 0, 0, 0}, "abc", "", 16, "abc", 40, 1000},
         {"interval timer starts at the call", {150, 0, 0, 0, 0}, "", "", 16, "", 130, 1000},
-        {"interval restarts with each byte", {300, 0, 0, 0, 0}, "ab", "cd", 16, "abcd", 350, 1500},
+        {"interval restarts with each byte", {300, 0, 0, 0, 0}, "ab", "cd", 16, "abcd", 250, 1500},
         {"first byte, data there", {MAXDWORD, MAXDWORD, 1000, 0, 0}, "xy", "", 16, "xy", 0, 300},
-        {"first byte, waits for it", {MAXDWORD, MAXDWORD, 2000, 0, 0}, "", "z", 16, "z", 80, 1500},
+        {"first byte, waits for it", {MAXDWORD, MAXDWORD, 2000, 0, 0}, "", "z", 16, "z", 0, 1500},
         {"first byte, none comes", {MAXDWORD, MAXDWORD, 150, 0, 0}, "", "", 16, "", 130, 1000},
-        {"no time-outs: until full", {0, 0, 0, 0, 0}, "12", "3456", 6, "123456", 80, 1500},
+        {"no time-outs: until full", {0, 0, 0, 0, 0}, "12", "3456", 6, "123456", 0, 1500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,17 +313,25 @@ TEST_F(SerialTest, ReadTimeOuts) {
             pty.send(c.before);
             wait_for_input(h, static_cast<DWORD>(c.before.size()));
         }
+        // The later bytes go once the read waits for them, however late a busy machine starts it.
         std::thread peer;
+        std::atomic<bool> waited{false};
+        Clock::time_point sent{};
         if (!c.later.empty())
             peer = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                waited = call_blocks(h);
+                sent = Clock::now();
                 pty.send(c.later);
             });
         auto start = Clock::now();
         Bytes got = read_port(h, c.request);
-        long long took = ms_since(start);
-        if (peer.joinable())
+        const auto end = Clock::now();
+        if (peer.joinable()) {
             peer.join();
+            EXPECT_TRUE(waited) << "the read never waited for the later bytes";
+            start = sent;
+        }
+        const long long took = std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
         EXPECT_EQ(std::string(got.begin(), got.end()), c.expected);
         EXPECT_GE(took, c.min_ms);
         EXPECT_LE(took, c.max_ms);
@@ -357,8 +366,9 @@ TEST_F(SerialTest, AWaitingReadEndsWhenTheLineHangsUp) {
             pty.send(c.before);
             wait_for_input(h, static_cast<DWORD>(c.before.size()));
         }
+        // Once the read waits: a line already gone is another case.
         std::thread far([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_TRUE(call_blocks(h));
             pty.hang_up();
         });
         Bytes buffer(16);

@@ -76,6 +76,16 @@ public:
         }
         return last;
     }
+    // The message number of the last good frame in its last "corrections" line; 0 before the first.
+    int last_good_message() const {
+        int last = 0;
+        for (const std::string& line : lines()) {
+            int good = 0, bad = 0, message = 0;
+            if (std::sscanf(line.c_str(), "corrections %d %d %d", &good, &bad, &message) == 3)
+                last = message;
+        }
+        return last;
+    }
 
 private:
     std::vector<std::string> lines() const {

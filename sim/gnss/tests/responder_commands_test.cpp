@@ -303,6 +303,24 @@ TEST(ResponderCommands, ARoverTimesItsCorrectionsByItsOwnClockAndLosesThemAfterI
     EXPECT_EQ(sim.bad_correction_frames(), 0);
 }
 
+// The message number of the last good frame: what a test in another process waits on to know
+// that all it sent before has come. A spoilt frame leaves it; the empty message has none.
+TEST(ResponderCommands, TheLastGoodFrameNamesItsMessage) {
+    CollectorScenario relayed;
+    relayed.fix_after_frames = 1;
+    CollectorResponder sim(relayed, Line{});
+    EXPECT_EQ(sim.last_good_message(), 0);
+    // Message 1006 (3E E0: its first 12 bits), CRC-24Q 6D 7F 60.
+    sim.feed(Frame(0x99, {0x06, 0x03, 0xD3, 0x00, 0x02, 0x3E, 0xE0, 0x6D, 0x7F, 0x60}));
+    EXPECT_EQ(sim.last_good_message(), 1006);
+    sim.feed(Frame(0x99, {0x06, 0x03, 0xD3, 0x00, 0x02, 0x3E, 0xD0, 0x6D, 0x7F, 0x60}));
+    EXPECT_EQ(sim.last_good_message(), 1006) << "a frame with a wrong CRC";
+    sim.feed(Frame(0x99, {0x06, 0x03, 0xD3, 0x00, 0x00, 0x47, 0xEA, 0x4B}));
+    EXPECT_EQ(sim.last_good_message(), 0);
+    EXPECT_EQ(sim.good_correction_frames(), 2);
+    EXPECT_EQ(sim.bad_correction_frames(), 1);
+}
+
 TEST(ResponderCommands, ASilentReceiverAnswersNothingUntilItSpeaksAgain) {
     CollectorResponder sim(CollectorScenario{}, Line{});
     const std::vector<uint8_t> request = Frame(48, {});

@@ -126,7 +126,8 @@ TEST(PacedFeed, PausedTheEpochsDueAreDroppedAndTheStreamGoesOnAfterwards) {
     ASSERT_TRUE(input.read_until([&] { return feed.epochs_sent() >= 1; }));
     feed.pause(true);
     const uint64_t sent = feed.epochs_sent();
-    std::this_thread::sleep_for(360ms); // three passes fall due meanwhile
+    // Three passes fall due meanwhile.
+    ASSERT_TRUE(input.read_until([&] { return feed.epochs_dropped() >= 9; }));
     ASSERT_TRUE(input.read_until([&] { return input.bytes.size() >= feed.bytes_sent(); }));
     EXPECT_LE(feed.epochs_sent(), sent + 1); // at most the one being sent as the pause came
     const size_t held = input.bytes.size();
@@ -153,7 +154,11 @@ TEST(PacedFeed, NoCasterNoConnection) {
         port = gone.port();
     }
     PacedFeed feed(ThreeEpochs(), port);
-    std::this_thread::sleep_for(100ms);
+    // The second try comes after the first failed.
+    const auto give_up = Clock::now() + 10s;
+    while (feed.connect_tries() < 2 && Clock::now() < give_up)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(feed.connect_tries(), 2u);
     feed.stop();
     EXPECT_FALSE(feed.connected());
     EXPECT_EQ(feed.epochs_sent(), 0u);

@@ -66,15 +66,18 @@ protected:
         ::unsetenv("OLZA_COM8");
         DeviceTest::TearDown();
     }
-    // Ticks until the receiver has read an epoch's GSV cycle (bounded).
+    // Ticks until the receiver has read an epoch's GSV cycle (bounded by a time-out only a broken
+    // run reaches).
     bool read_epoch() {
-        for (int i = 0; i < 400; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
             runner.tick();
             if (receiver.cycle_complete())
                 return true;
+            if (std::chrono::steady_clock::now() >= give_up)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return false;
     }
 
     gnsssim::GnssSim sim{gnsssim::default_scenario()};

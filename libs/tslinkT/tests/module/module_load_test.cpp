@@ -28,7 +28,7 @@ size_t thread_count() {
 }
 
 bool threads_become(size_t n) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 10000; ++i) { // 10 s: only a broken run
         if (thread_count() == n)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

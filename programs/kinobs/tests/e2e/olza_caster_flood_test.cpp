@@ -32,11 +32,17 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kReceiverTimeout = 5s; // the simulated receiver's correction time-out
+// Every frame is a 1005 but the one that marks the end of a phase.
+constexpr int kFrameMessage = 1005, kMarkMessage = 1006;
+// Bounds the waits for what the rover relays: only a broken run reaches it.
+constexpr auto kRelayBound = 60s;
+// Of the fifteen good frames sent a second after the flood, at least this many come through.
+constexpr int kGoodAfterFlood = 10;
 
-std::string Frame(bool spoilt = false) {
+std::string Frame(bool spoilt = false, int message = kFrameMessage) {
     std::vector<uint8_t> payload(200, 0x55);
-    payload[0] = 0x3E;
-    payload[1] = 0xD0;
+    payload[0] = static_cast<uint8_t>(message >> 4);
+    payload[1] = static_cast<uint8_t>((message & 0x0F) << 4);
     std::vector<uint8_t> frame = gnss::test::rtcm3_frame(payload);
     if (spoilt)
         frame.back() ^= 0x01;
@@ -82,7 +88,11 @@ protected:
         return !m_stop;
     }
     bool quiet_for(Clock::duration span) {
-        for (const auto end = Clock::now() + span; !m_stop && Clock::now() < end;)
+        return wait_until([] { return false; }, span);
+    }
+    // Waits until `done` holds or `limit` ran out; false when the test stopped.
+    bool wait_until(const std::function<bool()>& done, Clock::duration limit) {
+        for (const auto end = Clock::now() + limit; !m_stop && !done() && Clock::now() < end;)
             std::this_thread::sleep_for(50ms);
         return !m_stop;
     }
@@ -110,9 +120,9 @@ TEST_F(CasterFloodOlzaRun, AFastCasterAndAFloodAreToldAndNeverRelayedLate) {
         "wait-for 補正遅延\\n転送できない補正データを破棄 120000\nshot c-late.png\nwait 600000\n";
 
     // Beside the run: the caster's phases and the receiver's counts.
-    std::array<int, 2> at_silence{}, bound_after_silence{}, long_after_silence{};
+    std::array<int, 2> at_silence{}, bound_after_silence{}, at_mark{};
     int before_good = -1, after_good = -1;
-    bool watched = false;
+    bool mark_came = false, watched = false;
     m_watcher = std::thread([&] {
         if (!trickle_until([&] { return shot("c-observing.png") && m_receiver->corrections()[0] > 0; }))
             return;
@@ -126,14 +136,17 @@ TEST_F(CasterFloodOlzaRun, AFastCasterAndAFloodAreToldAndNeverRelayedLate) {
             std::this_thread::sleep_until(next);
         }
         // Silence: what reaches the receiver later than its time-out (and the log's half second)
-        // after the last send was relayed late.
+        // after the last send was relayed late. The time-out runs on real time, as the receiver's.
         at_silence = m_receiver->corrections();
         if (!quiet_for(kReceiverTimeout + 1500ms))
             return;
         bound_after_silence = m_receiver->corrections();
-        if (!quiet_for(15s))
+        // A frame of its own kind: what the rover still relays of the fast phase comes before it.
+        m_caster.send_more(Frame(false, kMarkMessage));
+        if (!wait_until([&] { return m_receiver->last_good_message() == kMarkMessage; }, kRelayBound))
             return;
-        long_after_silence = m_receiver->corrections();
+        mark_came = m_receiver->last_good_message() == kMarkMessage;
+        at_mark = m_receiver->corrections();
 
         // 4.6 MB of frames with a wrong CRC as fast as the rover takes them, then a good frame a
         // second for 15 s.
@@ -145,7 +158,8 @@ TEST_F(CasterFloodOlzaRun, AFastCasterAndAFloodAreToldAndNeverRelayedLate) {
         before_good = m_receiver->corrections()[0];
         if (!trickle_until([end = Clock::now() + 15s] { return Clock::now() >= end; }))
             return;
-        if (!quiet_for(2s))
+        if (!wait_until([&] { return m_receiver->corrections()[0] - before_good >= kGoodAfterFlood; },
+                        kRelayBound))
             return;
         after_good = m_receiver->corrections()[0];
         watched = true;
@@ -159,13 +173,15 @@ TEST_F(CasterFloodOlzaRun, AFastCasterAndAFloodAreToldAndNeverRelayedLate) {
     shell::test::keep_screenshots(m_device, "kinobs_olza_caster_");
     ASSERT_EQ(failed, "");
     ASSERT_TRUE(watched);
-    std::printf("at the silence %d good; %d after the time-out; %d 15 s later; after the flood %d, then %d\n",
-                at_silence[0], bound_after_silence[0], long_after_silence[0], before_good, after_good);
+    std::printf(
+        "at the silence %d good; %d after the time-out; %d with the mark; after the flood %d, then %d\n",
+        at_silence[0], bound_after_silence[0], at_mark[0], before_good, after_good);
     EXPECT_TRUE(shot("c-late.png")) << "the strip never said corrections were dropped";
-    EXPECT_EQ(long_after_silence[0], bound_after_silence[0])
+    ASSERT_TRUE(mark_came) << "the frame sent after the silence never reached the receiver";
+    EXPECT_EQ(at_mark[0], bound_after_silence[0] + 1)
         << "frames reached the receiver later than its time-out after the caster sent them";
-    EXPECT_GE(after_good - before_good, 10) << "good frames after the flood";
-    EXPECT_EQ(long_after_silence[1], 0) << "spoilt frames";
+    EXPECT_GE(after_good - before_good, kGoodAfterFlood) << "good frames after the flood";
+    EXPECT_EQ(at_mark[1], 0) << "spoilt frames";
 }
 
 } // namespace
