@@ -79,7 +79,6 @@ int SweepScreen::AssignPointNumbers() {
             result = -2;
             break;
         }
-        KakWin_ChgPntNoNam(i + 1, number, name.c_str());
         name = MakeName(name);
         number += step;
         ++c;

@@ -12,7 +12,6 @@
 #include "platform/files/file_ops.h"
 #include "platform/user/controls/combobox.h"
 
-#include <algorithm>
 #include <cerrno>
 
 namespace olza::sweepobs {
@@ -103,11 +102,15 @@ protected:
     }
 };
 
-// Before 開始 no point has a number and the figure shows none: it reads the same whatever the
-// start number. 開始 numbers the points, and the figure shows their numbers.
-TEST_F(SweepScreen, TheFigureShowsNumbersOnlyOncePointsAreNumbered) {
-    Open();
+// A point's label is the number its record had when the screen opened: none before 開始,
+// whatever the start number. 開始 numbers the records but leaves the labels; a point shows its
+// number once it is measured. The symbols change too, so a label is told by relabelling the point
+// from here: the figure stays as it was only when the point showed that number already.
+TEST_F(SweepScreen, APointShowsItsNumberOnceMeasured) {
+    const int part = Open();
+    // Fitted again first, as a relabelled point's figure is (the legend may have grown since).
     const auto figure = [] {
+        KakWin_Drw(0);
         HWND w = KakWin_Wnd();
         UpdateWindow(w);
         RECT r{};
@@ -120,24 +123,38 @@ TEST_F(SweepScreen, TheFigureShowsNumbersOnlyOncePointsAreNumbered) {
         ReleaseDC(w, dc);
         return pixels;
     };
-    // Dark pixels: lines, dots and the labels' ink (the legend's row above them left out).
-    const auto dark = [](const std::vector<COLORREF>& pixels) {
-        HWND w = KakWin_Wnd();
-        RECT r{};
-        GetClientRect(w, &r);
-        return std::count_if(pixels.begin() + 24 * r.right, pixels.end(), [](COLORREF c) {
-            return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128;
-        });
+    // The figure once entry e shows `number` (the figure shows numbers, not names).
+    const auto relabelled = [&](int e, int number) {
+        KakWin_ChgPntNoNam(e, number, u"");
+        return figure();
     };
-    enter_text(Item(IDC_FACE_START_NO), u"1");
-    const std::vector<COLORREF> fromOne = figure();
-    save_screenshot("sweepobs_sweep_unnumbered");
     enter_text(Item(IDC_FACE_START_NO), u"7");
-    EXPECT_EQ(figure(), fromOne) << "no numbers before 開始";
+    const std::vector<COLORREF> fromSeven = figure();
+    enter_text(Item(IDC_FACE_START_NO), u"101");
+    const std::vector<COLORREF> unnumbered = figure();
+    EXPECT_EQ(unnumbered, fromSeven) << "no numbers before 開始";
+    save_screenshot("sweepobs_sweep_unnumbered");
+    ASSERT_NE(relabelled(1, 101), unnumbered) << "a shown number is seen";
+    ASSERT_EQ(relabelled(1, 0), unnumbered);
+
     tap(Item(IDC_FACE_NEXT));
     ASSERT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
-    EXPECT_GT(dark(figure()), dark(fromOne) + 40) << "the numbered points show their numbers";
-    save_screenshot("sweepobs_sweep_numbered");
+    ASSERT_EQ(Point(part, 0).pointNo, 101);
+    ASSERT_EQ(Point(part, 5).pointNo, 106);
+    const std::vector<COLORREF> started = figure();
+    save_screenshot("sweepobs_sweep_started");
+    for (int e = 1; e <= 6; ++e)
+        EXPECT_EQ(relabelled(e, 0), started) << "開始 leaves point " << e << " without a number";
+
+    Event(12);
+    Shot(3600 * 10, 324000, 20.0);
+    ASSERT_EQ(Point(part, 0).status, records::kFacePointMeasured);
+    const std::vector<COLORREF> measured = figure();
+    save_screenshot("sweepobs_sweep_first_measured");
+    EXPECT_NE(measured, started);
+    EXPECT_EQ(relabelled(1, 101), measured) << "the measured point shows its number";
+    for (int e = 2; e <= 6; ++e)
+        EXPECT_EQ(relabelled(e, 0), measured) << "point " << e << " not measured yet shows none";
 }
 
 TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {
