@@ -271,7 +271,8 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
     if (s.script) {
         olza::ScriptResult result = s.script->run();
         if (result.stopped) {
-            std::fprintf(stderr, "olza: %s (%s)\n", result.message.c_str(), signal_name(stop_signals.signal()));
+            std::fprintf(stderr, "olza: %s (%s)\n", result.message.c_str(),
+                         signal_name(stop_signals.signal()));
             status = 1;
         } else if (!result.ok) {
             std::fprintf(stderr, "olza: %s\n", result.message.c_str());

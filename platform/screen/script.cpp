@@ -972,8 +972,8 @@ struct Runner {
     bool stop_asked() const { return options.stopping && options.stopping(); }
     // Ends the script at `line` for the program's end; `what` befell the line.
     void stop(int line, const char* what) {
-        result = {false, line, "line " + std::to_string(line) + ": " + what + ", as the program was asked to end",
-                  true};
+        result = {false, line,
+                  "line " + std::to_string(line) + ": " + what + ", as the program was asked to end", true};
         wait.reset();
         finished = true;
     }
