@@ -1027,6 +1027,26 @@ LRESULT CALLBACK looper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     return 0;
 }
 
+// A case's start: the looper on the panel, opening loops of `kind`; none opened yet.
+void prepare_loops(HWND panel, LoopKind kind) {
+    CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, panel,
+                   reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
+    g_kind = kind;
+    g_rescued = false;
+    g_deepest = 0;
+}
+
+// The script's end cancels what is still open; the test never had to.
+void expect_loops_closed() {
+    for (int i = 0; i < 400 && g_open > 0; ++i) {
+        testkit::pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(g_open, 0);
+    EXPECT_FALSE(g_rescued) << "the loop held the script until the test ended it";
+    EXPECT_EQ(menu_tracked(), nullptr);
+}
+
 TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
     struct Case {
         const char* name;
@@ -1055,11 +1075,7 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
         SCOPED_TRACE(c.name);
         user_reset_for_tests();
         build_screen();
-        CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, m_panel,
-                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
-        g_kind = c.kind;
-        g_rescued = false;
-        g_deepest = 0;
+        prepare_loops(m_panel, c.kind);
         const ScriptResult r = run(c.script);
         EXPECT_EQ(r.line, c.failing_line) << r.message;
         EXPECT_EQ(g_deepest, c.depth);
@@ -1067,14 +1083,7 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
         const std::string said =
             "line " + std::to_string(c.failing_line) + ": nothing visible shows \"never\" after 300 ms";
         EXPECT_EQ(r.message.substr(0, said.size()), said);
-        // The script's end cancels what is still open; the test never had to.
-        for (int i = 0; i < 400 && g_open > 0; ++i) {
-            testkit::pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(g_open, 0);
-        EXPECT_FALSE(g_rescued) << "the loop held the script until the test ended it";
-        EXPECT_EQ(menu_tracked(), nullptr);
+        expect_loops_closed();
     }
 }
 
@@ -1114,13 +1123,9 @@ TEST_F(ScriptTest, AStopCutsAWaitShortInEveryKindOfLoop) {
         SCOPED_TRACE(c.name);
         user_reset_for_tests();
         build_screen();
-        CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, m_panel,
-                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
+        prepare_loops(m_panel, c.kind);
         CreateWindowEx(0, u"ScriptStopper", u"", WS_CHILD | WS_VISIBLE, 350, 550, 100, 50, m_panel,
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(kStopper)), nullptr, nullptr);
-        g_kind = c.kind;
-        g_rescued = false;
-        g_deepest = 0;
         g_stop = false;
         g_stop_when = [&c] { return g_open == c.depth && (!c.menu || menu_tracked() != nullptr); };
         ScriptOptions options;
@@ -1133,13 +1138,7 @@ TEST_F(ScriptTest, AStopCutsAWaitShortInEveryKindOfLoop) {
         EXPECT_EQ(r.message,
                   "line " + std::to_string(c.line) + ": its wait cut short, as the program was asked to end");
         EXPECT_EQ(g_deepest, c.depth);
-        for (int i = 0; i < 400 && g_open > 0; ++i) {
-            testkit::pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(g_open, 0);
-        EXPECT_FALSE(g_rescued) << "the loop held the script until the test ended it";
-        EXPECT_EQ(menu_tracked(), nullptr);
+        expect_loops_closed();
     }
 }
 
