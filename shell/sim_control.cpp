@@ -74,6 +74,8 @@ std::string SimControl::send(const std::string& line) {
     auto fail = [this](const std::string& what) {
         ::close(m_fd);
         m_fd = -1;
+        if (m_stopping && m_stopping())
+            return "error: the line given up, as the program was asked to end (control at " + m_address + ")";
         return "error: " + what + " (control at " + m_address + ")";
     };
     const std::string text = line + "\n";
