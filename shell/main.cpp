@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -251,18 +252,10 @@ bool said_why_not_started(const COlzaApp& app, const olza::shell::RunOptions& op
     }
 }
 
-// The name a stop signal goes by.
-const char* signal_name(int signal) {
-    switch (signal) {
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGINT:
-        return "SIGINT";
-    case SIGHUP:
-        return "SIGHUP";
-    default:
-        return "a signal";
-    }
+// The name a stop signal goes by ("SIGTERM").
+std::string signal_name(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return std::string("SIG") + (name != nullptr ? name : "?");
 }
 
 int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, HeadlessScript& s,
@@ -272,7 +265,7 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
         olza::ScriptResult result = s.script->run();
         if (result.stopped) {
             std::fprintf(stderr, "olza: %s (%s)\n", result.message.c_str(),
-                         signal_name(stop_signals.signal()));
+                         signal_name(stop_signals.signal()).c_str());
             status = 1;
         } else if (!result.ok) {
             std::fprintf(stderr, "olza: %s\n", result.message.c_str());
