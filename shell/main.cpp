@@ -34,12 +34,14 @@
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -190,7 +192,8 @@ struct HeadlessScript {
 };
 
 // False (with the reason printed) when the script cannot be read.
-bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
+bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s,
+                    const olza::shell::StopSignals& stop_signals) {
     if (options.script.empty())
         return true;
     s.file.open(options.script);
@@ -201,7 +204,8 @@ bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
     s.options.folder = options.shot_folder;
     s.options.layout_strict = options.layout_strict;
     if (!options.sim_control.empty()) {
-        s.control = std::make_unique<olza::shell::SimControl>(options.sim_control);
+        s.control = std::make_unique<olza::shell::SimControl>(
+            options.sim_control, [&stop_signals] { return stop_signals.stopping(); });
         s.options.sim = [control = s.control.get()](const std::string& line) { return control->send(line); };
     } else if (options.tcp_address.empty()) {
         s.options.sim = [](const std::string& line) { return linkhost::local_instrument()->control(line); };
@@ -215,6 +219,8 @@ bool prepare_script(const olza::shell::RunOptions& options, HeadlessScript& s) {
         std::fflush(stderr);
         ::_exit(1);
     };
+    // A stop signal ends the script where it is, even in a wait of minutes, and then olza.
+    s.options.stopping = [&stop_signals] { return stop_signals.stopping(); };
     s.script = std::make_unique<olza::Script>(s.file, s.options);
     return true;
 }
@@ -246,11 +252,22 @@ bool said_why_not_started(const COlzaApp& app, const olza::shell::RunOptions& op
     }
 }
 
-int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, HeadlessScript& s) {
+// The name a stop signal goes by ("SIGTERM").
+std::string signal_name(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return std::string("SIG") + (name != nullptr ? name : "?");
+}
+
+int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, HeadlessScript& s,
+                 olza::shell::StopSignals& stop_signals) {
     int status = 0;
     if (s.script) {
         olza::ScriptResult result = s.script->run();
-        if (!result.ok) {
+        if (result.stopped) {
+            std::fprintf(stderr, "olza: %s (%s)\n", result.message.c_str(),
+                         signal_name(stop_signals.signal()).c_str());
+            status = 1;
+        } else if (!result.ok) {
             std::fprintf(stderr, "olza: %s\n", result.message.c_str());
             status = 1;
         } else {
@@ -265,7 +282,7 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
     } else {
         olza::mfc_pump_until_idle();
     }
-    if (options.open_programs && olza::shell::open_listed_programs(stdout) != 0)
+    if (options.open_programs && !stop_signals.stopping() && olza::shell::open_listed_programs(stdout) != 0)
         status = 1;
     if (!options.shot.empty()) {
         olza::mfc_pump_until_idle();
@@ -280,6 +297,7 @@ int run_headless(COlzaApp& app, const olza::shell::RunOptions& options, Headless
     // command, then the loop until it quits.
     s.script.reset();
     olza::cancel_screens_from_now();
+    stop_signals.ending_in_order();
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_COMMAND, ID_SYS_EXIT, 0);
     int exit_code = app.Run();
@@ -334,7 +352,7 @@ int main(int argc, char** argv) {
 #endif
 
     HeadlessScript script;
-    if (!prepare_script(options, script))
+    if (!prepare_script(options, script, stop_signals))
         return 2;
 
     // As the device's shell does before any application: the taskbar and the input panel.
@@ -367,7 +385,7 @@ int main(int argc, char** argv) {
                 code = 1;
         } else
 #endif
-            code = run_headless(app, options, script);
+            code = run_headless(app, options, script, stop_signals);
     }
     // The view's end has closed the instrument library (TSLINKFini stops its threads); the
     // proxy unloads it when the process ends.
@@ -380,5 +398,8 @@ int main(int argc, char** argv) {
     window.reset();
 #endif
     std::fflush(stdout);
+    // Ended in order all the same, but by the signal: the status says so, as a shell's would.
+    if (stop_signals.stopping())
+        code = 128 + stop_signals.signal();
     return code;
 }

@@ -12,19 +12,25 @@ namespace olza::shell {
 namespace {
 
 // Each step of a control line (connecting, an answer) is bounded: a simulator that hangs fails
-// the script line instead of the whole run.
+// the script line instead of the whole run. It looks whether the program is to end in between.
 constexpr int kStepMs = 5000;
-
-bool wait_for(int fd, short events) {
-    pollfd p{fd, events, 0};
-    int r = 0;
-    do {
-        r = ::poll(&p, 1, kStepMs);
-    } while (r < 0 && errno == EINTR);
-    return r == 1;
-}
+constexpr int kSliceMs = 50;
 
 } // namespace
+
+bool SimControl::wait_for(int fd, short events) const {
+    for (int waited = 0; waited < kStepMs; waited += kSliceMs) {
+        if (m_stopping && m_stopping())
+            return false;
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, kSliceMs);
+        if (r == 1)
+            return true;
+        if (r < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
+}
 
 SimControl::~SimControl() {
     if (m_fd >= 0)
@@ -68,6 +74,8 @@ std::string SimControl::send(const std::string& line) {
     auto fail = [this](const std::string& what) {
         ::close(m_fd);
         m_fd = -1;
+        if (m_stopping && m_stopping())
+            return "error: the line given up, as the program was asked to end (control at " + m_address + ")";
         return "error: " + what + " (control at " + m_address + ")";
     };
     const std::string text = line + "\n";

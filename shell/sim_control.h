@@ -2,13 +2,16 @@
 // The script's sim lines over TCP, to olza-tssim --control HOST:PORT: one connection, made at
 // the first line and kept; each line's answer is read up to its closing empty line.
 
+#include <functional>
 #include <string>
 
 namespace olza::shell {
 
 class SimControl {
 public:
-    explicit SimControl(std::string address) : m_address(std::move(address)) {}
+    // `stopping`: true once the program is asked to end, which gives up a line's wait at once.
+    explicit SimControl(std::string address, std::function<bool()> stopping = nullptr)
+        : m_address(std::move(address)), m_stopping(std::move(stopping)) {}
     ~SimControl();
     SimControl(const SimControl&) = delete;
     SimControl& operator=(const SimControl&) = delete;
@@ -18,8 +21,10 @@ public:
 
 private:
     bool connect_once(std::string& why);
+    bool wait_for(int fd, short events) const;
 
     std::string m_address;
+    std::function<bool()> m_stopping;
     int m_fd = -1;
 };
 

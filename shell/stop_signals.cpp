@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -15,8 +16,11 @@
 namespace olza::shell {
 namespace {
 
-std::atomic<bool> g_stopping{false};
-std::atomic<bool> g_mark_only{false};
+// The first signal's number; under g_lock, so that whoever has set mark_only knows that a
+// signal either posted its WM_QUIT already or will post none.
+std::atomic<int> g_signal{0};
+bool g_mark_only = false;
+std::mutex g_lock;
 
 sigset_t stop_set() {
     sigset_t set;
@@ -51,8 +55,12 @@ StopSignals::StopSignals() : m_gui_thread(GetCurrentThreadId()) {
             signalfd_siginfo info{};
             if (read(signals, &info, sizeof info) != sizeof info)
                 continue;
-            if (!g_stopping.exchange(true) && !g_mark_only)
+            std::lock_guard lock(g_lock);
+            if (g_signal != 0)
+                continue;
+            if (!g_mark_only)
                 PostThreadMessage(gui, WM_QUIT, 0, 0);
+            g_signal = static_cast<int>(info.ssi_signo);
         }
         close(signals);
     });
@@ -69,11 +77,25 @@ StopSignals::~StopSignals() {
 }
 
 void StopSignals::mark_only() {
+    std::lock_guard lock(g_lock);
     g_mark_only = true;
 }
 
+void StopSignals::ending_in_order() {
+    mark_only();
+    if (!stopping())
+        return;
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 bool StopSignals::stopping() const {
-    return g_stopping.load();
+    return g_signal.load() != 0;
+}
+
+int StopSignals::signal() const {
+    return g_signal.load();
 }
 
 } // namespace olza::shell

@@ -3,7 +3,8 @@
 // StopSignals lives, the first one posts WM_QUIT to the GUI thread that made it, which ends
 // whatever loop the thread is in and then the program, in order; or, with the window, only
 // marks the stop, which the window's service (on the GUI thread, in any loop) acts on. A second
-// signal has no further effect; the program ends on its own within moments.
+// signal has no further effect; the program ends on its own within moments, with the status
+// 128 + the first signal's number, as a shell reports a program a signal ended.
 
 #include "platform/core/types.h"
 
@@ -22,8 +23,15 @@ public:
 
     // True once a signal asked the program to end.
     bool stopping() const;
+    // The signal that did, 0 before one came.
+    int signal() const;
     // From now on a signal only marks the stop (the caller polls stopping()).
     void mark_only();
+    // The program ends in order from here on, through its exit command: a later signal only
+    // marks the stop, and the WM_QUIT an earlier one posted is taken from the queue, so that it
+    // ends no loop the exit itself runs (the instrument library's, as its link closes). On the
+    // GUI thread.
+    void ending_in_order();
 
 private:
     DWORD m_gui_thread = 0;

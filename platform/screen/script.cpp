@@ -968,6 +968,16 @@ struct Runner {
     std::vector<AllowedCut> allowed_cuts;
     Overseer overseer;
 
+    // The program is asked to end (ScriptOptions::stopping).
+    bool stop_asked() const { return options.stopping && options.stopping(); }
+    // Ends the script at `line` for the program's end; `what` befell the line.
+    void stop(int line, const char* what) {
+        result = {false, line,
+                  "line " + std::to_string(line) + ": " + what + ", as the program was asked to end", true};
+        wait.reset();
+        finished = true;
+    }
+
     // The script got the thread back: what the overseer watches from now on.
     void went_on() {
         if (finished) {
@@ -1001,6 +1011,10 @@ bool step(Runner& r) {
         // A line that opens a screen runs the next lines inside it before it returns itself; one
         // of them may have begun a wait, which this line's own end must not drop.
         const int number = r.number;
+        if (r.stop_asked()) {
+            r.stop(number, "not run");
+            break;
+        }
         r.went_on();
         try {
             if (std::optional<PendingWait> wait = run_line(line, number, r.options, r.allowed_cuts)) {
@@ -1008,9 +1022,15 @@ bool step(Runner& r) {
                 r.wait_line = number;
             }
         } catch (const Failure& failure) {
-            r.result = {false, number,
-                        "line " + std::to_string(number) + ": " + failure.message + on_screen()};
-            r.finished = true;
+            // A line the program's end broke off (a screen it opened ended, a sim line's answer
+            // given up) failed for that end.
+            if (r.stop_asked()) {
+                r.stop(number, "cut short");
+            } else {
+                r.result = {false, number,
+                            "line " + std::to_string(number) + ": " + failure.message + on_screen()};
+                r.finished = true;
+            }
         }
         break;
     }
@@ -1023,6 +1043,11 @@ bool step(Runner& r) {
 bool wait_settled(Runner& r) {
     if (!r.wait)
         return true;
+    if (r.stop_asked()) {
+        r.stop(r.wait_line, "its wait cut short");
+        r.went_on();
+        return true;
+    }
     if (!tick(*r.wait))
         return false;
     if (r.wait->timed_out && !r.wait->failure.empty()) {

@@ -26,6 +26,7 @@ struct ScriptResult {
     bool ok = true;
     int line = 0;        // the failing line (1-based), 0 when ok
     std::string message; // "line N: what went wrong", empty when ok
+    bool stopped = false; // not ok as the program was asked to end (ScriptOptions::stopping)
 };
 
 struct ScriptOptions {
@@ -50,6 +51,10 @@ struct ScriptOptions {
     std::function<void(const ScriptResult&)> overdue;
     std::chrono::milliseconds overdue_grace{10000};
     std::chrono::milliseconds stall_limit{60000};
+    // True once the program is asked to end (a stop signal): the script ends where it is, a wait
+    // cut short and no further line run, as a failing line ends it (the screens still open
+    // closed), its result `stopped`. Asked before each line and at each step of a wait.
+    std::function<bool()> stopping;
 };
 
 ScriptResult run_script(std::istream& script, const ScriptOptions& options = {});

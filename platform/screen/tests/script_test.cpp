@@ -33,6 +33,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -47,6 +48,7 @@ namespace {
 // The loop kinds' controls (further below).
 LRESULT CALLBACK looper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK loop_screen_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK stopper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 constexpr int kProbe = 100;    // visible, has the focus, owns hot key F13
 constexpr int kHidden = 101;   // exists but is not shown
@@ -144,6 +146,7 @@ void register_classes() {
             {probe_proc, u"ScriptProbe"},   {asker_proc, u"ScriptAsker"},
             {tracer_proc, u"ScriptTracer"}, {menu_proc, u"ScriptMenu"},
             {looper_proc, u"ScriptLooper"}, {loop_screen_proc, u"ScriptLoopScreen"},
+            {stopper_proc, u"ScriptStopper"},
         };
         for (const auto& [proc, name] : controls) {
             wc.lpfnWndProc = proc;
@@ -1024,6 +1027,26 @@ LRESULT CALLBACK looper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     return 0;
 }
 
+// A case's start: the looper on the panel, opening loops of `kind`; none opened yet.
+void prepare_loops(HWND panel, LoopKind kind) {
+    CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, panel,
+                   reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
+    g_kind = kind;
+    g_rescued = false;
+    g_deepest = 0;
+}
+
+// The script's end cancels what is still open; the test never had to.
+void expect_loops_closed() {
+    for (int i = 0; i < 1000 && g_open > 0; ++i) { // 10 s: only a broken run
+        testkit::pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(g_open, 0);
+    EXPECT_FALSE(g_rescued) << "the loop held the script until the test ended it";
+    EXPECT_EQ(menu_tracked(), nullptr);
+}
+
 TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
     struct Case {
         const char* name;
@@ -1052,11 +1075,7 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
         SCOPED_TRACE(c.name);
         user_reset_for_tests();
         build_screen();
-        CreateWindowEx(0, u"ScriptLooper", u"", WS_CHILD | WS_VISIBLE, 300, 350, 100, 50, m_panel,
-                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kLooper)), nullptr, nullptr);
-        g_kind = c.kind;
-        g_rescued = false;
-        g_deepest = 0;
+        prepare_loops(m_panel, c.kind);
         const ScriptResult r = run(c.script);
         EXPECT_EQ(r.line, c.failing_line) << r.message;
         EXPECT_EQ(g_deepest, c.depth);
@@ -1064,15 +1083,74 @@ TEST_F(ScriptTest, AWaitInVainFailsItsLineInEveryKindOfLoop) {
         const std::string said =
             "line " + std::to_string(c.failing_line) + ": nothing visible shows \"never\" after 300 ms";
         EXPECT_EQ(r.message.substr(0, said.size()), said);
-        // The script's end cancels what is still open; the test never had to.
-        for (int i = 0; i < 1000 && g_open > 0; ++i) { // 10 s: only a broken run
-            testkit::pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(g_open, 0);
-        EXPECT_FALSE(g_rescued) << "the loop held the script until the test ended it";
-        EXPECT_EQ(menu_tracked(), nullptr);
+        expect_loops_closed();
     }
+}
+
+// A stop (the program asked to end, by a signal) that comes while a line waits, in any kind of
+// loop however deeply nested, cuts the wait short and ends the script, its result saying so with
+// the waiting line; the screens still open are closed. The stop comes as the wait looks at the
+// screen: a stopper control asks for it when its text is read while the case's loops are open.
+constexpr int kStopper = 110;
+bool g_stop = false;
+std::function<bool()> g_stop_when;
+
+LRESULT CALLBACK stopper_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_GETTEXTLENGTH && g_stop_when && g_stop_when())
+        g_stop = true;
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+TEST_F(ScriptTest, AStopCutsAWaitShortInEveryKindOfLoop) {
+    struct Case {
+        const char* name;
+        LoopKind kind;
+        const char* script;
+        int line;  // the waiting line
+        int depth; // loops open inside one another when the wait began
+        bool menu; // the wait runs in a popup menu's loop
+    };
+    const Case cases[] = {
+        {"the script's own loop", LoopKind::box, "wait-for never 20000\n", 1, 0, false},
+        {"a box", LoopKind::box, "tap-id 107\nwait-for never 20000\n", 2, 1, false},
+        {"a screen", LoopKind::screen, "tap-id 107\nwait-for never 20000\n", 2, 1, false},
+        {"a hidden screen", LoopKind::hidden, "tap-id 107\nwait-for never 20000\n", 2, 1, false},
+        {"a box inside a screen", LoopKind::box_inside, "tap-id 107\ntap-id 108\nwait-for never 20000\n", 3, 2,
+         false},
+        {"a popup menu", LoopKind::box, "tap-id 106\nwait-for never 20000\n", 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user_reset_for_tests();
+        build_screen();
+        prepare_loops(m_panel, c.kind);
+        CreateWindowEx(0, u"ScriptStopper", u"", WS_CHILD | WS_VISIBLE, 350, 550, 100, 50, m_panel,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(kStopper)), nullptr, nullptr);
+        g_stop = false;
+        g_stop_when = [&c] { return g_open == c.depth && (!c.menu || menu_tracked() != nullptr); };
+        ScriptOptions options;
+        options.stopping = [] { return g_stop; };
+        const ScriptResult r = run(c.script, options);
+        g_stop_when = nullptr;
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.stopped) << r.message;
+        EXPECT_EQ(r.line, c.line);
+        EXPECT_EQ(r.message,
+                  "line " + std::to_string(c.line) + ": its wait cut short, as the program was asked to end");
+        EXPECT_EQ(g_deepest, c.depth);
+        expect_loops_closed();
+    }
+}
+
+// A stop that came between lines: the next line is not run, and the result names it.
+TEST_F(ScriptTest, AStopBetweenLinesRunsNoFurtherLine) {
+    ScriptOptions options;
+    options.stopping = [this] { return testkit::text_of(m_probe) == u"tapped"; };
+    const ScriptResult r = run("tap-id 100\n# the tap asked for the stop\n\ntype x\n", options);
+    EXPECT_TRUE(r.stopped) << r.message;
+    EXPECT_EQ(r.line, 4);
+    EXPECT_EQ(r.message, "line 4: not run, as the program was asked to end");
+    EXPECT_EQ(testkit::text_of(m_probe), u"tapped");
 }
 
 // A loop that never says it is idle (a program's own GetMessage loop) runs no line and goes on

@@ -1,6 +1,7 @@
 // The real olza by script, on a test device: the program menu edited and its button tapped at
-// once, and the runs that cannot do what they were asked (another olza on the same device root,
-// a read-only root) failing with their reason instead of ending as if they had.
+// once, a stop signal ending a script's wait and olza in order, and the runs that cannot do what
+// they were asked (another olza on the same device root, a read-only root) failing with their
+// reason instead of ending as if they had.
 
 #include "shell/tests/e2e/scripted_olza.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +113,60 @@ TEST(OlzaRun, SecondOlzaOnTheSameRootFailsWithItsReason) {
     EXPECT_FALSE(fs::exists(shot));
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
+}
+
+// A stop signal while olza's script waits (ten minutes, for a text no screen shows in the program
+// menu, or on the clock over the instrument's level screen) ends olza at once, as its exit
+// command does: the instrument library wrote its settings file as it stopped, and the registry
+// is whole, its journal folded into the snapshot (a killed olza leaves it full of changes). The
+// status is 128 + the signal's number, as a shell reports a program a signal ended.
+TEST(OlzaRun, AStopSignalEndsTheScriptsWaitAndOlzaInOrder) {
+    const struct {
+        const char* name;
+        int signal;
+        const char* said;
+        std::string script; // its shot marks that the wait begins
+    } cases[] = {
+        {"SIGTERM in the program menu", SIGTERM, "SIGTERM",
+         olza_start_up("平面観測") + "shot waiting.png\nwait-for never-shown 600000\n"},
+        {"SIGINT on the level screen", SIGINT, "SIGINT",
+         "wait-for コンペンセータ：範囲内 60000\nshot waiting.png\nwait 600000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TempDevice device({.manual_clock = false});
+        const fs::path log = device.outside() / "stopped.log";
+        const pid_t pid = spawn_olza(device, c.script, "stopped");
+        ASSERT_GT(pid, 0);
+        const auto give_up = std::chrono::steady_clock::now() + 120s;
+        while (!fs::exists(device.outside() / "waiting.png") && std::chrono::steady_clock::now() < give_up &&
+               ::waitpid(pid, nullptr, WNOHANG) == 0)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(fs::exists(device.outside() / "waiting.png")) << testkit::read_output(log);
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(pid, c.signal);
+        // Far within the wait: olza did not sit it out.
+        EXPECT_EQ(testkit::wait_program_end(pid, 60s), 128 + c.signal) << testkit::read_output(log);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        std::printf("%s ended olza after %lld ms\n", c.said, static_cast<long long>(took.count()));
+        keep_run_screenshots(device, std::string("olza_stopped_") + (c.signal == SIGTERM ? "term" : "int"));
+        const std::string said = testkit::read_output(log);
+        EXPECT_NE(said.find(std::string(", as the program was asked to end (") + c.said + ")\n"),
+                  std::string::npos)
+            << said;
+        // Ended through the exit command: the screen at the end saved, the folders said.
+        EXPECT_TRUE(fs::exists(device.outside() / "last.png")) << said;
+        EXPECT_NE(said.find("olza: survey data and settings are in " + device.root().string()),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(fs::file_size(device.root() / "Disk" / "olzadata" / "tslink.cfg"), 256u);
+        const std::string registry = testkit::read_output(device.root() / ".olza-registry");
+        EXPECT_NE(registry.rfind("\nend "), std::string::npos);
+        const std::string journal = testkit::read_output(device.root() / ".olza-registry-journal");
+        EXPECT_EQ(journal.find("olza-registry-journal 1 "), 0u) << journal;
+        EXPECT_EQ(journal.find('\n'), journal.size() - 1) << "changes left in the journal:\n" << journal;
+    }
 }
 
 // A device root that cannot be written (mounted read-only, in a namespace of the test's own):

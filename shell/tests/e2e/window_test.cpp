@@ -300,8 +300,8 @@ protected:
 
 // The window reaches the level screen, its distance-correction screen and the program menu,
 // each taking the tap or key a person gives it, and a tab; on the work-record list Return ticks
-// the row tapped, as a script's ENTER does; SIGTERM then ends the program cleanly, the screen
-// saved by --shot as it closes.
+// the row tapped, as a script's ENTER does; SIGTERM then ends the program cleanly (its status
+// says the signal did), the screen saved by --shot as it closes.
 TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     testkit::TempDevice references_folder;
     make_references(references_folder.outside());
@@ -344,7 +344,8 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stop).count()));
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << read_text(output);
-    EXPECT_EQ(WEXITSTATUS(*status), 0) << read_text(output);
+    // Ended in order, by the signal: 128 + its number, as a shell reports it.
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM) << read_text(output);
     // The screen as the window closed: the work records, the first one ticked.
     auto last = read_png(shot.string());
     ASSERT_TRUE(last) << read_text(output);

@@ -152,7 +152,8 @@ TEST(Geometry, AtmosphericPpm) {
 TEST(World, ShippedWorldsLoad) {
     const std::filesystem::path source = olza::testkit::source_dir();
     const std::filesystem::path files[] = {source / "sim/instrument/worlds/site.world",
-                                           source / "programs/planeobs/tests/e2e/tcp_day.world"};
+                                           source / "programs/planeobs/tests/e2e/tcp_day.world",
+                                           source / "sim/extdevice/examples/still.world"};
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
         WorldError error;
