@@ -707,14 +707,6 @@ void ObservationScreen::Record() {
                 return;
         }
     }
-    // A target under the backsight's number is asked for first.
-    if (IsTargetKind() && r.faceStep == 0 && r.pointNo != 0 && r.pointNo == m_work.backsightPoint &&
-        (!m_viewing || m_original.pointNo != r.pointNo) &&
-        Box(u"後視点と同じ点番号です。\n登録してよろしいですか？", u"確認",
-            MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
-        m_no.SetFocusPnonm();
-        return;
-    }
     // 7. Source.
     r.source = 9;
     const bool shown[4] = {true, Shown(IDC_VA), Shown(IDC_SD1), Shown(IDC_SD2)};
