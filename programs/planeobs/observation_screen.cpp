@@ -707,14 +707,6 @@ void ObservationScreen::Record() {
                 return;
         }
     }
-    // A target under the backsight's number is asked for first.
-    if (IsTargetKind() && r.faceStep == 0 && r.pointNo != 0 && r.pointNo == m_work.backsightPoint &&
-        (!m_viewing || m_original.pointNo != r.pointNo) &&
-        Box(u"後視点と同じ点番号です。\n登録してよろしいですか？", u"確認",
-            MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
-        m_no.SetFocusPnonm();
-        return;
-    }
     // 7. Source.
     r.source = 9;
     const bool shown[4] = {true, Shown(IDC_VA), Shown(IDC_SD1), Shown(IDC_SD2)};
@@ -860,7 +852,10 @@ void ObservationScreen::SetEndRequest() {
     if (m_work.remeasure) {
         m_work.FinishRemeasure();
         m_work.SetToLastSet();
-        AccuracyCheck();
+        // The entry on screen was laid out while the set was measured again: a check that leaves
+        // the screen where it was shows it again as the ordinary entry it now is.
+        if (!AccuracyCheck())
+            ShowEntry(m_entry);
         return;
     }
     if (m_work.NeedsAccuracyQuestion()) {
@@ -881,7 +876,7 @@ void ObservationScreen::SetEndRequest() {
     SetEnd();
 }
 
-void ObservationScreen::AccuracyCheck() {
+bool ObservationScreen::AccuracyCheck() {
     int slot = 0;
     int result = 0;
     {
@@ -892,7 +887,7 @@ void ObservationScreen::AccuracyCheck() {
     switch (result) {
     case 1:
         SetEnd();
-        break;
+        return true;
     case IDC_REMEASURE1:
     case IDC_REMEASURE2:
     case IDC_REMEASURE3:
@@ -900,12 +895,12 @@ void ObservationScreen::AccuracyCheck() {
         m_work.StartRemeasure(2 * (result - IDC_REMEASURE1));
         m_newKind = kKindBacksight;
         ShowEntry(static_cast<int>(m_work.ctx.entries.size()));
-        break;
+        return true;
     case IDC_TO_SELECTED:
         ShowEntry(slot);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

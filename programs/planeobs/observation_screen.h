@@ -72,8 +72,9 @@ private:
     void Record();
     void SetEndRequest();
     void SetEnd();
-    // The accuracy check of the sets so far, and what it asks for next.
-    void AccuracyCheck();
+    // The accuracy check of the sets so far, and what it asks for next; false when the screen
+    // stays where it was (the check cancelled).
+    bool AccuracyCheck();
     void StartAutoRun();
     // An instrument event of an automatic run; false when the event is not the run's.
     bool OnAutoEvent(int code);

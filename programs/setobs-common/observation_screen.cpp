@@ -329,7 +329,6 @@ void ObservationScreen::Record() {
     StopDistance();
     ObservationRecord& r = m_record;
     const int set = r.setIndex;
-    const int proposed = r.pointNo;
     if (set >= 2 && m_va.IsNull()) {
         // The second set takes the vertical angle of the same target in the first.
         const int from = set == 2 ? 1 : 0;
@@ -380,12 +379,6 @@ void ObservationScreen::Record() {
         LoadStep(m_index + 1);
         return;
     }
-    // A forward reading under the backsight's number is asked for first.
-    const int backsight = Table().firstBacksight;
-    if (set == 0 && !IsBacksightKind(r.kind) && backsight > 0 && r.pointNo == backsight &&
-        (!m_exists || proposed != backsight) && !BacksightNumberConfirmed(m_no))
-        return;
-
     double coordinate = 0, observed = 0, difference = 0;
     if (BacksightDistanceCheck(r, &coordinate, &observed, &difference) == 1) {
         WCHAR a[40] = {}, b[40] = {}, d[40] = {};

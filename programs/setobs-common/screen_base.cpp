@@ -8,7 +8,6 @@
 
 #include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
-#include "platform/core/constants.h"
 #include "platform/core/format.h"
 #include "platform/user/beep.h"
 #include "platform/user/controls/combobox.h"
@@ -52,14 +51,6 @@ bool ProgramScreen::Required(TEdit& edit, const char16_t* message) {
         return true;
     Box(message, u"入力エラー", MB_ICONHAND);
     edit.SetFocus();
-    return false;
-}
-
-bool ProgramScreen::BacksightNumberConfirmed(TEditPno& no) {
-    if (Box(u"後視点と同じ点番号です。\n登録してよろしいですか？", u"確認",
-            MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK)
-        return true;
-    no.SetFocusPnonm();
     return false;
 }
 

@@ -42,9 +42,6 @@ protected:
     virtual int Box(const char16_t* text, const char16_t* caption, unsigned flags);
     // False after "入力エラー" with the focus on the empty field.
     bool Required(TEdit& edit, const char16_t* message);
-    // The question before a reading of another entry is stored under the backsight's number;
-    // false after Cancel, with the focus on the number.
-    bool BacksightNumberConfirmed(TEditPno& no);
     // The scroll bar's line up (+1) and down (-1) on a point number and its name.
     static void StepPointFields(UINT code, TEditPno& no, TEditPnm& name);
 };

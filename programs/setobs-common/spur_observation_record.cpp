@@ -109,7 +109,6 @@ void SpurObservationScreen::Record() {
     Context& c = Ctx();
     StopDistance();
     ObservationRecord r = m_record;
-    const int proposed = r.pointNo;
     TakeEntryFields(r, Shown(IDC_KS_TARGET_HEIGHT), Shown(IDC_KS_SIGN), Shown(IDC_KS_MATERIAL),
                     Shown(IDC_KS_REMARK));
     if (m_no.IsNull() || m_no.GetPno() == kNoValue) {
@@ -155,13 +154,6 @@ void SpurObservationScreen::Record() {
         LoadStep(m_index + 1);
         return;
     }
-    // A face-left point under the backsight's number is asked for first (a face-right reading
-    // there is stored as the backsight's).
-    const ObservationTable& t = Table();
-    if (r.setIndex == 0 && r.kind != records::kSpurBacksight && t.hasBacksight &&
-        r.pointNo == t.backsightPoint && (!m_exists || proposed != t.backsightPoint) &&
-        !BacksightNumberConfirmed(m_no))
-        return;
     if (!Checked(r))
         return;
     StoreNames(r);

@@ -29,9 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace olza::planeobs {
 namespace {
@@ -551,22 +553,24 @@ TEST_F(ProgramScreens, TargetHeightAndAttributeKeepTheirHistories) {
     }
 }
 
-TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberIsAskedFirst) {
+// A target typed with the backsight's number is stored as typed, with no question: a target
+// record of its own beside the backsight's, which stays as it was stored.
+TEST_F(ProgramScreens, TargetUnderTheBacksightsNumberLeavesTheBacksightAsStored) {
     StoreStation();
     TypeObservation(u"2", u"0.0000", u"90.0000");
     TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(Stored().size(), 1u);
+    const ObservationRecord backsight = Stored()[0];
     SetDistances(false);
     TypeObservation(u"2", u"60.0000", u"88.0000");
-    Box asked;
-    answer_box(IDC_TMB_OC_CANCEL, &asked);
-    tap(Item(IDC_BUTTON5));
-    testkit::forget_pending_answers();
-    EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
-    EXPECT_EQ(Stored().size(), 1u) << "Cancel stores nothing";
-    enter_text(Item(IDC_POINT_NO), u"3");
     TapExpectingNoBox(IDC_BUTTON5);
-    ASSERT_EQ(Stored().size(), 2u);
-    EXPECT_EQ(Stored()[1].pointNo, 3);
+    const std::vector<ObservationRecord> stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(std::memcmp(&stored[0], &backsight, sizeof backsight), 0);
+    EXPECT_EQ(stored[1].kind, kKindTarget);
+    EXPECT_EQ(stored[1].faceStep, 0);
+    EXPECT_EQ(stored[1].pointNo, 2);
+    EXPECT_DOUBLE_EQ(stored[1].ha, 60.0);
 }
 
 TEST_F(ProgramScreens, FiguresSearchesAndRouteOpenFromTheirButtons) {

@@ -330,7 +330,8 @@ TEST_F(SetsScreens, ChangedLimitsComputeAgainAndASetIsMeasuredAgain) {
 
 // Set 1 measured again entry by entry as proposed; its closing backsight leads to the accuracy
 // check, and with the check cancelled the screen stands on the next new entry, not on the
-// backsight just stored.
+// backsight just stored, laid out as an ordinary one: set 2 goes on with its backsight, and the
+// automatic run is offered again.
 TEST_F(SetsScreens, CancelledCheckAfterASetMeasuredAgainGoesOnToTheNextEntry) {
     ASSERT_NO_FATAL_FAILURE(ToObservations());
     CheckFromSetEnd([](HWND check) {
@@ -375,7 +376,25 @@ TEST_F(SetsScreens, CancelledCheckAfterASetMeasuredAgainGoesOnToTheNextEntry) {
     EXPECT_TRUE(IsWindowVisible(Item(IDC_FACE_LABEL)));
     EXPECT_FALSE(IsWindowVisible(Item(IDC_FACE_BUTTON)));
     EXPECT_EQ(text_of(Item(IDC_HA)), u"");
-    EXPECT_NE(text_of(Item(IDC_POINT_NO)), u"2");
+    // The set measured again is over: the entry is set 2's, not a set-1 entry of the re-measure.
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
+    EXPECT_EQ(text_of(Item(IDC_TYPE_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"2");
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_VA)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_BUTTON3))) << "自動 is held back only while a set is measured again";
+    // Recorded as it stands, it is set 2's backsight.
+    enter_text(Item(IDC_HA), u"270.1230");
+    Box unexpected;
+    answer_box(IDC_TMB_OK, &unexpected);
+    tap(Item(IDC_BUTTON5));
+    testkit::forget_pending_answers();
+    EXPECT_EQ(unexpected.text, u"");
+    const std::vector<ObservationRecord> stored = StoredObservations(kMaxStations - 1);
+    ASSERT_EQ(stored.size(), 15u);
+    EXPECT_EQ(stored.back().kind, kKindBacksight);
+    EXPECT_EQ(stored.back().faceStep, 2);
+    EXPECT_EQ(stored.back().pointNo, 2);
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
 }
 
 // "選択点へ" and a double tap on a row take the observation screen to the point's first-face

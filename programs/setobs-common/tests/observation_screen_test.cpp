@@ -472,24 +472,17 @@ TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsA
     instrument->Set("status0", 0); // keyed, no face boxes
     EXPECT_EQ(Keyed(u"0", u"90").text, u"");
     EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"") << "station 1 + 1 is the backsight's number";
-    // The backsight's number typed for the foresight is asked for first; Cancel stores nothing.
+    // The backsight's number typed for the foresight is stored as typed, with no question: a
+    // foresight reading of its own beside the backsight's, which stays as it was stored.
+    const records::ObservationRecord backsight = Readings().at(0);
     enter_text(Item(IDC_OB_POINT_NO), u"2");
-    Box asked;
-    answer_box(IDC_TMB_OC_CANCEL, &asked);
-    enter_text(Item(IDC_OB_HA), u"90");
-    enter_text(Item(IDC_OB_VA), u"90");
-    enter_text(Item(IDC_OB_SD1), u"50.005");
-    enter_text(Item(IDC_OB_SD2), u"50.005");
-    tap(Item(IDC_BUTTON5));
-    testkit::forget_pending_answers();
-    EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
-    EXPECT_EQ(Readings().size(), 1u);
-    enter_text(Item(IDC_OB_POINT_NO), u"3");
     EXPECT_EQ(Keyed(u"90", u"90", u"50.005").text, u"");
     ASSERT_EQ(Half(), "1L");
     const auto before = Readings();
     ASSERT_EQ(before.size(), 2u);
-    EXPECT_EQ(before[1].pointNo, 3);
+    EXPECT_EQ(std::memcmp(&before[0], &backsight, sizeof backsight), 0);
+    EXPECT_EQ(before[1].kind, records::kCtrlForesight);
+    EXPECT_EQ(before[1].pointNo, 2);
 
     // Back through both readings to the station screen and on again: the first missing step.
     for (int i = 0; i < 3; ++i)
@@ -501,7 +494,7 @@ TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsA
     save_screenshot("ctrlobs_observation_resumed");
     // The stored foresight stepped over with 次へ>: nothing is stored again.
     tap(Item(IDC_BUTTON4));
-    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     EXPECT_EQ(Half(), "1L");
     const auto after = Readings();

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -620,20 +621,19 @@ TEST_F(SetObsSpurScreen, ConfirmationDrawingAndSearch) {
     EXPECT_EQ(KakWin_GetPntCrd(20, &x, &y), -1);
 }
 
-// A reading under the backsight's number: an observed point is asked for first (Cancel stores
-// nothing and puts the focus on the number, OK stores it); the backsight's own reading is not.
+// A reading under the backsight's number is stored with no question, and the backsight's own
+// face-left reading stays as it was stored: a face-left point as an observed point of its own, a
+// face-right reading as the backsight's.
 struct BacksightNumberCase {
     const char* name;
-    bool faceRight;    // the backsight's face-right reading instead of a face-left point
-    int answer;        // the button pressed on the question; 0 when none may come
-    size_t storedRows; // readings stored after REC
-    int kind, face;    // the last stored reading's
+    bool faceRight; // a face-right reading instead of a face-left point
+    int kind, face; // the stored reading's
 };
 
 class SpurBacksightNumber : public SetObsSpurScreen,
                             public testing::WithParamInterface<BacksightNumberCase> {};
 
-TEST_P(SpurBacksightNumber, AskedBeforeStoringAnotherEntryUnderIt) {
+TEST_P(SpurBacksightNumber, StoredAsTypedWithTheBacksightKept) {
     const BacksightNumberCase& c = GetParam();
     SetAppJkn(351, u"NextSijunNo", u"8");
     ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
@@ -642,6 +642,8 @@ TEST_P(SpurBacksightNumber, AskedBeforeStoringAnotherEntryUnderIt) {
     EXPECT_EQ(Recorded(u"0", u"90").text, u"");
     EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
     EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"") << "the next number is the backsight's";
+    ASSERT_EQ(Readings().size(), 1u);
+    const records::ObservationRecord backsight = Readings()[0];
     if (c.faceRight) {
         AimFaceRight(0, 90);
         Event(11);
@@ -657,32 +659,24 @@ TEST_P(SpurBacksightNumber, AskedBeforeStoringAnotherEntryUnderIt) {
         enter_text(Item(IDC_KS_SD2), u"50.002");
     }
     Box asked;
-    answer_box(c.answer != 0 ? c.answer : IDC_TMB_OK, &asked);
+    answer_box(IDC_TMB_OK, &asked);
     tap(Fn(IDC_BUTTON5));
     testkit::forget_pending_answers();
-    if (c.answer != 0) {
-        EXPECT_EQ(asked.text, u"後視点と同じ点番号です。登録してよろしいですか？");
-        EXPECT_EQ(asked.caption, u"確認");
-    } else {
-        EXPECT_EQ(asked.text, u"");
-    }
+    EXPECT_EQ(asked.text, u"");
     const auto stored = Readings();
-    ASSERT_EQ(stored.size(), c.storedRows);
-    const records::ObservationRecord& last = stored.back();
-    EXPECT_EQ(last.pointNo, 8);
-    EXPECT_EQ(last.kind, c.kind);
-    EXPECT_EQ(last.setIndex, c.face);
-    if (c.storedRows == 1) {
-        EXPECT_EQ(GetFocus(), Item(IDC_KS_POINT_NO));
-    }
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(std::memcmp(&stored[0], &backsight, sizeof backsight), 0);
+    EXPECT_EQ(stored[1].pointNo, 8);
+    EXPECT_EQ(stored[1].kind, c.kind);
+    EXPECT_EQ(stored[1].setIndex, c.face);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpurBacksightNumber,
-    testing::Values(BacksightNumberCase{"CancelStoresNothing", false, IDC_TMB_OC_CANCEL, 1, 1, 0},
-                    BacksightNumberCase{"OkStores", false, IDC_TMB_OC_OK, 2, 2, 0},
-                    BacksightNumberCase{"BacksightItselfNotAsked", true, 0, 2, 1, 1}),
-    [](const testing::TestParamInfo<BacksightNumberCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SpurBacksightNumber,
+                         testing::Values(BacksightNumberCase{"FaceLeftPointIsAPointOfItsOwn", false, 2, 0},
+                                         BacksightNumberCase{"FaceRightReadingIsTheBacksights", true, 1, 1}),
+                         [](const testing::TestParamInfo<BacksightNumberCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace olza::setobs

@@ -1,7 +1,8 @@
 // A surveyor's day as a person runs it: the real olza program, headless, played by a script,
 // against the simulator program (olza-tssim) over TCP, the telescope turned by the script's sim
 // lines over the simulator's control connection. 平面観測 from the program menu, station 1, set 1
-// (1r and 1L) on three targets with distances; the stored records are then read from the device
+// (1r and 1L) on three targets with distances, checked and measured again, and the check after it
+// cancelled on the way to set 2; the stored records are then read from the device
 // as another reader of the store would, and match the simulator's world to 1" and 1 mm. The
 // script saves its screenshots in the build's screenshot folder (planeobs_tcp_day/). Also a station
 // killed in set 1 and resumed, and a disk that fills up during an observation.
@@ -67,24 +68,33 @@ TEST(SurveyorsDay, SetOneOverTcpFromTheProgramMenu) {
     const pid_t pid = RunScript(device, sim, "tcp_day.txt", shots, "olza.log");
     ASSERT_GT(pid, 0);
     ASSERT_EQ(testkit::wait_program_end(pid, std::chrono::seconds(300)), 0) << testkit::read_output(output);
-    EXPECT_TRUE(std::filesystem::exists(shots / "07-set1-done.png")) << testkit::read_output(output);
+    EXPECT_TRUE(std::filesystem::exists(shots / "10-check-cancelled.png")) << testkit::read_output(output);
 
-    // The store as the next reader finds it: 1r on 2, 3, 4, then 1L back on 4, 3, 2.
+    // The store as the next reader finds it: 1r on 2, 3, 4, then 1L back on 4, 3, 2, kept as
+    // superseded; the same again, measured on the circle set for set 2 (90 degrees on).
     const std::vector<ObservationRecord> stored = StoredObservations(0);
     constexpr int kOrder[] = {2, 3, 4, 4, 3, 2};
-    ASSERT_EQ(stored.size(), std::size(kOrder));
+    ASSERT_EQ(stored.size(), 2 * std::size(kOrder));
     constexpr double kRho = 180.0 / std::numbers::pi;
     for (size_t i = 0; i < stored.size(); ++i) {
         SCOPED_TRACE(i);
         const ObservationRecord& r = stored[i];
-        EXPECT_EQ(r.pointNo, kOrder[i]);
-        EXPECT_EQ(r.faceStep, i < 3 ? 0 : 1);
-        const Mark& t = kTargets[kOrder[i] - 2];
+        const bool again = i >= std::size(kOrder);
+        const int point = kOrder[i % std::size(kOrder)];
+        EXPECT_EQ(r.pointNo, point);
+        EXPECT_EQ(r.faceStep, i % std::size(kOrder) < 3 ? 0 : 1);
+        if (point == 2) {
+            EXPECT_EQ(r.kind, again ? kKindBacksight : kKindOldBacksight);
+        } else {
+            EXPECT_EQ(r.kind, again ? kKindTarget : kKindOldTarget);
+        }
+        EXPECT_EQ(r.serial, static_cast<int>(i + 1));
+        const Mark& t = kTargets[point - 2];
         const double dx = t.x - kStation.x, dy = t.y - kStation.y;
         const double dz = t.z - (kStation.z + kInstrumentHeight);
         const double hd = std::hypot(dx, dy);
         const bool reverse = r.faceStep == 1;
-        const double ha = std::atan2(dy, dx) * kRho + (reverse ? 180 : 0);
+        const double ha = std::atan2(dy, dx) * kRho + (reverse ? 180 : 0) + (again ? 90 : 0);
         const double zenith = std::atan2(hd, dz) * kRho;
         EXPECT_NEAR(std::remainder(dms_degrees(r.ha) - ha, 360.0), 0, 1.0 / 3600);
         EXPECT_NEAR(dms_degrees(r.va), reverse ? 360 - zenith : zenith, 1.0 / 3600);
