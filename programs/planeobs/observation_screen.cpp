@@ -853,9 +853,10 @@ void ObservationScreen::SetEndRequest() {
         m_work.FinishRemeasure();
         m_work.SetToLastSet();
         // The entry on screen was laid out while the set was measured again: a check that leaves
-        // the screen where it was shows it again as the ordinary entry it now is.
+        // the screen where it was goes on with the first free entry, of the kind its set needs
+        // there (the next set's backsight, read as one, not matched as a target).
         if (!AccuracyCheck())
-            ShowEntry(m_entry);
+            ShowEntry(m_work.ResumeEntry(&m_newKind));
         return;
     }
     if (m_work.NeedsAccuracyQuestion()) {

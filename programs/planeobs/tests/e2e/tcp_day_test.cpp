@@ -2,10 +2,10 @@
 // against the simulator program (olza-tssim) over TCP, the telescope turned by the script's sim
 // lines over the simulator's control connection. 平面観測 from the program menu, station 1, set 1
 // (1r and 1L) on three targets with distances, checked and measured again, and the check after it
-// cancelled on the way to set 2; the stored records are then read from the device
-// as another reader of the store would, and match the simulator's world to 1" and 1 mm. The
-// script saves its screenshots in the build's screenshot folder (planeobs_tcp_day/). Also a station
-// killed in set 1 and resumed, and a disk that fills up during an observation.
+// cancelled on the way to set 2, whose backsight is then read; the stored records are then read from the
+// device as another reader of the store would, and match the simulator's world to 1" and 1 mm. The script
+// saves its screenshots in the build's screenshot folder (planeobs_tcp_day/). Also a station killed in set 1
+// and resumed, and a disk that fills up during an observation.
 
 #include "programs/planeobs/tests/stored_records.h"
 
@@ -72,9 +72,17 @@ TEST(SurveyorsDay, SetOneOverTcpFromTheProgramMenu) {
 
     // The store as the next reader finds it: 1r on 2, 3, 4, then 1L back on 4, 3, 2, kept as
     // superseded; the same again, measured on the circle set for set 2 (90 degrees on).
-    const std::vector<ObservationRecord> stored = StoredObservations(0);
+    std::vector<ObservationRecord> stored = StoredObservations(0);
     constexpr int kOrder[] = {2, 3, 4, 4, 3, 2};
-    ASSERT_EQ(stored.size(), 2 * std::size(kOrder));
+    ASSERT_EQ(stored.size(), 2 * std::size(kOrder) + 1);
+    // Last, set 2's backsight, read with REC on the entry the cancelled check left: 2L, the
+    // circle set to 270 there.
+    const ObservationRecord set2 = stored.back();
+    stored.pop_back();
+    EXPECT_EQ(set2.kind, kKindBacksight);
+    EXPECT_EQ(set2.pointNo, 2);
+    EXPECT_EQ(set2.faceStep, 2);
+    EXPECT_NEAR(std::remainder(dms_degrees(set2.ha) - 270.0, 360.0), 0, 1.0 / 3600);
     constexpr double kRho = 180.0 / std::numbers::pi;
     for (size_t i = 0; i < stored.size(); ++i) {
         SCOPED_TRACE(i);
