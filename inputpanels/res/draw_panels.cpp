@@ -4,7 +4,7 @@
 
 #include "inputpanels/panel_kind.h"
 
-#include "platform/gdi/gdi.h"
+#include "platform/gdi/picture_canvas.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,123 +31,7 @@ constexpr COLORREF kBlue = RGB(0, 64, 192);
 constexpr COLORREF kRed = RGB(208, 0, 0);
 constexpr COLORREF kGrid = RGB(96, 96, 96);
 
-// A 32-bit drawing surface selected into a memory DC.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width), m_height(height) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_before = SelectObject(m_dc, m_bitmap);
-        fill(RECT{0, 0, width, height}, kWhite);
-    }
-    ~Canvas() {
-        SelectObject(m_dc, m_before);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC dc() const { return m_dc; }
-    bool ok() const { return m_dc && m_bitmap; }
-
-    void fill(RECT r, COLORREF colour) {
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(m_dc, &r, brush);
-        DeleteObject(brush);
-    }
-
-    void polygon(std::vector<POINT> points, COLORREF colour) {
-        HBRUSH brush = CreateSolidBrush(colour);
-        HPEN pen = CreatePen(PS_SOLID, 1, colour);
-        HGDIOBJ b = SelectObject(m_dc, brush);
-        HGDIOBJ p = SelectObject(m_dc, pen);
-        Polygon(m_dc, points.data(), static_cast<int>(points.size()));
-        SelectObject(m_dc, b);
-        SelectObject(m_dc, p);
-        DeleteObject(brush);
-        DeleteObject(pen);
-    }
-
-    void line(int x0, int y0, int x1, int y1, COLORREF colour, int width = 1) {
-        HPEN pen = CreatePen(PS_SOLID, width, colour);
-        HGDIOBJ p = SelectObject(m_dc, pen);
-        MoveToEx(m_dc, x0, y0, nullptr);
-        LineTo(m_dc, x1, y1);
-        SelectObject(m_dc, p);
-        DeleteObject(pen);
-    }
-
-    void text(RECT r, const std::u16string& s, int height, COLORREF colour, bool bold = true) {
-        HFONT font = CreateFont(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
-                                0, 0, u"MS UI Gothic");
-        HGDIOBJ f = SelectObject(m_dc, font);
-        SetBkMode(m_dc, TRANSPARENT);
-        SetTextColor(m_dc, colour);
-        DrawText(m_dc, s.c_str(), static_cast<int>(s.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(m_dc, f);
-        DeleteObject(font);
-    }
-
-    // Bottom-up 24-bit BMP with the 54-byte headers.
-    bool save(const std::string& path) const {
-        const uint32_t stride = (static_cast<uint32_t>(m_width) * 3 + 3) & ~3u;
-        const uint32_t image = stride * static_cast<uint32_t>(m_height);
-        std::vector<uint8_t> out;
-        auto u16 = [&](uint32_t v) {
-            out.push_back(static_cast<uint8_t>(v));
-            out.push_back(static_cast<uint8_t>(v >> 8));
-        };
-        auto u32 = [&](uint32_t v) {
-            u16(v & 0xFFFF);
-            u16(v >> 16);
-        };
-        out.push_back('B');
-        out.push_back('M');
-        u32(54 + image);
-        u32(0);
-        u32(54);
-        u32(40);
-        u32(static_cast<uint32_t>(m_width));
-        u32(static_cast<uint32_t>(m_height));
-        u16(1);
-        u16(24);
-        u32(BI_RGB);
-        u32(image);
-        u32(2835);
-        u32(2835);
-        u32(0);
-        u32(0);
-        for (int y = m_height - 1; y >= 0; --y) {
-            size_t row = out.size();
-            for (int x = 0; x < m_width; ++x) {
-                COLORREF c = GetPixel(m_dc, x, y);
-                out.push_back(GetBValue(c));
-                out.push_back(GetGValue(c));
-                out.push_back(GetRValue(c));
-            }
-            out.resize(row + stride, 0);
-        }
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-        return static_cast<bool>(file);
-    }
-
-private:
-    int m_width;
-    int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_before = nullptr;
-};
+using Canvas = olza::PictureCanvas;
 
 // Cell c of row r of a band at `top`: the pixels inside the grid lines, clipped to the picture.
 RECT cell_rect(const PanelKind& kind, int top, int column, int row) {
@@ -327,8 +211,8 @@ bool draw_icon(const std::string& folder, const std::string& name, int width, co
     picture.text(RECT{1, 2, width - 1, 12}, label, 10, kBlack);
     mask.fill(RECT{0, 0, width, 2}, kWhite);
     mask.fill(body, kBlack);
-    return picture.ok() && mask.ok() && picture.save(folder + "/" + name + ".bmp") &&
-           mask.save(folder + "/" + name + "_mask.bmp");
+    return picture.ok() && mask.ok() && Canvas::save(folder + "/" + name + ".bmp", picture.bmp()) &&
+           Canvas::save(folder + "/" + name + "_mask.bmp", mask.bmp());
 }
 
 bool draw_panel(const std::string& folder, const std::string& stem, const PanelKind& kind,
@@ -340,7 +224,7 @@ bool draw_panel(const std::string& folder, const std::string& stem, const PanelK
         draw_numeric(picture, kind);
     else
         draw_letters(picture, kind);
-    return picture.save(folder + "/" + stem + "_panel.bmp") &&
+    return Canvas::save(folder + "/" + stem + "_panel.bmp", picture.bmp()) &&
            draw_icon(folder, stem + "_narrow", 16, label) && draw_icon(folder, stem + "_wide", 32, label);
 }
 

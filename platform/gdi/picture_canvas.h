@@ -41,6 +41,46 @@ public:
     HDC dc() const { return m_dc; }
     bool ok() const { return m_dc && m_bitmap && m_bits; }
 
+    void fill(RECT r, COLORREF colour) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(m_dc, &r, brush);
+        DeleteObject(brush);
+    }
+
+    void polygon(std::vector<POINT> points, COLORREF colour) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        HPEN pen = CreatePen(PS_SOLID, 1, colour);
+        HGDIOBJ b = SelectObject(m_dc, brush);
+        HGDIOBJ p = SelectObject(m_dc, pen);
+        Polygon(m_dc, points.data(), static_cast<int>(points.size()));
+        SelectObject(m_dc, b);
+        SelectObject(m_dc, p);
+        DeleteObject(brush);
+        DeleteObject(pen);
+    }
+
+    void line(int x0, int y0, int x1, int y1, COLORREF colour, int width = 1) {
+        HPEN pen = CreatePen(PS_SOLID, width, colour);
+        HGDIOBJ p = SelectObject(m_dc, pen);
+        MoveToEx(m_dc, x0, y0, nullptr);
+        LineTo(m_dc, x1, y1);
+        SelectObject(m_dc, p);
+        DeleteObject(pen);
+    }
+
+    // One line of text, centred vertically in r, in the device's font.
+    void text(RECT r, const std::u16string& s, int height, COLORREF colour, bool bold = true,
+              UINT align = DT_CENTER) {
+        HFONT font = CreateFont(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                                0, 0, u"MS UI Gothic");
+        HGDIOBJ f = SelectObject(m_dc, font);
+        SetBkMode(m_dc, TRANSPARENT);
+        SetTextColor(m_dc, colour);
+        DrawText(m_dc, s.c_str(), static_cast<int>(s.size()), &r, align | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(m_dc, f);
+        DeleteObject(font);
+    }
+
     // The picture as a BMP file.
     std::vector<uint8_t> bmp() const {
         const Surface pixels(m_bits, m_width, m_height, m_width);

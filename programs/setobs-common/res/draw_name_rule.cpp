@@ -29,32 +29,6 @@ constexpr Group kGroups[] = {
 constexpr char16_t kExample[] = u"A01B023004";
 constexpr int kCellLeft = 20, kCellTop = 64, kCell = 30, kCellHeight = 40;
 
-void Text(HDC dc, RECT r, const std::u16string& s, int height, COLORREF colour, UINT format) {
-    HFONT font =
-        CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, u"MS UI Gothic");
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    DrawText(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_VCENTER);
-    SelectObject(dc, old);
-    DeleteObject(font);
-}
-
-void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour) {
-    HPEN pen = CreatePen(PS_SOLID, 2, colour);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
-void Fill(HDC dc, RECT r, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,30 +39,30 @@ int main(int argc, char** argv) {
     HDC dc = c.dc();
     const RECT all{0, 0, kWidth, kHeight};
     FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    Text(dc, RECT{10, 6, kWidth - 10, 34}, u"路線名の形式（10文字）", 20, kInk, DT_LEFT);
-    Text(dc, RECT{10, 36, kWidth - 10, 60}, u"例", 18, kInk, DT_LEFT);
+    c.text(RECT{10, 6, kWidth - 10, 34}, u"路線名の形式（10文字）", 20, kInk, true, DT_LEFT);
+    c.text(RECT{10, 36, kWidth - 10, 60}, u"例", 18, kInk, true, DT_LEFT);
     for (const Group& g : kGroups) {
         const int left = kCellLeft + g.first * kCell, right = left + g.count * kCell;
         for (int i = g.first; i < g.first + g.count; ++i) {
             const RECT cell{kCellLeft + i * kCell, kCellTop, kCellLeft + (i + 1) * kCell + 1,
                             kCellTop + kCellHeight};
-            Fill(dc, cell, g.tint);
+            c.fill(cell, g.tint);
             FrameRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            Text(dc, cell, std::u16string(1, kExample[i]), 24, kInk, DT_CENTER);
+            c.text(cell, std::u16string(1, kExample[i]), 24, kInk, true, DT_CENTER);
         }
         // A bracket under the group and its number.
         const int y = kCellTop + kCellHeight + 6;
-        Line(dc, left + 3, y, right - 3, y, g.colour);
-        Line(dc, left + 3, y - 4, left + 3, y, g.colour);
-        Line(dc, right - 3, y - 4, right - 3, y, g.colour);
-        Line(dc, (left + right) / 2, y, (left + right) / 2, y + 8, g.colour);
-        Text(dc, RECT{left, y + 8, right, y + 32}, g.number, 18, g.colour, DT_CENTER);
+        c.line(left + 3, y, right - 3, y, g.colour, 2);
+        c.line(left + 3, y - 4, left + 3, y, g.colour, 2);
+        c.line(right - 3, y - 4, right - 3, y, g.colour, 2);
+        c.line((left + right) / 2, y, (left + right) / 2, y + 8, g.colour, 2);
+        c.text(RECT{left, y + 8, right, y + 32}, g.number, 18, g.colour, true, DT_CENTER);
     }
     int y = 172;
     for (const Group& g : kGroups) {
-        Text(dc, RECT{20, y, 50, y + 28}, g.number, 18, g.colour, DT_LEFT);
-        Text(dc, RECT{50, y, 230, y + 28}, g.meaning, 18, kInk, DT_LEFT);
-        Text(dc, RECT{230, y, kWidth - 10, y + 28}, g.length, 18, kInk, DT_LEFT);
+        c.text(RECT{20, y, 50, y + 28}, g.number, 18, g.colour, true, DT_LEFT);
+        c.text(RECT{50, y, 230, y + 28}, g.meaning, 18, kInk, true, DT_LEFT);
+        c.text(RECT{230, y, kWidth - 10, y + 28}, g.length, 18, kInk, true, DT_LEFT);
         y += 30;
     }
     const std::string path = folder + "/route_name_rule.bmp";

@@ -15,10 +15,7 @@ int main(int argc, char** argv) {
     if (!c.ok())
         return 1;
     HDC dc = c.dc();
-    HBRUSH key = CreateSolidBrush(kKey);
-    const RECT all{0, 0, 32, 32};
-    FillRect(dc, &all, key);
-    DeleteObject(key);
+    c.fill(RECT{0, 0, 32, 32}, kKey);
     // A stamp's ring with the character inside.
     HPEN pen = CreatePen(PS_SOLID, 2, kRed);
     HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -27,14 +24,7 @@ int main(int argc, char** argv) {
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
-    HFONT font = CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, u"MS UI Gothic");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kRed);
-    RECT text{0, 0, 32, 32};
-    DrawText(dc, u"済", 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
+    c.text(RECT{0, 0, 32, 32}, u"済", 20, kRed);
     const std::string path = folder + "/stake_done.ico";
     if (!olza::PictureCanvas::save(path, c.ico(kKey))) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
