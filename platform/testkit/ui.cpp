@@ -318,6 +318,15 @@ void tap_at(int x, int y) {
     pump();
 }
 
+void drag(POINT from, POINT to) {
+    input_stylus_down(from.x, from.y);
+    pump();
+    input_stylus_move(to.x, to.y);
+    pump();
+    input_stylus_up(to.x, to.y);
+    pump();
+}
+
 void type(std::u16string_view text) {
     for (char16_t ch : text) {
         KeyStroke key = key_for(ch);

@@ -32,6 +32,8 @@ std::u16string text_of(HWND window);
 // A tap (stylus down and up) at the centre of a window, or at a screen point; then pumps.
 void tap(HWND window);
 void tap_at(int x, int y);
+// A stroke of the stylus from one screen point to another: down, one move, up, pumping after each.
+void drag(POINT from, POINT to);
 // Types text as key presses on the device's keyboard (letters, digits, punctuation, Enter,
 // Tab, Backspace, Esc); characters the keyboard cannot type arrive as the input panel sends
 // them. Pumps after each key.

@@ -134,12 +134,7 @@ TEST_F(FrameTest, EditorSwapsPagesCancelsAndReportsAFailedSave) {
         // Drag button 2 onto button 5: their programs swap.
         POINT from = rect_of(IDC_EDIT_BUTTON1 + 1);
         POINT to = rect_of(IDC_EDIT_BUTTON1 + 4);
-        input_stylus_down(from.x, from.y);
-        testkit::pump();
-        input_stylus_move(to.x, to.y);
-        testkit::pump();
-        input_stylus_up(to.x, to.y);
-        testkit::pump();
+        testkit::drag(from, to);
         int b2 = 0, b5 = 0;
         table.GetMenuCell(9, 2, &b2);
         table.GetMenuCell(9, 5, &b5);
@@ -210,12 +205,7 @@ TEST_F(FrameTest, EditedMenuStartsTheProgramItsButtonShows) {
         };
         const POINT from = centre(IDC_EDIT_BUTTON1);
         const POINT to = centre(IDC_EDIT_BUTTON1 + 5);
-        input_stylus_down(from.x, from.y);
-        testkit::pump();
-        input_stylus_move(to.x, to.y);
-        testkit::pump();
-        input_stylus_up(to.x, to.y);
-        testkit::pump();
+        testkit::drag(from, to);
         edited = testkit::text_of(GetDlgItem(editor, IDC_EDIT_BUTTON1 + 5)) == u"平面観測";
         const RECT ok = olza::caption_ok_button(editor);
         testkit::tap_at((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);

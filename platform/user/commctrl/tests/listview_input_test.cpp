@@ -34,12 +34,7 @@ void stylus(HWND list, POINT from, POINT to) {
     testkit::advance(GetDoubleClickTime() + 1);
     ClientToScreen(list, &from);
     ClientToScreen(list, &to);
-    input_stylus_down(from.x, from.y);
-    testkit::pump();
-    input_stylus_move(to.x, to.y);
-    testkit::pump();
-    input_stylus_up(to.x, to.y);
-    testkit::pump();
+    testkit::drag(from, to);
 }
 
 TEST_F(InputTest, TapsSelectOneItemAndTellTheParentInOrder) {
