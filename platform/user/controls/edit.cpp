@@ -163,12 +163,9 @@ void key_down(HWND hwnd, Edit& e, WPARAM vk, LPARAM lparam) {
     moved(hwnd, e);
 }
 
+// The caret goes to the tap first and the focus comes after it, so that what the field's own
+// focus handler does (a number field selects its whole text to be typed over) has the last word.
 void stylus_down(HWND hwnd, Edit& e, LPARAM lparam, bool double_tap) {
-    if (!e.focused)
-        SetFocus(hwnd);
-    // A handler of the old focus may have run a modal loop that took the stylus release.
-    if (!IsWindow(hwnd) || !(GetKeyState(VK_LBUTTON) & 0x8000))
-        return;
     size_t pos = position_at(hwnd, e, point_of(lparam));
     if (double_tap) {
         size_t from = pos;
@@ -182,6 +179,14 @@ void stylus_down(HWND hwnd, Edit& e, LPARAM lparam, bool double_tap) {
     }
     e.wanted_x = -1;
     moved(hwnd, e);
+    if (!e.focused)
+        SetFocus(hwnd);
+    // A handler of the old focus may have run a modal loop that took the stylus release.
+    if (IsWindow(hwnd) && e.tracking && !(GetKeyState(VK_LBUTTON) & 0x8000)) {
+        e.tracking = false;
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+    }
 }
 
 void set_text(HWND hwnd, Edit& e, LPCWSTR text) {

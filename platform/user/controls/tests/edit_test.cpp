@@ -266,6 +266,52 @@ TEST_F(EditTest, TapPutsTheCaretWhereItLands) {
     EXPECT_EQ(selection(h), (std::pair<DWORD, DWORD>{0, 5}));
 }
 
+// A number field selects its whole text when it gains the focus, so that what is typed replaces
+// it. A tap into it puts the caret at the tap first and hands the focus over after it: the
+// field's own focus handler has the last word, and typing replaces the whole text.
+WNDPROC g_edit_proc = nullptr;
+LRESULT select_all_on_focus(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT r = CallWindowProc(g_edit_proc, hwnd, message, wparam, lparam);
+    if (message == WM_SETFOCUS)
+        SendMessage(hwnd, EM_SETSEL, 0, -1);
+    return r;
+}
+
+TEST_F(EditTest, TapIntoAFieldThatSelectsAllOnFocusLeavesItsTextToBeTypedOver) {
+    HWND number = edit(ES_AUTOHSCROLL, {10, 10, 210, 34}, u"0.000");
+    HWND other = make(WC_EDIT, WS_BORDER | ES_AUTOHSCROLL, {10, 40, 210, 64}, kOther, u"ST1");
+    g_edit_proc = reinterpret_cast<WNDPROC>(GetWindowLong(number, GWL_WNDPROC));
+    SetWindowLong(number, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(select_all_on_focus));
+    SetFocus(other);
+    pump();
+
+    // Inside the text, off its ends: at its third character.
+    const LRESULT third = SendMessage(number, EM_POSFROMCHAR, 2, 0);
+    const int inside_x = 10 + 1 + LOWORD(third) + 1; // the field's left, its border, the character
+    tap(inside_x, 20);
+    ASSERT_EQ(GetFocus(), number);
+    EXPECT_EQ(selection(number), (std::pair<DWORD, DWORD>{0, 5})) << "the focus handler's selection stands";
+    type(u"1.52");
+    EXPECT_EQ(text_of(number), u"1.52");
+
+    // Once the field has the focus, a second tap puts the caret where it lands, as before.
+    tap(12, 20);
+    EXPECT_EQ(selection(number), (std::pair<DWORD, DWORD>{0, 0}));
+    type(u"-");
+    EXPECT_EQ(text_of(number), u"-1.52");
+
+    // A stylus lifted without moving leaves no drag: the whole text stays selected.
+    SetFocus(other);
+    pump();
+    input_stylus_down(inside_x, 20);
+    pump();
+    EXPECT_EQ(selection(number), (std::pair<DWORD, DWORD>{0, 5}));
+    input_stylus_up(inside_x, 20);
+    pump();
+    EXPECT_EQ(selection(number), (std::pair<DWORD, DWORD>{0, 5}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(EditTest, RightAlignedTextEndsAtTheRightMargin) {
     HWND right = edit(ES_RIGHT | ES_AUTOHSCROLL, {10, 10, 210, 34}, u"1.520");
     HWND left = make(WC_EDIT, WS_BORDER | ES_AUTOHSCROLL, {10, 40, 210, 64}, kOther, u"1.520");
