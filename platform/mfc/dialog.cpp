@@ -117,7 +117,11 @@ int CDialog::DoModal() {
         return -1;
     // A modeless top-level screen without a parent (a program's) is not owned by the main window
     // that owns the dialog: the activation goes back to it, not to the owner, when the dialog ends.
-    const HWND was_active = ::GetActiveWindow();
+    // A hidden screen that held the activation (a palette made hidden takes it with its focus)
+    // hands it to the first of its owners that shows.
+    HWND was_active = ::GetActiveWindow();
+    while (was_active != nullptr && !::IsWindowVisible(was_active))
+        was_active = ::GetWindow(was_active, GW_OWNER);
     HWND owner = PreModal();
     bool enable_owner = false;
     if (owner != nullptr && ::IsWindowEnabled(owner)) {

@@ -9,6 +9,9 @@
 #include "platform/user/window.h"
 #include "platform/user/window_ops.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace olza::user {
 namespace {
 
@@ -85,12 +88,17 @@ void activate_next(HWND leaving) {
         if (owner && can_be_active(*owner)) {
             next = owner->handle;
         } else {
-            for (Window* c : desktop().children) {
-                if (c->handle != leaving && can_be_active(*c) && c->queue.get() == current_queue_if_any()) {
-                    next = c->handle;
-                    break;
-                }
-            }
+            // The next window down the z-order from the one leaving, else the first from the top.
+            const std::vector<Window*>& list = desktop().children;
+            auto takes = [&](const Window* c) {
+                return c->handle != leaving && can_be_active(*c) && c->queue.get() == current_queue_if_any();
+            };
+            auto from = std::find(list.begin(), list.end(), w);
+            auto it = std::find_if(from == list.end() ? list.begin() : from, list.end(), takes);
+            if (it == list.end())
+                it = std::find_if(list.begin(), list.end(), takes);
+            if (it != list.end())
+                next = (*it)->handle;
         }
     }
     activate(next, WA_ACTIVE);

@@ -236,7 +236,7 @@ TEST_F(DialogTest, TheOwnersModalStateFramesTheRun) {
 
 // A dialog without a parent is owned by the main window, also when a modeless top-level screen
 // without a parent (a program's) is in front: when it ends, the window that was active when it
-// opened is active and in front again, not its owner.
+// opened is active and in front again, not its owner; a hidden one hands it to its owner.
 TEST_F(DialogTest, ActivationGoesBackToTheWindowActiveAtTheStart) {
     CWinApp app(u"dialogs");
     app.m_pMainWnd = &m_owner;
@@ -260,6 +260,23 @@ TEST_F(DialogTest, ActivationGoesBackToTheWindowActiveAtTheStart) {
         EXPECT_EQ(GetActiveWindow(), active->m_hWnd);
         EXPECT_EQ(::GetWindow(::GetDesktopWindow(), GW_CHILD), active->m_hWnd) << "not in front";
     }
+
+    // A palette of the screen, made hidden, took the activation with its focus: the screen that
+    // owns the palette is active and in front again, not the dialog's owner.
+    CWnd palette;
+    ASSERT_TRUE(palette.CreateEx(0, nullptr, u"palette", WS_POPUP, 0, 0, 40, 200, screen.m_hWnd, nullptr));
+    palette.SetActiveWindow();
+    mfc_pump_until_idle();
+    ASSERT_EQ(GetActiveWindow(), palette.m_hWnd);
+    CPanelDialog dlg;
+    start_values(dlg);
+    dlg.m_script = {[&](CPanelDialog&) { press(VK_ESCAPE); }};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(GetActiveWindow(), screen.m_hWnd);
+    HWND front = ::GetWindow(::GetDesktopWindow(), GW_CHILD);
+    while (front != nullptr && !::IsWindowVisible(front))
+        front = ::GetWindow(front, GW_HWNDNEXT);
+    EXPECT_EQ(front, screen.m_hWnd) << "not in front";
     app.m_pMainWnd = nullptr;
 }
 

@@ -180,6 +180,34 @@ TEST_F(FocusTest, DestroyingTheActiveWindowActivatesItsOwner) {
     EXPECT_EQ(GetFocus(), m_top);
 }
 
+// A screen whose owner takes no activation (the instrument's strip owns the program's screens
+// and the video) gives the activation, when it is hidden or destroyed, to the next window that
+// shows under it, not to the first from the top: the main window lies under the program's screen
+// here, and a window above it all takes nothing.
+TEST_F(FocusTest, AClosingScreenHandsTheActivationToTheWindowUnderIt) {
+    HWND strip =
+        make(WS_POPUP | WS_VISIBLE, RECT{0, 560, 480, 640}, nullptr, WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    HWND program = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 560}, strip);
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        HWND video = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 480, 560}, strip);
+        HWND aside = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+        SetWindowPos(aside, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetActiveWindow(video);
+        SetWindowPos(aside, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_EQ(GetActiveWindow(), video);
+        SetWindowPos(m_top, program, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (destroy)
+            DestroyWindow(video);
+        else
+            ShowWindow(video, SW_HIDE);
+        EXPECT_EQ(GetActiveWindow(), program);
+        DestroyWindow(aside);
+        if (!destroy)
+            DestroyWindow(video);
+    }
+}
+
 TEST_F(FocusTest, CaptureChanges) {
     EXPECT_EQ(SetCapture(m_a), nullptr);
     EXPECT_EQ(GetCapture(), m_a);
