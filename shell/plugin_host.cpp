@@ -7,6 +7,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/kernel/module.h"
+#include "platform/user/user.h"
 
 #include <algorithm>
 #include <string>
@@ -32,6 +33,21 @@ Fn bind(HMODULE module, const char* name) {
     return reinterpret_cast<Fn>(GetProcAddressA(module, name));
 }
 
+// The running program's front screen: the first window from the top that shows, takes the
+// activation and is not the main window the program was started from.
+void bring_program_forward(HWND owner) {
+    HWND main = owner;
+    while (main != nullptr && (GetWindowLong(main, GWL_STYLE) & WS_CHILD))
+        main = GetParent(main);
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == main || !IsWindowVisible(w) || !IsWindowEnabled(w) ||
+            (GetWindowLong(w, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+            continue;
+        SetForegroundWindow(w);
+        return;
+    }
+}
+
 } // namespace
 
 void DrainPassThroughPort() {
@@ -52,6 +68,12 @@ bool PluginHost::UsesPassThroughPort(int programNo) {
 
 int PluginHost::StartProgram(HWND owner, std::u16string_view library, int programNo,
                              std::u16string_view title, int workRecord) {
+    // Ended and started afresh, a program would find its own live, unsaved work as if it had
+    // been cut off, and a surveyor's answer there could drop it.
+    if (m_module != nullptr && programNo == m_programNo) {
+        bring_program_forward(owner);
+        return -1;
+    }
     TSLINKStopDist();
     EndProgram();
     HMODULE module = load(library);
@@ -60,6 +82,7 @@ int PluginHost::StartProgram(HWND owner, std::u16string_view library, int progra
         return -1;
     }
     m_module = module;
+    m_programNo = programNo;
     m_init = bind<JAppInitFn>(module, "JAppInit");
     DWORD init_error = m_init == nullptr ? GetLastError() : 0;
     m_exit = bind<JAppExitFn>(module, "JAppExit");
@@ -103,6 +126,7 @@ int PluginHost::EndProgram() {
         m_exit();
     HMODULE module = m_module;
     m_module = nullptr;
+    m_programNo = 0;
     m_init = nullptr;
     m_exit = nullptr;
     m_event = nullptr;

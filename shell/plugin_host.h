@@ -20,7 +20,9 @@ public:
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
 
-    // 0 running; -1, or JAppInit's nonzero result, on failure (nothing stays loaded then).
+    // 0 running; -1, or JAppInit's nonzero result, on failure (nothing stays loaded then). The
+    // program that runs already is not started again over its own work: -1, and its screen is
+    // brought to the front.
     int StartProgram(HWND owner, std::u16string_view library, int programNo, std::u16string_view title,
                      int workRecord);
     // 0 when a library was loaded and is now freed; -1 when none was.
@@ -47,6 +49,7 @@ private:
     JAppExitFn m_exit = nullptr;
     JAppEventFn m_event = nullptr;
     uint8_t m_passThrough = 0;
+    int m_programNo = 0;
 };
 
 // Reads and drops whatever the pass-through port holds.

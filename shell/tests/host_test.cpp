@@ -88,6 +88,29 @@ TEST_F(HostTest, StartingAnotherProgramEndsTheFirst) {
     EXPECT_EQ(test_log(), u"init 33 A 0 host;exit;init 37 B 4 host;exit;init 33 C 0 host;exit;");
 }
 
+// Started again from a tab of the main window while it runs, a program is not ended and started
+// afresh over its own live, unsaved work: it stays as it is and its screen comes to the front.
+TEST_F(HostTest, TheRunningProgramStartedAgainIsRefusedAndBroughtToTheFront) {
+    ASSERT_TRUE(start());
+    ASSERT_EQ(host().StartProgram(page()->m_hWnd, u"shelltestprog.dll", 310, u"TABLE", 0), 0);
+    HWND screen = CreateWindowEx(0, u"STATIC", u"program screen", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(screen, nullptr);
+    SetForegroundWindow(frame()->m_hWnd);
+    mfc_pump_until_idle();
+    ASSERT_NE(GetForegroundWindow(), screen);
+
+    EXPECT_EQ(host().StartProgram(page()->m_hWnd, u"shelltestprog.dll", 310, u"TABLE", 3), -1);
+    EXPECT_TRUE(host().loaded());
+    EXPECT_EQ(test_log(), u"init 310 TABLE 0 host;") << "neither ended nor started again";
+    EXPECT_EQ(GetForegroundWindow(), screen);
+    DestroyWindow(screen);
+
+    // Another program still ends it and starts.
+    ASSERT_EQ(host().StartProgram(page()->m_hWnd, u"shelltestprog.dll", 31, u"PLANE", 0), 0);
+    EXPECT_EQ(test_log(), u"init 310 TABLE 0 host;exit;init 31 PLANE 0 host;");
+}
+
 TEST_F(HostTest, LibrariesThatCannotBeUsedAreReported) {
     ASSERT_TRUE(start());
     struct Case {
