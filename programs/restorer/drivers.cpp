@@ -8,6 +8,7 @@
 #include "programs/restorer/recovery_kinds.h"
 
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/recovery_period.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
 
@@ -26,8 +27,7 @@ const char16_t* outcome_text(int result, const RecoveryScreen& screen, int sourc
         return u"データ復旧を終了しました。";
     if (screen.Already() > 0)
         return u"復旧するデータは\n既に作成されています。";
-    return source == 0 ? u"指定された日時の範囲に\n復旧するデータが\nありませんでした。"
-                       : u"ファイルに復旧する\nデータがありませんでした。";
+    return source == 0 ? formkit::kNothingInPeriod : u"ファイルに復旧する\nデータがありませんでした。";
 }
 
 // ... and, after a finished run, the points of the file the coordinate list did not take

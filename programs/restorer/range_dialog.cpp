@@ -4,6 +4,8 @@
 #include "programs/restorer/recovery_kinds.h"
 #include "programs/restorer/restorer_resource.h"
 
+#include "libs/formkit/recovery_period.h"
+
 #include "platform/core/constants.h"
 
 namespace olza::restorer {
@@ -56,16 +58,12 @@ void RecoveryRangeDialog::OnOK() {
         }
     }
     // An end before the start selects nothing: said here, the focus where the two first differ.
-    for (int i = 0; i < 5; ++i) {
-        if (values[i] == values[i + 5])
-            continue;
-        if (values[i] > values[i + 5]) {
-            TMessageBox(u"終了日時が開始日時より\n前になっています。\n日時を確認してください。", u"エラー",
-                        MB_OK | MB_ICONHAND);
-            ::SetFocus(::GetDlgItem(GetSafeHwnd(), kFields[i].id));
-            return;
-        }
-        break;
+    const formkit::RecoveryTime start{values[0], values[1], values[2], values[3], values[4]};
+    const formkit::RecoveryTime end{values[5], values[6], values[7], values[8], values[9]};
+    if (const int first = formkit::EndBeforeStart(start, end); first >= 0) {
+        formkit::EndBeforeStartBox(GetSafeHwnd());
+        ::SetFocus(::GetDlgItem(GetSafeHwnd(), kFields[first].id));
+        return;
     }
     RecoverySelection& s = Selection();
     for (int i = 0; i < 10; ++i)

@@ -1,14 +1,11 @@
 #include "programs/restorer/recovery_kinds.h"
 
-#include "libs/formkit/local_time.h"
-#include "platform/kernel/time.h"
+#include "libs/formkit/recovery_period.h"
 
 #include <array>
 
 namespace olza::restorer {
 namespace {
-
-constexpr uint64_t kDayTicks = 24ull * 60 * 60 * 10000000; // in 100-ns file-time units
 
 constexpr char16_t kPlaneFilter[] = u"平面観測ﾌｧｲﾙ(*.35)";
 constexpr char16_t kRtkFilter[] = u"RTK観測ﾌｧｲﾙ(*.rtk)";
@@ -65,25 +62,10 @@ void StartSelection(int programNo, const std::u16string& title) {
     s.title = title;
     s.group = GroupOf(programNo);
     s.kind = GroupBaseKind(s.group);
-    uint16_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    formkit::SplitLocalTime(&y, &mo, &d, &h, &mi, &sec);
-    s.end = {y, mo, d, h, mi};
-    s.start = {y, mo, d, 6, 0};
-    if (h < 6) {
-        // Before six the day's work began at six the day before: 06:00 today would end the range
-        // before it starts, and the range screen refuses that.
-        SYSTEMTIME day{};
-        day.wYear = y;
-        day.wMonth = mo;
-        day.wDay = d;
-        FILETIME t{};
-        SystemTimeToFileTime(&day, &t);
-        const uint64_t ticks =
-            ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) - kDayTicks;
-        t = FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-        FileTimeToSystemTime(&t, &day);
-        s.start = {day.wYear, day.wMonth, day.wDay, 6, 0};
-    }
+    // From 06:00 of the working day (the day before, before six) to the minute the program starts.
+    const formkit::RecoveryPeriod p = formkit::DefaultRecoveryPeriod();
+    s.start = {p.start[0], p.start[1], p.start[2], p.start[3], p.start[4]};
+    s.end = {p.end[0], p.end[1], p.end[2], p.end[3], p.end[4]};
 }
 
 } // namespace olza::restorer

@@ -6,8 +6,8 @@
 #include "programs/tableobs/tableobs_resource.h"
 
 #include "common/records/table_records.h"
-#include "libs/formkit/local_time.h"
 #include "libs/formkit/message_box.h"
+#include "libs/formkit/recovery_period.h"
 #include "libs/geopane/geopane.h"
 #include "libs/geopane/geopane_window.h"
 #include "libs/tablestore/gps_row.h"
@@ -19,6 +19,7 @@
 #include "platform/mfc/wait_cursor.h"
 #include "platform/user/controls/button.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -84,9 +85,8 @@ BOOL RecoveryDialog::OnInitDialog() {
     CWaitCursor wait;
     CheckDlgButton(IDC_TABLE_RECOVERY_TS, BST_CHECKED);
     CheckDlgButton(IDC_TABLE_RECOVERY_GNSS, BST_CHECKED);
-    uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    formkit::SplitLocalTime(&year, &month, &day, &hour, &minute, &second);
-    const int initial[10] = {year, month, day, 6, 0, year, month, day, hour, minute};
+    // From 06:00 of the working day (the day before, before six) to this minute.
+    const formkit::RecoveryPeriod period = formkit::DefaultRecoveryPeriod();
     struct Range {
         int min, max;
         short digits;
@@ -94,7 +94,8 @@ BOOL RecoveryDialog::OnInitDialog() {
     constexpr Range kRanges[5] = {{0, 9999, 4}, {1, 12, 2}, {1, 31, 2}, {0, 23, 2}, {0, 59, 2}};
     for (int i = 0; i < 10; ++i) {
         const Range& r = kRanges[i % 5];
-        LinkEdit(m_fields[static_cast<size_t>(i)], IDC_TABLE_RECOVERY_FROM_YEAR + i, initial[i], r.min, r.max,
+        const int initial = (i < 5 ? period.start : period.end)[static_cast<size_t>(i % 5)];
+        LinkEdit(m_fields[static_cast<size_t>(i)], IDC_TABLE_RECOVERY_FROM_YEAR + i, initial, r.min, r.max,
                  r.digits);
     }
     if (open_safety_records(this))
@@ -114,16 +115,25 @@ void RecoveryDialog::OnOK() {
     const bool gnss = IsDlgButtonChecked(IDC_TABLE_RECOVERY_GNSS) == BST_CHECKED;
     if (!ts && !gnss)
         return;
+    // An end before the start selects nothing: said, the focus where the two first differ.
+    formkit::RecoveryTime from{}, to{};
+    for (size_t i = 0; i < 5; ++i) {
+        from[i] = m_fields[i].GetVal();
+        to[i] = m_fields[i + 5].GetVal();
+    }
+    if (const int first = formkit::EndBeforeStart(from, to); first >= 0) {
+        formkit::EndBeforeStartBox(m_hWnd);
+        m_fields[static_cast<size_t>(first)].SetFocus();
+        return;
+    }
     if (TMessageBox(u"観測データの復旧を\n開始します。\nよろしいですか？", u"確認",
                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     RecoveryChoice& c = recovery_choice();
     c.ts = ts ? 1 : 0;
     c.gnss = gnss ? 1 : 0;
-    for (size_t i = 0; i < 5; ++i) {
-        c.from[i] = m_fields[i].GetVal();
-        c.to[i] = m_fields[i + 5].GetVal();
-    }
+    std::copy(from.begin(), from.end(), c.from.begin());
+    std::copy(to.begin(), to.end(), c.to.begin());
     EndDialog(IDOK);
 }
 
@@ -157,7 +167,9 @@ void RecoveryRunDialog::OnTimer(UINT_PTR id) {
         EndDialog(IDCANCEL);
         return;
     }
-    std::u16string text = u"観測データの復旧を\n終了しました。";
+    // A period that held nothing of the chosen kinds is said so, not reported as a recovery.
+    std::u16string text =
+        counts.found == 0 ? formkit::kNothingInPeriod : u"観測データの復旧を\n終了しました。";
     if (counts.refused > 0)
         text += format(u"\n復旧できなかったデータ：%d件", counts.refused);
     if (counts.present > 0)
@@ -182,6 +194,7 @@ RecoveryCounts replay_safety_records(const RecoveryChoice& c) {
         case records::kTableKindStation: {
             if (c.ts == 0)
                 break;
+            ++counts.found;
             records::TableStationSetup r{};
             std::memcpy(&r, block, sizeof r);
             put_setup_point(r.stationNo, r.stationX, r.stationY, r.stationZ, r.stationZKnown, u"器械点");
@@ -192,6 +205,7 @@ RecoveryCounts replay_safety_records(const RecoveryChoice& c) {
         case records::kTableKindTs: {
             if (c.ts == 0)
                 break;
+            ++counts.found;
             records::TableTsObservation r{};
             std::memcpy(&r, block, sizeof r);
             const char kind = r.observationKind == 0 ? 0 : 1;
@@ -236,6 +250,7 @@ RecoveryCounts replay_safety_records(const RecoveryChoice& c) {
         case records::kTableKindGnss: {
             if (c.gnss == 0)
                 break;
+            ++counts.found;
             records::TableGnssObservation r{};
             std::memcpy(&r, block, sizeof r);
             if (r.chainCount == 0)

@@ -39,9 +39,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// What a replay did not store: records the reduction refused or could not place (a sighting
-// whose station lies before the period among them), and records already on the map.
+// What a replay found of the chosen kinds, and what of it it did not store: records the
+// reduction refused or could not place (a sighting whose station lies before the period among
+// them), and records already on the map.
 struct RecoveryCounts {
+    int found = 0;
     int refused = 0;
     int present = 0;
 };

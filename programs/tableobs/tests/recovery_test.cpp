@@ -18,9 +18,12 @@
 #include "outside/VIGILANC/vigilanc.h"
 #include "platform/core/constants.h"
 #include "platform/core/format.h"
+#include "platform/core/utf.h"
 #include "platform/files/device_root.h"
 #include "platform/files/object_store.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/time.h"
+#include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/queue.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -124,15 +128,20 @@ protected:
         Command(ID_TABLE_RECOVERY);
     }
     // The screen's start with the kinds given, confirmed; the replay window's timer let run; atBox
-    // run while the closing box shows.
-    void Recover(bool ts, bool gnss, Box* closing = nullptr, std::function<void()> atBox = nullptr) {
-        testkit::on_next_modal([ts, gnss](HWND screen) {
+    // run while the closing box shows. A year given moves the whole period into it.
+    void Recover(bool ts, bool gnss, Box* closing = nullptr, std::function<void()> atBox = nullptr,
+                 const char16_t* year = nullptr) {
+        testkit::on_next_modal([ts, gnss, year](HWND screen) {
             CheckDlgButton(screen, IDC_TABLE_RECOVERY_TS, ts ? BST_CHECKED : BST_UNCHECKED);
             CheckDlgButton(screen, IDC_TABLE_RECOVERY_GNSS, gnss ? BST_CHECKED : BST_UNCHECKED);
             // The whole day, so that records of this minute are in.
             SetWindowText(GetDlgItem(screen, 1077), u"0");
             SetWindowText(GetDlgItem(screen, 1082), u"23");
             SetWindowText(GetDlgItem(screen, 1083), u"59");
+            if (year != nullptr) {
+                SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_FROM_YEAR), year);
+                SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_TO_YEAR), year);
+            }
             tap(GetDlgItem(screen, IDOK));
         });
         answer_box(IDC_TMB_OC_OK);
@@ -196,11 +205,87 @@ TEST_F(RecoveryTest, DefaultsCoverTodayFromSixAndTheLabelTellsThePeriod) {
         const double start = formkit::screen_test::screen_share(GetDlgItem(screen, IDOK)).bottom;
         EXPECT_GT(start, 0.8);
         EXPECT_LE(start, 560.0 / 640);
+        // The four lines of the recorded period whole, at the device's scale.
+        testkit::expect_reads_whole(screen);
         testkit::save_screenshot("tableobs_recovery");
     });
     const std::u16string stamp = format(u"%4d年%02d月%02d日 %02d時%02d分", y, mo, d, h, mi);
     EXPECT_EQ(label,
               u"セーフティーデータは、\n　" + stamp + u" から\n　" + stamp + u" まで\n記録されています。");
+}
+
+// The wall clock at a local time of the device's zone.
+void LocalClock(WORD year, WORD month, WORD day, WORD hour, WORD minute) {
+    const SYSTEMTIME local{year, month, 0, day, hour, minute, 0, 0};
+    FILETIME l{}, u{};
+    SYSTEMTIME utc{};
+    ASSERT_TRUE(SystemTimeToFileTime(&local, &l));
+    ASSERT_TRUE(LocalFileTimeToFileTime(&l, &u));
+    ASSERT_TRUE(FileTimeToSystemTime(&u, &utc));
+    ASSERT_TRUE(clock_set_wall(utc));
+}
+
+// Opened before six, the screen offers the working day that began at six the day before, not
+// 06:00 of today, which would end the period before it starts: at 05:30 on the 1st of March,
+// 06:00 on the 28th of February to 05:30 on the 1st. The start button takes it as offered.
+TEST_F(RecoveryTest, BeforeSixThePeriodStartsAtSixTheDayBefore) {
+    ASSERT_NO_FATAL_FAILURE(LocalClock(2026, 3, 1, 5, 30));
+    std::vector<std::u16string> fields;
+    Box asked;
+    Screen([&](HWND screen) {
+        for (int id = IDC_TABLE_RECOVERY_FROM_YEAR; id <= IDC_TABLE_RECOVERY_FROM_YEAR + 9; ++id)
+            fields.push_back(text_of(GetDlgItem(screen, id)));
+        answer_box(IDC_TMB_OC_CANCEL, &asked);
+        tap(GetDlgItem(screen, IDOK));
+        testkit::forget_pending_answers();
+    });
+    const std::vector<std::u16string> expected = {u"2026", u"2", u"28", u"6", u"0",
+                                                  u"2026", u"3", u"1",  u"5", u"30"};
+    EXPECT_EQ(fields, expected);
+    EXPECT_EQ(asked.text, u"観測データの復旧を開始します。よろしいですか？");
+}
+
+// A period that ends before it starts selects nothing: the start button says so under "エラー"
+// and keeps the screen, the focus on the field where the two first differ; nothing is asked. An
+// end at the start's own minute is a period.
+TEST_F(RecoveryTest, AnEndBeforeItsStartIsRefused) {
+    const struct {
+        std::array<const char16_t*, 5> end;
+        int focus; // 0: taken, the question asked
+    } cases[] = {
+        {{u"2026", u"3", u"1", u"5", u"59"}, 1077},
+        {{u"2026", u"2", u"28", u"23", u"59"}, 1075},
+        {{u"2025", u"12", u"31", u"23", u"59"}, IDC_TABLE_RECOVERY_FROM_YEAR},
+        {{u"2026", u"3", u"1", u"6", u"0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(to_utf8(c.end[3]) + ":" + to_utf8(c.end[4]));
+        Box told;
+        bool open = false;
+        int focus = 0;
+        Screen([&](HWND screen) {
+            const std::array<const char16_t*, 5> start{u"2026", u"3", u"1", u"6", u"0"};
+            for (int i = 0; i < 5; ++i) {
+                SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_FROM_YEAR + i),
+                              start[static_cast<size_t>(i)]);
+                SetWindowText(GetDlgItem(screen, IDC_TABLE_RECOVERY_TO_YEAR + i),
+                              c.end[static_cast<size_t>(i)]);
+            }
+            answer_box(c.focus == 0 ? IDC_TMB_OC_CANCEL : IDC_TMB_OK, &told);
+            tap(GetDlgItem(screen, IDOK));
+            testkit::forget_pending_answers();
+            open = IsWindowVisible(screen) != 0;
+            focus = GetDlgCtrlID(GetFocus());
+        });
+        EXPECT_TRUE(open);
+        if (c.focus == 0) {
+            EXPECT_EQ(told.text, u"観測データの復旧を開始します。よろしいですか？");
+            continue;
+        }
+        EXPECT_EQ(told.text, u"終了日時が開始日時より前になっています。日時を確認してください。");
+        EXPECT_EQ(told.caption, u"エラー");
+        EXPECT_EQ(focus, c.focus);
+    }
 }
 
 TEST_F(RecoveryTest, StartDoesNothingWithAnEmptyFieldOrNoKind) {
@@ -403,6 +488,24 @@ TEST_F(RecoveryTest, ASecondRunStoresNothingTwiceAndUnplacedRecordsAreCounted) {
                   u"観測データの復旧を終了しました。復旧できなかったデータ：1件既に地図にあったデータ：3件");
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(LineEnds(), lines);
+    }
+}
+
+// A run whose period holds nothing of the chosen kinds says so rather than that it recovered:
+// total-station records with only "GPS観測データ" chosen, and a period in a year without records.
+TEST_F(RecoveryTest, ARunThatFindsNothingSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(ObserveStation101());
+    const Points observed = MapPoints();
+    const struct {
+        bool ts, gnss;
+        const char16_t* year;
+    } cases[] = {{false, true, nullptr}, {true, true, u"2020"}};
+    for (const auto& c : cases) {
+        Box closing;
+        Recover(c.ts, c.gnss, &closing, nullptr, c.year);
+        EXPECT_EQ(closing.text, u"指定された日時の範囲に復旧するデータがありませんでした。");
+        EXPECT_EQ(closing.caption, u"確認");
+        EXPECT_EQ(MapPoints(), observed);
     }
 }
 
