@@ -26,7 +26,6 @@ namespace {
 
 constexpr char16_t kPageKey[] = u"\\Dat";
 constexpr int kRowHeight = 20;
-constexpr char16_t kFilesGone[] = u"ファイルなし";
 constexpr COLORREF kCheckTransparent = RGB(255, 0, 0);
 const char16_t* const kColumns[] = {u"NO　　", u"名称　　　　", u"プログラム　", u"作成日時　　　　",
                                     u"更新日時　　　　"};
@@ -46,13 +45,6 @@ std::u16string shown_name(std::u16string name) {
     while (!name.empty() && (name.back() == u' ' || name.back() == u'　'))
         name.pop_back();
     return name;
-}
-
-// A number as the list shows it: the blanks that pad it to three places would widen the first
-// column by two digits and push the creation date past the list's edge.
-std::u16string shown_number(const std::u16string& number) {
-    const size_t first = number.find_first_not_of(u' ');
-    return first == std::u16string::npos ? number : number.substr(first);
 }
 
 bool find_file(const WCHAR* path, WIN32_FIND_DATA* data) {
@@ -205,13 +197,10 @@ void DatDialog::FillRecords() {
             WIN32_FIND_DATA data{};
             texts[4] =
                 file_time_text(find_file(data_file, &data) ? data.ftLastWriteTime : index.ftLastWriteTime);
-        } else {
-            // Listed, but its files are gone: opening it would show nothing.
-            texts[3] = kFilesGone;
         }
-        int row = m_records.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, m_records.GetItemCount(),
-                                       shown_number(texts[0]).c_str(), INDEXTOSTATEIMAGEMASK(1),
-                                       LVIS_STATEIMAGEMASK, 0, part);
+        int row =
+            m_records.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_STATE, m_records.GetItemCount(),
+                                 texts[0].c_str(), INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK, 0, part);
         for (int c = 1; c < 5; ++c)
             m_records.SetItemText(
                 row, c, c == 1 ? shown_name(texts[1]).c_str() : texts[static_cast<size_t>(c)].c_str());

@@ -312,6 +312,37 @@ TEST_F(FrameTest, EditorHoldMenuCutsPastesDeletesAndLists) {
     EXPECT_EQ(cell(2), 30);
 }
 
+// The program selection of a tapped editor button: ENTER on its list is no OK (it leaves the
+// selection open); the caption's OK takes the selected row for the button.
+TEST_F(FrameTest, ProgramSelectionTakesItsRowByOkNotByEnter) {
+    ASSERT_TRUE(start());
+    auto& table = m_app->table();
+    table.set_current_page(1);
+    int program = -1;
+    ASSERT_TRUE(table.GetMenuCell(1, 1, &program));
+    ASSERT_EQ(program, 31);
+    bool stayed = false;
+    int chosen = -1;
+    testkit::on_next_modal([&](HWND editor) {
+        testkit::on_next_modal([&](HWND select) {
+            HWND list = GetDlgItem(select, IDC_SELECT_LIST);
+            formkit::screen_test::tap_row(list, 4); // 平面データ送信, program 33
+            SetFocus(list);
+            testkit::press(VK_RETURN);
+            stayed = IsWindow(select) && IsWindowVisible(select);
+            const RECT ok = olza::caption_ok_button(select);
+            testkit::tap_at((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+            formkit::screen_test::end_if_open(select);
+        });
+        testkit::tap(GetDlgItem(editor, IDC_EDIT_BUTTON1));
+        table.GetMenuCell(1, 1, &chosen);
+        SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame()->SendMessage(WM_COMMAND, ID_SYS_MENU_EDIT, 0);
+    EXPECT_TRUE(stayed) << "ENTER closed the program selection";
+    EXPECT_EQ(chosen, 33) << "the caption's OK takes the selected row";
+}
+
 TEST_F(FrameTest, SystemBoxesOpenFromTheCommandBar) {
     ASSERT_TRUE(start());
     for (int command : {ID_SYS_FREE_SPACE, ID_APP_ABOUT_CMD}) {

@@ -108,14 +108,14 @@ TEST_F(RecordsTest, FilterRowsAndSortingEachColumnBothWays) {
     start_with_records();
     EXPECT_EQ(column(IDC_DAT_FILTER, 0), (V{u"全データ", u"PLANE", u"平面データ送信"}))
         << "a program without a row gets no filter row";
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"1", u"2", u"3", u"4"}));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"})) << "numbers as \"%3u\"";
     EXPECT_FALSE(IsWindowEnabled(item(IDC_DAT_CALC)));
     EXPECT_TRUE(IsWindowEnabled(item(IDC_DAT_CLEAR)));
     testkit::save_screenshot("shell_work_records");
     click_column(0);
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"1", u"2", u"3", u"4"}));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
     click_column(0);
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"4", u"3", u"2", u"1"}));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  4", u"  3", u"  2", u"  1"}));
     click_column(1);
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"B", u"C", u"D"}));
     click_column(1);
@@ -125,7 +125,7 @@ TEST_F(RecordsTest, FilterRowsAndSortingEachColumnBothWays) {
         int column;
         V numbers; // ascending by that column
     };
-    const Case cases[] = {{2, {u"4", u"2"}}, {4, {u"4", u"3", u"2", u"1"}}, {3, {}}};
+    const Case cases[] = {{2, {u"  4", u"  2"}}, {4, {u"  4", u"  3", u"  2", u"  1"}}, {3, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         click_column(c.column);
@@ -207,15 +207,16 @@ TEST_F(RecordsTest, TapsFilterSortTickAndADoubleTapCorrects) {
     tap_client(list(IDC_DAT_FILTER), middle(row_rect(IDC_DAT_FILTER, 1, LVIR_BOUNDS)));
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"C"})) << "the tapped program's records";
     tap_client(list(IDC_DAT_FILTER), middle(row_rect(IDC_DAT_FILTER, 0, LVIR_BOUNDS)));
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"1", u"2", u"3", u"4"}));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
 
     HWND records = list(IDC_DAT_RECORDS);
     const RECT first = row_rect(IDC_DAT_RECORDS, 0, LVIR_BOUNDS);
     const POINT head{first.left + 12, first.top - 4};
     tap_client(records, head);
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"1", u"2", u"3", u"4"}));
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2", u"  3", u"  4"}));
     tap_client(records, head);
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"4", u"3", u"2", u"1"})) << "the second tap the other way";
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  4", u"  3", u"  2", u"  1"}))
+        << "the second tap the other way";
 
     // Row 1 now holds record 3: its box (left of the row's icon) ticks it, a later tap clears it.
     const RECT icon = row_rect(IDC_DAT_RECORDS, 1, LVIR_ICON);
@@ -278,7 +279,7 @@ TEST_F(RecordsTest, CalculationStopsAtTheFirstNonzeroResultAndCorrectionReselect
     EXPECT_EQ(test_log(), u"calc 31 平面観測 1;init 31 平面観測 3 host;exit;");
     int selected = static_cast<int>(SendMessage(list(IDC_DAT_RECORDS), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
     ASSERT_GE(selected, 0);
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0)[static_cast<size_t>(selected)], u"3");
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0)[static_cast<size_t>(selected)], u"  3");
     testkit::forget_pending_answers();
 }
 
@@ -308,8 +309,10 @@ TEST_F(RecordsTest, EmptySiteShowsOnlyAllDataAndDisablesTheActions) {
         EXPECT_FALSE(IsWindowEnabled(item(id))) << id;
 }
 
-// A listed work record whose files are gone says so where its date would stand.
-TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
+// A listed work record whose index file is gone shows empty times; the dates of the other record
+// show whole, not "26/12/": the columns hold their texts and the creation column ends inside the
+// list's width, so it shows without scrolling.
+TEST_F(RecordsTest, AWorkRecordWhoseIndexFileIsGoneShowsEmptyTimes) {
     add_on(31, "PLANE");
     ASSERT_TRUE(start());
     add_record(1, 31, u"A", u"平面観測");
@@ -318,14 +321,12 @@ TEST_F(RecordsTest, AWorkRecordWhoseFilesAreGoneSaysSo) {
     ASSERT_EQ(JDbPart0fil(2, index, data), 0);
     ASSERT_TRUE(DeleteFile(index));
     select_tab(1);
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u"  2"}));
     EXPECT_EQ(column(IDC_DAT_RECORDS, 1), (V{u"A", u"B"}));
     const V created = column(IDC_DAT_RECORDS, 3);
-    EXPECT_NE(created[0], u"ファイルなし");
-    EXPECT_FALSE(created[0].empty());
-    EXPECT_EQ(created[1], u"ファイルなし");
+    EXPECT_EQ(created[0].size(), 14u) << "\"%02d/%02d/%02d %02d:%02d\"";
+    EXPECT_EQ(created[1], u"");
     EXPECT_EQ(column(IDC_DAT_RECORDS, 4)[1], u"");
-    // The dates and "ファイルなし" show whole, not "26/12/" or "ファイ…": the columns hold their
-    // texts and the creation column ends inside the list's width, so it shows without scrolling.
     HWND records = list(IDC_DAT_RECORDS);
     EXPECT_EQ(formkit::screen_test::columns_cutting_texts(records), std::vector<int>{});
     EXPECT_LE(formkit::screen_test::columns_right(records, 3), formkit::screen_test::client_width(records));
@@ -366,7 +367,8 @@ TEST_F(RecordsTest, PaddedNamesLeaveRoomForTheDates) {
 }
 
 // A GNSS day's work records (a base "1:BASE" of the base set-up, a site of the rover under a
-// two-digit number): the creation date shows whole beside the program without scrolling.
+// two-digit number): the numbers keep their padding to three places and the creation date still
+// shows whole beside the program without scrolling.
 TEST_F(RecordsTest, TheCreationDateShowsWholeBesideTheProgram) {
     add_on(341, "RTK");
     ASSERT_TRUE(start());
@@ -375,7 +377,7 @@ TEST_F(RecordsTest, TheCreationDateShowsWholeBesideTheProgram) {
     select_tab(1);
     HWND records = list(IDC_DAT_RECORDS);
     testkit::save_screenshot("shell_work_record_gnss_day");
-    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"1", u"12"})) << "the numbers without their padding";
+    EXPECT_EQ(column(IDC_DAT_RECORDS, 0), (V{u"  1", u" 12"})) << "numbers as \"%3u\"";
     EXPECT_EQ(formkit::screen_test::columns_cutting_texts(records), std::vector<int>{});
     EXPECT_LE(formkit::screen_test::columns_right(records, 3), formkit::screen_test::client_width(records));
 }

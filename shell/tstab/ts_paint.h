@@ -17,8 +17,8 @@ inline constexpr COLORREF kTsTitleAmber = 52479;     // RGB(255, 204, 0)
 inline constexpr COLORREF kTsTitleCyan = 16776960;   // RGB(0, 255, 255)
 inline constexpr COLORREF kTsModeSelected = 8388608; // RGB(0, 0, 128)
 inline constexpr COLORREF kTsModeNormal = 16763904;  // RGB(0, 204, 255)
-// The selected mode's label: white, readable on its navy button (blue on navy could not be read).
-inline constexpr COLORREF kTsSelectedText = 16777215; // RGB(255, 255, 255)
+// The selected mode's label, on its navy button.
+inline constexpr COLORREF kTsSelectedText = 16711680; // RGB(0, 0, 255)
 inline constexpr COLORREF kTsStaleGrey = 12632256;    // RGB(192, 192, 192)
 
 // The title area and the display area of every page.

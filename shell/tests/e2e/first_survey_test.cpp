@@ -27,8 +27,8 @@ constexpr const char* kSteps[] = {
     "07-set-up-filled.png",       "08-zero-on-the-backsight.png",
     "09-observation.png",         "10-point-3-the-backsight-again.png",
     "11-point-6-stored.png",      "12-figure.png",
-    "13-program-ended.png",       "14-coordinate-list.png",
-    "15-coordinate-list-end.png",
+    "13-program-ended.png",       "13-work-records.png",
+    "14-coordinate-list.png",     "15-coordinate-list-end.png",
 };
 
 struct StoredPoint {

@@ -215,11 +215,10 @@ std::array<NSTNObs, 3> ResectionSightings(const std::array<NCogoPoint, 3>& known
         NSTNObs& o = items[i];
         o.point = known[i];
         o.horiz_angle = angles16[i];
-        if (!threePoint && distances[i] > kNoReading) {
-            // A level sighting of the measured length, so the library takes the distance as it
-            // was measured and never as a vertical, zero-length one.
-            o.zenith = NCOGO_QUARTER_CIRCLE;
-            o.slope_dist = distances[i];
+        if (!threePoint) {
+            // A slope distance other than 0 marks the sighting as measured; the library takes
+            // its horizontal distance as it stands.
+            o.slope_dist = kNoReading;
             o.horiz_dist = distances[i];
         }
     }

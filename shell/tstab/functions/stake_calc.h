@@ -116,7 +116,7 @@ int DirectionAngle(double fromX, double fromY, double toX, double toY);
 int OrientationReading(double stationX, double stationY, const NCogoPoint& known, int sightingAngle16,
                        int currentHa);
 // The sightings passed to the resection: each known point with its direction (1/16") and, for a
-// two-point resection, its measured horizontal distance as a level sighting of that length.
+// two-point resection, its measured horizontal distance.
 std::array<NSTNObs, 3> ResectionSightings(const std::array<NCogoPoint, 3>& known,
                                           const std::array<int, 3>& angles16,
                                           const std::array<double, 3>& distances, bool threePoint);

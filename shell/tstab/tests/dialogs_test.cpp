@@ -376,14 +376,14 @@ TEST_F(TsDialogsTest, InstrumentFunctionPageMeasuresAndStoresNothing) {
 }
 
 // The screens colour their own buttons through the dialog base: the current tab or mode on
-// navy with its light label, the others black on sky blue, function buttons black on amber.
+// navy with its label blue, the others black on sky blue, function buttons black on amber.
 void expect_mode_buttons(CWnd* dialog, int first, int last, int current) {
     for (int id = first; id <= last; ++id) {
         SCOPED_TRACE(id);
         const bool selected = id == current;
         const auto look =
-            button_look(::GetDlgItem(dialog->m_hWnd, id), selected ? kTsSelectedText : RGB(0, 0, 0));
-        EXPECT_EQ(look.face, selected ? kTsModeSelected : kTsModeNormal);
+            button_look(::GetDlgItem(dialog->m_hWnd, id), selected ? RGB(0, 0, 255) : RGB(0, 0, 0));
+        EXPECT_EQ(look.face, selected ? RGB(0, 0, 128) : RGB(0, 204, 255));
         if (::GetWindowTextLength(::GetDlgItem(dialog->m_hWnd, id)) > 0) {
             EXPECT_TRUE(look.has_text_colour);
         }
@@ -393,7 +393,7 @@ void expect_mode_buttons(CWnd* dialog, int first, int last, int current) {
 void expect_function_buttons(CWnd* dialog) {
     for (int id = IDC_TS_FUNC1; id <= IDC_TS_FUNC4; ++id) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(button_look(::GetDlgItem(dialog->m_hWnd, id), RGB(0, 0, 0)).face, kTsTitleAmber);
+        EXPECT_EQ(button_look(::GetDlgItem(dialog->m_hWnd, id), RGB(0, 0, 0)).face, RGB(255, 204, 0));
     }
 }
 

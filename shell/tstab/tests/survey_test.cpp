@@ -7,43 +7,15 @@
 #include "shell/tstab/svy_dialog.h"
 #include "shell/tstab/ts_settings.h"
 
+#include "libs/formkit/tests/screen_test_helpers.h"
+
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 namespace olza::shell::test {
 namespace {
 
 using SurveyTest = InstrumentTest;
-
-// The contrast ratio of two colours (1 to 21; text wants at least 4.5 to be read).
-double contrast(COLORREF a, COLORREF b) {
-    auto luminance = [](COLORREF c) {
-        auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
-               0.0722 * channel(GetBValue(c));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The text colour and the background a mode button is drawn with.
-std::pair<COLORREF, COLORREF> button_colours(CWnd* page, HWND button) {
-    HDC dc = GetDC(button);
-    auto brush = reinterpret_cast<HBRUSH>(SendMessage(
-        page->m_hWnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(button)));
-    LOGBRUSH fill{};
-    GetObject(brush, sizeof fill, &fill);
-    const COLORREF text = GetTextColor(dc);
-    ReleaseDC(button, dc);
-    return {text, fill.lbColor};
-}
 
 TEST_F(SurveyTest, MeasureXyzRecordStoresTargetOneUnderTheNextPoint) {
     tstab::SetStation(tstab::StationRecord{m_world.station_x, m_world.station_y, m_world.station_z,
@@ -72,12 +44,15 @@ TEST_F(SurveyTest, MeasureXyzRecordStoresTargetOneUnderTheNextPoint) {
     EXPECT_NEAR(tab->point().Y, target->y, 0.01);
     EXPECT_NEAR(tab->point().Z, target->z, 0.01);
     testkit::save_screenshot("tstab_survey_xyz");
-    // Every mode's label can be read, the selected one's on its navy button too.
+    // The tapped mode's button: its label blue on navy; the other three black on sky blue.
     for (int id = kModeAvd; id <= kModeXyz; ++id) {
-        const auto [text, fill] = button_colours(tab, item(id));
-        EXPECT_GE(contrast(text, fill), 4.5) << "mode button " << id;
+        SCOPED_TRACE(id);
+        const bool selected = id == kModeXyz;
+        const auto look =
+            formkit::screen_test::button_look(item(id), selected ? RGB(0, 0, 255) : RGB(0, 0, 0));
+        EXPECT_EQ(look.face, selected ? RGB(0, 0, 128) : RGB(0, 204, 255));
+        EXPECT_TRUE(look.has_text_colour);
     }
-    EXPECT_EQ(button_colours(tab, item(kModeXyz)).second, RGB(0, 0, 128)) << "the selected mode";
 
     // REC on the strip: the library asks for the record half a second later.
     testkit::tap(strip_control(kRecordKey));

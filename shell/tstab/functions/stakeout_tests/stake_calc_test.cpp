@@ -228,9 +228,17 @@ TEST(StakeCalc, ResectionSightingsFindTheStation) {
     }
     for (bool three : {false, true}) {
         const auto items = ResectionSightings(known, angles, hds, three);
-        EXPECT_EQ(items[0].zenith, three ? 0 : NCOGO_QUARTER_CIRCLE);
-        EXPECT_EQ(items[0].horiz_dist, three ? 0.0 : hds[0]);
-        EXPECT_EQ(items[1].slope_dist, three ? 0.0 : hds[1]);
+        // Two points: zenith 0, slope distance 1e-37 (a distance is given), the horizontal
+        // distance; three points: directions alone, zenith and both distances 0.
+        for (size_t i = 0; i < (three ? 3u : 2u); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(items[i].horiz_angle, angles[i]);
+            EXPECT_EQ(items[i].zenith, 0);
+            EXPECT_EQ(items[i].slope_dist, three ? 0.0 : 1e-37);
+            EXPECT_EQ(items[i].horiz_dist, three ? 0.0 : hds[i]);
+            EXPECT_EQ(items[i].height_diff, 0.0);
+            EXPECT_EQ(items[i].height_offset, 0.0);
+        }
         NSTNResult result{};
         NSTNResidual residuals[3]{};
         ASSERT_EQ(NSTNMultiResect(three ? 3 : 2, items.data(), &result, residuals), 0) << three;

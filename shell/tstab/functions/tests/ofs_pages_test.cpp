@@ -111,6 +111,14 @@ TEST_F(OfsPagesTest, ResultPageModesOffsetsAndHandOverFromTheTab) {
         testkit::tap(control(obs, id));
         EXPECT_EQ(obs->mode(), id);
         testkit::save_screenshot("tsfunc_ofs_tab_result_mode" + std::to_string(id - IDC_TS_MODE1 + 1));
+        // The tapped mode's label blue on navy, the others black on sky blue.
+        for (int b = IDC_TS_MODE1; b <= IDC_TS_MODE4; ++b) {
+            SCOPED_TRACE(b);
+            const auto look =
+                formkit::screen_test::button_look(control(obs, b), b == id ? RGB(0, 0, 255) : RGB(0, 0, 0));
+            EXPECT_EQ(look.face, b == id ? RGB(0, 0, 128) : RGB(0, 204, 255));
+            EXPECT_TRUE(look.has_text_colour);
+        }
     }
     EXPECT_TRUE(IsWindowVisible(control(obs, IDC_TS_POINT_LABEL)));
     EXPECT_EQ(obs->Lines()[0].substr(0, 2), u"X:");
