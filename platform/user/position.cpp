@@ -21,8 +21,10 @@ bool is_topmost(const Window* w) {
     return (w->ex_style & WS_EX_TOPMOST) != 0;
 }
 
-// Puts owned windows right above their owner (keeping their order), recursively.
-void lift_owned(std::vector<Window*>& list, Window* owner) {
+// Puts owned windows right above their owner (keeping their order), recursively. A plain
+// window owned by a topmost one goes only to the top of the plain band: above its owner it
+// would split the topmost band, and a plain window raised later would go above the owner.
+void lift_owned(std::vector<Window*>& list, Window* owner, bool owner_topmost) {
     std::vector<Window*> owned;
     for (Window* o : list)
         if (o != owner && o->owner == owner->handle)
@@ -30,8 +32,10 @@ void lift_owned(std::vector<Window*>& list, Window* owner) {
     for (Window* o : owned) {
         std::erase(list, o);
         auto at = std::find(list.begin(), list.end(), owner);
+        if (owner_topmost && !is_topmost(o))
+            at = std::find_if(list.begin(), list.end(), [](Window* w) { return !is_topmost(w); });
         list.insert(at, o);
-        lift_owned(list, o);
+        lift_owned(list, o, is_topmost(o));
     }
 }
 
@@ -73,7 +77,7 @@ bool restack(Window& w, HWND insert_after, bool apply) {
         }
     }
     if (top_level)
-        lift_owned(list, &w);
+        lift_owned(list, &w, (ex & WS_EX_TOPMOST) != 0);
     bool changed = list != w.parent->children || ex != w.ex_style;
     if (apply) {
         w.parent->children = std::move(list);

@@ -5,6 +5,8 @@
 #include "libs/tslink/tslink.h"
 
 #include "platform/core/constants.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/gdi_raii.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr BYTE k_search_key = 129; // the status bar's hot key for the target search
+constexpr COLORREF k_screen_colour = RGB(230, 255, 230);
 
 TurnDirection arrow_direction(WPARAM vk) {
     switch (vk) {
@@ -30,6 +33,17 @@ TurnDirection arrow_direction(WPARAM vk) {
 }
 
 } // namespace
+
+LRESULT CtrlTab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        olza::GdiObject<HBRUSH> brush(CreateSolidBrush(k_screen_colour));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+        return TRUE;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
 
 CtrlDialog::CtrlDialog() : TsDialog(IDD_CTRL) {
     m_turn.idle = [this] { return Idle(); };
@@ -50,6 +64,8 @@ BOOL CtrlDialog::OnInitDialog() {
         if (page->CreatePage(this))
             ::SetWindowPos(page->m_hWnd, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
+    if (!m_tabs.m_hWnd)
+        m_tabs.SubclassDlgItem(IDC_CTRL_TABS, this);
     HWND tabs = ::GetDlgItem(m_hWnd, IDC_CTRL_TABS);
     ::SendMessage(tabs, TCM_DELETEALLITEMS, 0, 0);
     for (const char16_t* name : {u"ボタン", u"分度器"}) {
@@ -173,6 +189,8 @@ LRESULT CtrlDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         EndDialog(IDCANCEL);
         return 0;
     case WM_DESTROY:
+        if (m_tabs.m_hWnd)
+            m_tabs.UnsubclassWindow();
         if (m_turn.m_hWnd)
             m_turn.DestroyWindow();
         if (m_protractor.m_hWnd)

@@ -9,6 +9,12 @@
 
 #include <string>
 
+// The screen's tab control, its background in the screen's pale green rather than the face grey.
+class CtrlTab : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class CtrlDialog : public TsDialog {
 public:
     CtrlDialog();
@@ -41,6 +47,7 @@ private:
 
     CtrlTurnDialog m_turn;
     ProtDialog m_protractor;
+    CtrlTab m_tabs;
     CFont m_bold;
     std::u16string m_angle_text;
     int m_page = 0;

@@ -397,8 +397,14 @@ void VdspDialog::paint(HDC target) {
         m_overlay.Paint(dc, 0, 0);
     }
     draw_pad(dc);
-    if (m_frame.Valid())
+    if (m_frame.Valid()) {
         draw_reticle(dc);
+        // A one-pixel frame in the background colour around the picture, over what the overlay
+        // drew there.
+        RECT frame{m_picture.left - m_view.left - 1, m_picture.top - m_view.top - 1,
+                   m_picture.right - m_view.left + 1, m_picture.bottom - m_view.top + 1};
+        FrameRect(dc, &frame, background);
+    }
     BitBlt(target, m_view.left, m_view.top, w, h, dc, 0, 0, SRCCOPY);
 }
 

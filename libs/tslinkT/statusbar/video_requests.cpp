@@ -45,10 +45,13 @@ void RestoreStoredVideoSettings() {
     SetQualityCode(r.picture_quality);
 }
 
-TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_control(std::make_shared<CtrlDialog>()) {}
+// The screen is made hidden with the status bar, so that the points a program hands over before
+// its first show are there when it shows.
+TsVideoRequests::TsVideoRequests(TsStatusBar& bar) : m_bar(bar), m_control(std::make_shared<CtrlDialog>()) {
+    ensure_screen();
+}
 
-// The screen is made on the first show: made with the status bar, the hidden screen kept the
-// status bar's measure key from working.
+// Made again on a show should it have failed at the start.
 void TsVideoRequests::ensure_screen() {
     if (m_screen)
         return;

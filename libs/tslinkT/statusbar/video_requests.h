@@ -1,6 +1,6 @@
 #pragma once
 // TsVideoRequests: the status bar's side of the video and control screens. It owns the video
-// screen (made on the first show; the overlay exports work from then on) and carries out the
+// screen (made hidden with the status bar; the overlay exports work from then on) and carries out the
 // video requests of WM_INSTSCREEN: code 14 by its argument, 110 and 111 (show, hide), 200 and
 // 201 (a direct snapshot and its cancel), 202 and 203 (zoom while the screen is visible). It
 // runs the control screen for code 3, turns to its protractor's targets (turn requests 31 and

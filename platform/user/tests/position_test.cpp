@@ -286,6 +286,24 @@ TEST_F(PositionTest, OwnedWindowsStayAboveTheirRaisedOwner) {
     EXPECT_EQ(top_level_order(), (std::vector<HWND>{owned, owner, other}));
 }
 
+// A plain window owned by a topmost one (the instrument strip's hidden video screen) is lifted
+// with its owner only as far as the plain band: above the topmost band it would split it, and a
+// plain window raised later would go above the topmost owner.
+TEST_F(PositionTest, RaisedTopmostOwnerKeepsItsPlainOwnedWindowsInTheirBand) {
+    HWND bar = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, nullptr, WS_EX_TOPMOST);
+    HWND hidden = make(WS_POPUP, RECT{0, 0, 10, 10}, bar);
+    HWND plain = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+    SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(top_level_order(), (std::vector<HWND>{bar, hidden, plain}));
+    SetWindowPos(plain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(top_level_order(), (std::vector<HWND>{bar, plain, hidden}));
+    // A topmost owned window still stands right above its topmost owner.
+    HWND tip = make(WS_POPUP, RECT{0, 0, 10, 10}, bar, WS_EX_TOPMOST);
+    HWND other = make(WS_POPUP, RECT{0, 0, 10, 10}, nullptr, WS_EX_TOPMOST);
+    SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(top_level_order(), (std::vector<HWND>{tip, bar, other, hidden, plain}));
+}
+
 // Calls from another thread are carried out on the owning thread while it pumps.
 TEST_F(PositionTest, CallsFromAnotherThreadRunOnTheOwner) {
     HWND h = make(WS_POPUP, RECT{0, 0, 10, 10});

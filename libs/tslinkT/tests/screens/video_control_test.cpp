@@ -107,6 +107,13 @@ TEST_F(ControlScreen, TurnPagePadStepsSpeedAndButtons) {
         control.SetAngleText(u"HA: 90-00-00\tVA: 90-00-00");
         pump();
         save_screenshot("tslinkT_control_turn_page");
+        // The tab control's background beside its tabs is the screen's pale green.
+        HWND tabs = find_control(dialog, IDC_CTRL_TABS);
+        RECT strip{};
+        GetClientRect(tabs, &strip);
+        HDC tab_dc = GetDC(tabs);
+        EXPECT_EQ(GetPixel(tab_dc, strip.right - 3, 2), RGB(230, 255, 230));
+        ReleaseDC(tabs, tab_dc);
         HWND p = page.m_hWnd;
         const POINT pad = centre(CtrlTurnDialog::PadRect());
 

@@ -236,6 +236,12 @@ TEST_F(VideoScreen, TouchTurnsToThePlaceOrSelectsAPin) {
     const auto markers = screen->Overlay().Markers();
     ASSERT_EQ(markers.size(), 2u);
     const RECT r = markers[0].rect;
+    // The pin's stem runs down to the view's foot; the one-pixel frame in the background colour
+    // around the picture, drawn last, crosses it just below the picture.
+    const int stem = screen->ViewRect().left + (r.left + r.right) / 2;
+    const LONG below = screen->PictureRect().bottom;
+    EXPECT_EQ(at({stem, below}), RGB(0, 0, 0));
+    EXPECT_EQ(at({stem, below + 3}), RGB(255, 0, 0));
     tap_client({screen->ViewRect().left + (r.left + r.right) / 2, screen->ViewRect().top + r.top + 4});
     EXPECT_EQ(m_bar->messages, (std::vector<BarMessage>{{WM_INSTSCREEN, 14, 30}}));
     ASSERT_EQ(TSLINKCntSelObject(), 2);

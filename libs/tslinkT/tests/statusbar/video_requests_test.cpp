@@ -34,6 +34,8 @@ constexpr UINT kInstScreen = WM_USER + 112;
 
 using VideoRequests = StatusBarTest;
 
+HWND video_screen();
+
 TEST_F(VideoRequests, ShowHideAndTheOverlayExportsWhileTheLibraryRuns) {
     TsPntObject ref{0, 0, 0.0, std::numbers::pi / 2, 3.0, CString(u"REF")};
     EXPECT_EQ(TSLINKAddPntObject(&ref), -1);
@@ -41,17 +43,21 @@ TEST_F(VideoRequests, ShowHideAndTheOverlayExportsWhileTheLibraryRuns) {
     EXPECT_EQ(TSLINKGetSelObject(0, &ref), nullptr);
     EXPECT_EQ(TSLINKSetAppNoNm(25, u""), -1);
 
+    // The video screen is there, hidden, from the start: a reference handed over before the
+    // first show is kept, and the screen shows its 表示 and PG buttons at once.
     ASSERT_TRUE(ready());
-    EXPECT_EQ(TSLINKAddPntObject(&ref), -1); // no video screen yet
-    TSLINKDlgExecute(10);
-    run_for(50);
     EXPECT_EQ(TSLINKAddPntObject(&ref), 0);
     EXPECT_EQ(TSLINKCntSelObject(), 0); // nothing touched yet
     EXPECT_EQ(TSLINKGetSelObject(0, &ref), nullptr);
     EXPECT_EQ(TSLINKSetAppNoNm(25, u""), 0);
     EXPECT_EQ(TSLINKClrAppNoNm(), 0);
 
+    EXPECT_EQ(TSLINKVideoOperation(5), 0);
+    TSLINKDlgExecute(10);
+    run_for(50);
     EXPECT_EQ(TSLINKVideoOperation(5), 1);
+    for (const int id : {1141, 1171})
+        EXPECT_TRUE(IsWindowVisible(olza::testkit::find_control(video_screen(), id))) << id;
     olza::testkit::save_screenshot("tslinkT_video_shown_without_frames");
 
     // The screen's program requests become events 80 and 81.
@@ -353,7 +359,7 @@ TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
     ASSERT_TRUE(instrument().aim_at(2));
     const auto [ha, va] = where(instrument());
     const double rad = std::numbers::pi / 180;
-    TSLINKDlgExecute(10);
+    // As the stakeout program does: the points handed over before the video is first shown.
     TSLINKClrPntObject();
     const TsPntObject points[] = {{0, 0, (ha - 2.5) * rad, std::numbers::pi / 2, 40.0, CString(u"REF")},
                                   {1, 1, (ha + 2.5) * rad, std::numbers::pi / 2, 20.0, CString(u"P1")},
@@ -361,6 +367,7 @@ TEST_F(QuietVideo, TouchedPinIsTheProgramsSelection) {
                                   {2, 3, (ha - 5.0) * rad, std::numbers::pi / 2, 30.0, CString(u"P3")}};
     for (const TsPntObject& p : points)
         EXPECT_EQ(TSLINKAddPntObject(&p), 0);
+    TSLINKDlgExecute(10);
     HWND screen = nullptr;
     ASSERT_TRUE(run_until([&] { return (screen = video_screen()) != nullptr && orange_centre(screen); }, 20));
     run_for(300, 20); // the overlay drawn for the frame

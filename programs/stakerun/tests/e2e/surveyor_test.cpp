@@ -189,6 +189,15 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
                             "wait-for 次へ> 10000\n"
                             "tap-id 1006\n"
                             "wait-for 測設開始 10000\n"
+                            // VIDEO first thing after the start: the backsight's pin and the
+                            // stakes' pins handed over as the screen opened, with 表示 and PG.
+                            "tap-text VIDEO\n"
+                            "wait-for-id 1141 10000\n"
+                            "wait-for-id 1171 10000\n"
+                            "wait-picture 112 100 368 292 10000\n"
+                            "shot stakerun_e2e_03_video.png\n"
+                            "tap-id 1136\n"
+                            "wait-gone-id 1136 10000\n"
                             "expect-text 1031 2\n"
                             "tap-id 1031\n"
                             "key END\nkey BACK\n"
