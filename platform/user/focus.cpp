@@ -62,17 +62,20 @@ bool activate(HWND hwnd, WORD how) {
         SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
         SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old));
     }
-    bool remove_focus = false;
+    // The keys follow the activation: a focus left outside the window now active (a WM_ACTIVATE
+    // handler of its own did not pass the message on, which would have taken it) goes to that
+    // window, and a dialog hands it on to one of its controls.
+    bool move_focus = false;
     {
         auto lk = lock();
         State& s = state();
-        if (s.active == hwnd && s.focus) {
+        if (s.active == hwnd) {
             Window* now = hwnd ? find(hwnd) : nullptr;
-            remove_focus = !now || !handle_within(s.focus, *now);
+            move_focus = now ? !s.focus || !handle_within(s.focus, *now) : s.focus != nullptr;
         }
     }
-    if (remove_focus)
-        set_focus(nullptr);
+    if (move_focus)
+        set_focus(hwnd);
     return true;
 }
 

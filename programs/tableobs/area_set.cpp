@@ -96,8 +96,14 @@ BOOL AreaSet::OnInitDialog() {
     LinkEdit(m_width, IDC_TABLE_AREA_WIDTH, width, 1, 9999, 4);
     LinkEdit(m_height, IDC_TABLE_AREA_HEIGHT, height, 1, 9999, 4);
     Load();
-    m_x.SetFocus();
+    // Made hidden with the map: X takes the focus when the window opens, so that the hidden
+    // window takes neither the activation nor the keys from the map now.
     return FALSE;
+}
+
+void AreaSet::Open() {
+    ShowWindow(SW_SHOWMAXIMIZED);
+    m_x.SetFocus();
 }
 
 // Every control from the settings.

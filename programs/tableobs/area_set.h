@@ -31,6 +31,8 @@ class AreaSet : public TDialog {
 public:
     explicit AreaSet(CWnd* parent);
     BOOL OnInitDialog() override;
+    // Shown maximised with X focused.
+    void Open();
     void OnOK() override;
     void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

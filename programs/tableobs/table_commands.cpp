@@ -176,7 +176,7 @@ bool PlaneTableWindow::MenuCommand(int id) {
         return true;
     case ID_TABLE_AREA:
         m_cad.CloseDrawing();
-        m_area->ShowWindow(SW_SHOWMAXIMIZED);
+        m_area->Open();
         return true;
     case ID_TABLE_AUTO_SAVE: {
         KillTimer(1);

@@ -133,6 +133,29 @@ TEST_F(FocusTest, ActivationMovesBetweenTopLevelWindows) {
     EXPECT_EQ(GetActiveWindow(), m_top);
 }
 
+// A window whose WM_ACTIVATE handler keeps the message from the default processing (which gives
+// it the focus) still gets the keys once active, whether it was activated or the window above
+// it went: the focus does not stay with nobody.
+TEST_F(FocusTest, TheFocusFollowsTheActivationThatAHandlerKept) {
+    set_hook([&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        r = 0;
+        return h == m_top && m == WM_ACTIVATE;
+    });
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "the window above hidden" : "activated");
+        HWND other = make(WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10});
+        ASSERT_EQ(GetActiveWindow(), other);
+        ASSERT_EQ(GetFocus(), other);
+        if (hide)
+            ShowWindow(other, SW_HIDE);
+        else
+            SetActiveWindow(m_top);
+        EXPECT_EQ(GetActiveWindow(), m_top);
+        EXPECT_EQ(GetFocus(), m_top);
+        DestroyWindow(other);
+    }
+}
+
 // A window that takes no activation (the instrument's strip) takes no keys either while another
 // window is active: a tap on it, or a control of it asking for the focus (a button pressed),
 // leaves the active window and its focus alone. With nothing active it may take the focus.

@@ -916,10 +916,14 @@ TEST_F(TableFrameTest, AreaFrameRunsFromOriginOrAroundCentre) {
 
 TEST_F(TableFrameTest, AreaSettingsNeedEveryValueAndCancelRestores) {
     ASSERT_NO_FATAL_FAILURE(Start());
+    // Made hidden at the start, the window takes neither the activation nor the keys from the
+    // map; opened, it has X focused.
+    EXPECT_EQ(GetActiveWindow(), Main());
     Command(ID_TABLE_AREA);
     HWND area = Area();
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(IsWindowVisible(area));
+    EXPECT_EQ(GetFocus(), GetDlgItem(area, IDC_TABLE_AREA_X));
     EXPECT_EQ(text_of(Item(IDC_TABLE_AREA_POINT_LABEL)), u"原点座標");
     save_screenshot("tableobs_area");
     // An empty Y: nothing happens, no message.

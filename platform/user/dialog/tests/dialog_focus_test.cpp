@@ -40,15 +40,29 @@ TEST_F(DialogFocusTest, InitDialogFalseKeepsTheProceduresChoice) {
     EXPECT_EQ(focus_id(), IDC_KEEP);
 }
 
+// Deactivated and active again, a dialog has the focus back in a field of its own: the one it had,
+// when its procedure leaves WM_ACTIVATE to the dialog manager; else (a palette that only arms its
+// map picks there) the one the dialog manager keeps for it. Typing goes into the dialog either way.
 TEST_F(DialogFocusTest, FocusComesBackAfterDeactivation) {
-    HWND d = modeless(IDD_NAVIGATE);
-    SetFocus(item(d, IDC_CODE));
-    HWND other = CreateWindowEx(0, kLogClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                                nullptr, nullptr);
-    pump_dialog(d);
-    EXPECT_EQ(GetActiveWindow(), other);
-    SetActiveWindow(d);
-    EXPECT_EQ(focus_id(), IDC_CODE);
+    for (bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "WM_ACTIVATE answered by the procedure"
+                              : "WM_ACTIVATE left to the dialog manager");
+        HWND d = modeless(IDD_NAVIGATE);
+        SetFocus(item(d, IDC_CODE));
+        set_dialog_hook([answered](HWND, UINT m, WPARAM, LPARAM, INT_PTR& r) {
+            r = TRUE;
+            return answered && m == WM_ACTIVATE;
+        });
+        HWND other = CreateWindowEx(0, kLogClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                    nullptr, nullptr, nullptr);
+        pump_dialog(d);
+        EXPECT_EQ(GetActiveWindow(), other);
+        SetActiveWindow(d);
+        EXPECT_EQ(focus_id(), answered ? IDC_NAME : IDC_CODE);
+        set_dialog_hook({});
+        DestroyWindow(other);
+        DestroyWindow(d);
+    }
 }
 
 TEST_F(DialogFocusTest, MessageBoxFromKillFocusLosesAndDoublesNothing) {
