@@ -206,12 +206,13 @@ void ObservationScreen::ShowEntry(int index) {
                 m_record.distanceFlag = static_cast<uint8_t>(r.distanceFlag);
                 m_record.prismConstant = r.prismConstant;
             }
-        } else if (m_record.kind == kKindTarget && m_record.faceStep == 0 && m_record.pointNo == 0) {
+        } else if (IsTargetKind() && m_record.faceStep == 0 && m_record.pointNo == 0) {
+            // A new target, appended or inserted, starts on its type's default point.
             int number = 0;
             std::u16string name;
             TargetDefault(m_record.pointType, &number, &name);
             m_record.pointNo = number;
-        } else if (m_record.kind == kKindTarget && m_record.faceStep > 0) {
+        } else if (IsTargetKind() && m_record.faceStep > 0) {
             ProposeNextPoint();
         }
     }
@@ -244,9 +245,11 @@ void ObservationScreen::ShowEntry(int index) {
         m_sd1.SetVal(kNone);
         m_sd2.SetVal(kNone);
     }
-    ShowComputed();
     SetDlgItemText(IDC_SOURCE, m_record.source == 1 ? u"1" : u"9");
     m_no.SetPno(m_record.pointNo > 0 ? m_record.pointNo : kNoNumber);
+    // The computed values read the point field: it holds this entry's number by now, whatever
+    // the entry shown before held.
+    ShowComputed();
     m_page = 0;
     ShowPage();
     if (m_viewing)
@@ -329,8 +332,10 @@ void ObservationScreen::ProposeNextPoint() {
     m_record.pointType = static_cast<uint8_t>(next.type);
     m_record.pointNo = next.pointNo;
     // The point as it was sighted first: the backsight comes back as the backsight, with its
-    // own distances, not as a target asking for the targets' ones.
-    m_record.kind = next.kind;
+    // own distances, not as a target asking for the targets' ones. An inserted reading stays
+    // one: it is stored in front of the next reading whatever it proposes.
+    if (m_record.kind != kEntryInserted)
+        m_record.kind = next.kind;
     m_record.distanceFlag = static_cast<uint8_t>(next.distanceFlag != 0);
     if (next.distanceFlag)
         m_record.prismConstant = next.prismConstant;
