@@ -183,6 +183,8 @@ void ObservationScreen::ShowEntry(int index) {
                  ctx.entries[static_cast<size_t>(index)].kind == kEntryInserted;
     m_pending =
         !m_viewing && !m_inserted && m_record.kind == kKindTarget && !m_work.remeasure && !m_autoRunning;
+    // The name of a proposed default point, shown with its number as the type combo shows it.
+    std::u16string defaultName;
     if (!m_viewing) {
         if (m_autoRunning && m_autoRun) {
             const AutoCurrent& t = m_autoRun->CurrentTarget();
@@ -209,8 +211,7 @@ void ObservationScreen::ShowEntry(int index) {
         } else if (IsTargetKind() && m_record.faceStep == 0 && m_record.pointNo == 0) {
             // A new target, appended or inserted, starts on its type's default point.
             int number = 0;
-            std::u16string name;
-            TargetDefault(m_record.pointType, &number, &name);
+            TargetDefault(m_record.pointType, &number, &defaultName);
             m_record.pointNo = number;
         } else if (IsTargetKind() && m_record.faceStep > 0) {
             ProposeNextPoint();
@@ -246,7 +247,7 @@ void ObservationScreen::ShowEntry(int index) {
         m_sd2.SetVal(kNone);
     }
     SetDlgItemText(IDC_SOURCE, m_record.source == 1 ? u"1" : u"9");
-    m_no.SetPno(m_record.pointNo > 0 ? m_record.pointNo : kNoNumber);
+    m_no.SetPnonm(m_record.pointNo > 0 ? m_record.pointNo : kNoNumber, defaultName.c_str());
     // The computed values read the point field: it holds this entry's number by now, whatever
     // the entry shown before held.
     ShowComputed();

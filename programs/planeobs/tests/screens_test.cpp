@@ -345,6 +345,41 @@ TEST_F(ProgramScreens, StoredTargetShowsTheSameValuesHoweverReached) {
     EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
 }
 
+// A new target at 1r proposes its type's default point, number and name, as the type combo does:
+// the name "T1" of the numbering shows beside the number, is stored with the point and steps on
+// to "T2". Points entered by name ("InpHoho") take the name with a free number.
+TEST_F(ProgramScreens, DefaultPointComesWithItsName) {
+    SetIntJkn(u"SttNo0", 5);
+    SetStrJkn(u"SttNm0", u"T1");
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    const auto recordProposed = [&](const char16_t* name, const char16_t* next, const char16_t* ha) {
+        EXPECT_EQ(text_of(Item(IDC_POINT_NAME)), name);
+        const std::u16string number = text_of(Item(IDC_POINT_NO));
+        EXPECT_NE(number, u"");
+        SetDistances(false);
+        enter_text(Item(IDC_HA), ha);
+        enter_text(Item(IDC_VA), u"88.0000");
+        TapExpectingNoBox(IDC_BUTTON5);
+        const ObservationRecord stored = Stored().back();
+        EXPECT_EQ(format(u"%d", stored.pointNo), number);
+        EXPECT_EQ(PointName(stored.pointNo), name) << "the name stored with the point";
+        WCHAR kept[260] = {};
+        GetStrJkn(u"SttNm0", kept);
+        EXPECT_EQ(std::u16string(kept), next);
+        EXPECT_EQ(text_of(Item(IDC_POINT_NAME)), next) << "the next target";
+    };
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"5");
+    recordProposed(u"T1", u"T2", u"60.0000");
+    // By name: the next new target shown again (<前へ, 次へ) takes "T2" with a free number.
+    SetIntJkn(u"InpHoho", 1);
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON5);
+    recordProposed(u"T2", u"T3", u"75.0000");
+    EXPECT_EQ(Stored().size(), 3u);
+}
+
 TEST_F(ProgramScreens, StationChosenBySearchIsTheCurrentOne) {
     ToStationScreen();
     for (const char16_t* no : {u"1", u"2", u"3"}) {
