@@ -183,6 +183,8 @@ void ObservationScreen::ShowEntry(int index) {
                  ctx.entries[static_cast<size_t>(index)].kind == kEntryInserted;
     m_pending =
         !m_viewing && !m_inserted && m_record.kind == kKindTarget && !m_work.remeasure && !m_autoRunning;
+    // The name of a proposed default point, shown with its number as the type combo shows it.
+    std::u16string defaultName;
     if (!m_viewing) {
         if (m_autoRunning && m_autoRun) {
             const AutoCurrent& t = m_autoRun->CurrentTarget();
@@ -206,12 +208,12 @@ void ObservationScreen::ShowEntry(int index) {
                 m_record.distanceFlag = static_cast<uint8_t>(r.distanceFlag);
                 m_record.prismConstant = r.prismConstant;
             }
-        } else if (m_record.kind == kKindTarget && m_record.faceStep == 0 && m_record.pointNo == 0) {
+        } else if (IsTargetKind() && m_record.faceStep == 0 && m_record.pointNo == 0) {
+            // A new target, appended or inserted, starts on its type's default point.
             int number = 0;
-            std::u16string name;
-            TargetDefault(m_record.pointType, &number, &name);
+            TargetDefault(m_record.pointType, &number, &defaultName);
             m_record.pointNo = number;
-        } else if (m_record.kind == kKindTarget && m_record.faceStep > 0) {
+        } else if (IsTargetKind() && m_record.faceStep > 0) {
             ProposeNextPoint();
         }
     }
@@ -244,9 +246,11 @@ void ObservationScreen::ShowEntry(int index) {
         m_sd1.SetVal(kNone);
         m_sd2.SetVal(kNone);
     }
-    ShowComputed();
     SetDlgItemText(IDC_SOURCE, m_record.source == 1 ? u"1" : u"9");
-    m_no.SetPno(m_record.pointNo > 0 ? m_record.pointNo : kNoNumber);
+    m_no.SetPnonm(m_record.pointNo > 0 ? m_record.pointNo : kNoNumber, defaultName.c_str());
+    // The computed values read the point field: it holds this entry's number by now, whatever
+    // the entry shown before held.
+    ShowComputed();
     m_page = 0;
     ShowPage();
     if (m_viewing)
@@ -329,8 +333,10 @@ void ObservationScreen::ProposeNextPoint() {
     m_record.pointType = static_cast<uint8_t>(next.type);
     m_record.pointNo = next.pointNo;
     // The point as it was sighted first: the backsight comes back as the backsight, with its
-    // own distances, not as a target asking for the targets' ones.
-    m_record.kind = next.kind;
+    // own distances, not as a target asking for the targets' ones. An inserted reading stays
+    // one: it is stored in front of the next reading whatever it proposes.
+    if (m_record.kind != kEntryInserted)
+        m_record.kind = next.kind;
     m_record.distanceFlag = static_cast<uint8_t>(next.distanceFlag != 0);
     if (next.distanceFlag)
         m_record.prismConstant = next.prismConstant;

@@ -273,6 +273,113 @@ TEST_F(ProgramScreens, ButtonsFollowTheEntryShown) {
     testkit::expect_reads_whole(Screen(IDC_HA));
 }
 
+// A stored 1r target shows its X, Y, Z, HD and VD however the surveyor comes to it: by <前へ, or
+// after a reading inserted in front of it (its point field cleared) is taken back with 解除. An
+// inserted reading is proposed its point as a new one would be: the type's default point at 1r,
+// the reading still to be made in set 2. Station 1 at (1000, 2000, 10), backsight 2 due north; target 3 at
+// 30°, 80° zenith, 50 m (twice), target height 1.2 m, instrument height 1.5 m, scale 1, H 0:
+// hd = 50 sin 80° = 49.240, vd = 50 cos 80° = 8.682, X = 1000 + 49.240 cos 30° = 1042.643,
+// Y = 2000 + 49.240 sin 30° = 2024.620, Z = 1.5 + 10 + 8.682 - 1.2 = 18.982.
+TEST_F(ProgramScreens, StoredTargetShowsTheSameValuesHoweverReached) {
+    for (auto [no, x, y] : {std::tuple{1, 1000.0, 2000.0}, {2, 1100.0, 2000.0}}) {
+        const int record = JZaAppendNoName(no, u"");
+        ASSERT_GE(record, 0);
+        ASSERT_EQ(JZaPutXY(record, x, y), 0);
+    }
+    ASSERT_EQ(JZaPutZ(JZaSearchNo(1), 10.0), 0);
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    SetDistances(true);
+    enter_text(Item(IDC_TARGET_HEIGHT), u"1.200");
+    TypeObservation(u"3", u"30.0000", u"80.0000");
+    enter_text(Item(IDC_SD1), u"50.000");
+    enter_text(Item(IDC_SD2), u"50.000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"4") << "the next default point";
+
+    const std::vector<std::u16string> computed{u"1042.643", u"2024.620", u"18.982", u"49.240", u"8.682"};
+    const auto shown = [] {
+        std::vector<std::u16string> v;
+        for (int id : {IDC_X, IDC_Y, IDC_Z, IDC_HD, IDC_VD})
+            v.push_back(text_of(Item(id)));
+        return v;
+    };
+    TapExpectingNoBox(IDC_BUTTON4); // <前へ
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(shown(), computed) << "reached by <前へ";
+
+    TapExpectingNoBox(IDC_BUTTON0);
+    answer_box(IDC_TMB_OC_OK);
+    tap(Item(IDC_BUTTON4)); // 挿入
+    testkit::forget_pending_answers();
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"1r");
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"4") << "an inserted 1r reading takes the type's default point";
+    save_screenshot("planeobs_observation_inserted");
+    enter_text(Item(IDC_POINT_NO), u"");
+    TapExpectingNoBox(IDC_BUTTON0);
+    TapExpectingNoBox(IDC_BUTTON5); // 解除
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(shown(), computed) << "reached after 解除";
+    save_screenshot("planeobs_observation_after_release");
+
+    // Set 1 closed; set 2's backsight read in 2L, target 3 in 2r (horizontal angles only).
+    TapExpectingNoBox(IDC_BUTTON5); // 次へ over the stored reading
+    RecordTyped(u"3", u"210.0000", u"280.0000");
+    RecordTyped(u"2", u"180.0000", u"270.0000");
+    ASSERT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
+    enter_text(Item(IDC_HA), u"270.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    enter_text(Item(IDC_HA), u"120.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    ASSERT_EQ(Stored().size(), 6u);
+    // In front of 3's 2r reading, the reading still to be made in set 2: 3 in 2L.
+    TapExpectingNoBox(IDC_BUTTON4);
+    ASSERT_EQ(text_of(Item(IDC_FACE_BUTTON)), u"2r");
+    TapExpectingNoBox(IDC_BUTTON0);
+    answer_box(IDC_TMB_OC_OK);
+    tap(Item(IDC_BUTTON4)); // 挿入
+    testkit::forget_pending_answers();
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"3");
+    EXPECT_EQ(text_of(Item(IDC_FACE_LABEL)), u"2L");
+}
+
+// A new target at 1r proposes its type's default point, number and name, as the type combo does:
+// the name "T1" of the numbering shows beside the number, is stored with the point and steps on
+// to "T2". Points entered by name ("InpHoho") take the name with a free number.
+TEST_F(ProgramScreens, DefaultPointComesWithItsName) {
+    SetIntJkn(u"SttNo0", 5);
+    SetStrJkn(u"SttNm0", u"T1");
+    StoreStation();
+    TypeObservation(u"2", u"0.0000", u"90.0000");
+    TapExpectingNoBox(IDC_BUTTON5);
+    const auto recordProposed = [&](const char16_t* name, const char16_t* next, const char16_t* ha) {
+        EXPECT_EQ(text_of(Item(IDC_POINT_NAME)), name);
+        const std::u16string number = text_of(Item(IDC_POINT_NO));
+        EXPECT_NE(number, u"");
+        SetDistances(false);
+        enter_text(Item(IDC_HA), ha);
+        enter_text(Item(IDC_VA), u"88.0000");
+        TapExpectingNoBox(IDC_BUTTON5);
+        const ObservationRecord stored = Stored().back();
+        EXPECT_EQ(format(u"%d", stored.pointNo), number);
+        EXPECT_EQ(PointName(stored.pointNo), name) << "the name stored with the point";
+        WCHAR kept[260] = {};
+        GetStrJkn(u"SttNm0", kept);
+        EXPECT_EQ(std::u16string(kept), next);
+        EXPECT_EQ(text_of(Item(IDC_POINT_NAME)), next) << "the next target";
+    };
+    EXPECT_EQ(text_of(Item(IDC_POINT_NO)), u"5");
+    recordProposed(u"T1", u"T2", u"60.0000");
+    // By name: the next new target shown again (<前へ, 次へ) takes "T2" with a free number.
+    SetIntJkn(u"InpHoho", 1);
+    TapExpectingNoBox(IDC_BUTTON4);
+    TapExpectingNoBox(IDC_BUTTON5);
+    recordProposed(u"T2", u"T3", u"75.0000");
+    EXPECT_EQ(Stored().size(), 3u);
+}
+
 TEST_F(ProgramScreens, StationChosenBySearchIsTheCurrentOne) {
     ToStationScreen();
     for (const char16_t* no : {u"1", u"2", u"3"}) {

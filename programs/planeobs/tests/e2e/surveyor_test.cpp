@@ -110,6 +110,27 @@ TEST_F(Surveyor, WaitScreenOutlastsAStarvedLinkThread) {
     ExpectSequence(Stored(), 12);
 }
 
+// Targets recorded as the screen proposes them, the numbering of 多角点 set to 3 "T3": each comes
+// with its name beside its number, is stored under it in the coordinate list and proposes the next.
+TEST_F(Surveyor, ProposedTargetsCarryTheirNames) {
+    ASSERT_TRUE(start_connected_patiently());
+    ASSERT_NO_FATAL_FAILURE(shell::test::add_known_points({{1, 0.0, 0.0, 10.0}, {2, 100.0, 0.0, 11.5}}));
+    SetIntJkn(u"SttNo0", 3);
+    SetStrJkn(u"SttNm0", u"T3");
+    ASSERT_NO_FATAL_FAILURE(OpenStationScreen());
+    ASSERT_NO_FATAL_FAILURE(StoreStation(u"1", u"1.5"));
+    ASSERT_TRUE(Observe(2, u"2"));
+    for (int target : {3, 4}) {
+        const std::u16string name = u"T" + Number(target);
+        EXPECT_EQ(testkit::text_of(Find(IDC_POINT_NO)), Number(target));
+        EXPECT_EQ(testkit::text_of(Find(IDC_POINT_NAME)), name);
+        testkit::save_screenshot(("planeobs_e2e_proposed_" + std::to_string(target)).c_str());
+        ASSERT_TRUE(Observe(target, nullptr, true));
+        EXPECT_EQ(PointName(target), name);
+    }
+    EXPECT_EQ(testkit::text_of(Find(IDC_POINT_NAME)), u"T5") << "the next proposal";
+}
+
 // The writer half of the next test, run in a process of its own on the device root it is given:
 // it prints each stored observation's count and is killed in the middle of set 2.
 TEST_F(Surveyor, CHILD_WriterKilledMidSetTwo) {
