@@ -10,7 +10,8 @@ int CorrectionRelay::flush(RelaySink& sink) {
     return m_kind == OutputKind::rtcm3 ? sink.send_rtcm3(out) : sink.send_raw(out);
 }
 
-int CorrectionRelay::relay(std::span<const uint8_t> bytes, RelaySink& sink) {
+int CorrectionRelay::relay(std::span<const uint8_t> bytes, uint64_t taken_ms, RelaySink& sink) {
+    m_cutter.set_time(taken_ms);
     m_length = 0;
     for (size_t at = 0; at < bytes.size();) {
         at += m_cutter.take_body(bytes.subspan(at));

@@ -22,8 +22,9 @@ public:
 class CorrectionRelay {
 public:
     StreamCutter& cutter() { return m_cutter; }
-    // Cuts the bytes and writes what is whole; a partial frame waits for the next call.
-    int relay(std::span<const uint8_t> bytes, RelaySink& sink);
+    // Cuts the bytes, taken from the stream at `taken_ms`, and writes what is whole; a partial
+    // frame waits for the next call, and is dropped when it is not whole within kMostFrameSpanMs.
+    int relay(std::span<const uint8_t> bytes, uint64_t taken_ms, RelaySink& sink);
 
 private:
     enum class OutputKind : int32_t { plain = 0, rtcm3 = 1 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace olza::gnss {
 
@@ -27,6 +28,7 @@ StreamCutter::StreamCutter() {
 void StreamCutter::reset() {
     m_rtcm3 = false;
     m_count = 0;
+    m_arrival_count = 0;
     Rtcm2Reset(m_decoder, -1);
 }
 
@@ -34,6 +36,48 @@ uint32_t StreamCutter::take_oversize_count() {
     uint32_t n = m_oversize;
     m_oversize = 0;
     return n;
+}
+
+uint32_t StreamCutter::take_stale_count() {
+    return std::exchange(m_stale, 0);
+}
+
+void StreamCutter::note_arrival() {
+    if (m_count == 0)
+        m_arrival_count = 0;
+    if (m_arrival_count == 0 || m_arrivals[static_cast<size_t>(m_arrival_count - 1)].ms != m_now)
+        m_arrivals[static_cast<size_t>(m_arrival_count++)] = {m_count, m_now};
+}
+
+void StreamCutter::store(uint8_t byte) {
+    note_arrival();
+    m_frame[static_cast<size_t>(m_count++)] = byte;
+}
+
+void StreamCutter::drop_front(int32_t n) {
+    std::memmove(m_frame.data(), m_frame.data() + n, static_cast<size_t>(m_count - n));
+    m_count -= n;
+    // The run that held byte n now begins at byte 0.
+    int32_t first = 0;
+    while (first + 1 < m_arrival_count && m_arrivals[static_cast<size_t>(first + 1)].at <= n)
+        ++first;
+    std::copy(m_arrivals.begin() + first, m_arrivals.begin() + m_arrival_count, m_arrivals.begin());
+    m_arrival_count -= first;
+    for (int32_t i = 0; i < m_arrival_count; ++i) {
+        Arrival& a = m_arrivals[static_cast<size_t>(i)];
+        a.at = std::max(a.at - n, 0);
+    }
+}
+
+bool StreamCutter::whole_in_time() {
+    // A frame completed by bytes that came long after its first would reach the receiver as
+    // fresh when it is not.
+    const uint64_t first = m_arrival_count > 0 ? m_arrivals[0].ms : m_now;
+    if (m_now <= first || m_now - first <= kMostFrameSpanMs)
+        return true;
+    ++m_stale;
+    reset();
+    return false;
 }
 
 bool StreamCutter::cut_byte(uint8_t byte) {
@@ -51,18 +95,16 @@ bool StreamCutter::cut_rtcm(uint8_t byte) {
     }
     if (!m_rtcm3 && (byte < 0x40 || byte > 0x7F))
         return false;
-    m_frame[static_cast<size_t>(m_count++)] = byte;
+    store(byte);
     if (m_rtcm3)
         return check_rtcm3();
 
     int result = Rtcm2Decode(1, byte, m_decoder);
     if (result == kRtcm2Message || result == kRtcm2OtherStation)
-        return true;
-    if (result == kRtcm2Header1 && m_count >= 6) {
-        // A forwarded message starts at the first byte of its own header word.
-        std::memmove(m_frame.data(), m_frame.data() + m_count - 5, 5);
-        m_count = 5;
-    }
+        return whole_in_time();
+    // A forwarded message starts at the first byte of its own header word.
+    if (result == kRtcm2Header1 && m_count >= 6)
+        drop_front(m_count - 5);
     return false;
 }
 
@@ -78,6 +120,7 @@ size_t StreamCutter::take_body(std::span<const uint8_t> bytes) {
         std::min({before_last, room, static_cast<int32_t>(std::min<size_t>(bytes.size(), 1024))});
     if (n <= 0)
         return 0;
+    note_arrival();
     std::memcpy(m_frame.data() + m_count, bytes.data(), static_cast<size_t>(n));
     m_count += n;
     return static_cast<size_t>(n);
@@ -98,7 +141,7 @@ bool StreamCutter::check_rtcm3() {
                 (uint32_t{m_frame[body]} << 16) | (uint32_t{m_frame[body + 1]} << 8) | m_frame[body + 2];
             if (Rtcm3Crc(m_frame.data(), body) == sent) {
                 if (m_count < kMaxRelayedRtcm3)
-                    return true;
+                    return whole_in_time();
                 // A whole, good frame that no receiver packet can carry: dropped, but counted so
                 // that the user learns that part of the corrections cannot reach the receiver.
                 ++m_oversize;
@@ -115,8 +158,7 @@ bool StreamCutter::check_rtcm3() {
             reset();
             return false;
         }
-        std::memmove(m_frame.data(), m_frame.data() + next, static_cast<size_t>(m_count - next));
-        m_count -= next;
+        drop_front(next);
     }
 }
 
@@ -127,11 +169,11 @@ bool StreamCutter::cut_stx(uint8_t byte) {
         reset();
         return false;
     }
-    m_frame[static_cast<size_t>(m_count++)] = byte;
+    store(byte);
     if (m_count < 6 || m_count != m_frame[3] + 6)
         return false;
     if (byte == kCmrEtx && is_cmr_type(m_frame[2]))
-        return true;
+        return whole_in_time();
     reset();
     return false;
 }

@@ -15,6 +15,11 @@ namespace olza::gnss {
 // stay below this length to be relayed.
 inline constexpr int32_t kMaxRelayedRtcm3 = 254;
 
+// The receiver ages corrections from their arrival, and the relay keeps what it passes on within
+// the receiver's correction time-out of 5 s. A frame whose last byte was taken more than this
+// after its first is dropped, never relayed as fresh.
+inline constexpr uint64_t kMostFrameSpanMs = 5000;
+
 enum class StreamKind : uint8_t { stx_framed = 0, rtcm = 1 };
 
 class StreamCutter {
@@ -23,6 +28,8 @@ public:
 
     void set_kind(StreamKind kind) { m_kind = kind; }
     StreamKind kind() const { return m_kind; }
+    // The time (ms) at which the bytes cut from now on were taken.
+    void set_time(uint64_t taken_ms) { m_now = taken_ms; }
     // No frame in progress, the decoder reset for any station.
     void reset();
     // One byte of the stream; true when the frame buffer now holds one complete frame.
@@ -35,11 +42,27 @@ public:
     bool frame_is_rtcm3() const { return m_rtcm3; }
     // RTCM 3 frames with a good CRC that were too long to relay, since the count was last taken.
     uint32_t take_oversize_count();
+    // Whole frames dropped because their bytes took longer than kMostFrameSpanMs to come, since
+    // the count was last taken.
+    uint32_t take_stale_count();
 
 private:
     bool cut_rtcm(uint8_t byte);
     bool check_rtcm3();
     bool cut_stx(uint8_t byte);
+    // Notes the time of the byte about to be stored at the end of what is held.
+    void note_arrival();
+    void store(uint8_t byte);
+    // Drops the first `n` bytes held.
+    void drop_front(int32_t n);
+    // A whole frame is held: true to relay it, false when it came too slowly (dropped and counted).
+    bool whole_in_time();
+
+    // Where a run of the held bytes taken at one time begins.
+    struct Arrival {
+        int32_t at;
+        uint64_t ms;
+    };
 
     StreamKind m_kind = StreamKind::rtcm;
     bool m_rtcm3 = false;
@@ -47,6 +70,11 @@ private:
     std::array<uint8_t, 1024> m_frame{};
     Rtcm2Decoder m_decoder;
     uint32_t m_oversize = 0;
+    uint32_t m_stale = 0;
+    uint64_t m_now = 0;
+    // In the order of the bytes: the first starts at byte 0 while bytes are held.
+    std::array<Arrival, 1024> m_arrivals{};
+    int32_t m_arrival_count = 0;
 };
 
 } // namespace olza::gnss

@@ -1,5 +1,6 @@
 #include "libs/gnsslink/engine/correction_link.h"
 #include "libs/gnsslink/protocol/frames.h"
+#include "platform/kernel/clock.h"
 
 #include <algorithm>
 #include <string>
@@ -31,11 +32,14 @@ void CorrectionLink::reset(bool rtcm_stream) {
 int CorrectionLink::relay(int step, std::span<const uint8_t> bytes, uint8_t rtcm_byte) {
     m_step = step;
     m_rtcm_byte = rtcm_byte;
-    int result = m_relay.relay(bytes, *this);
+    int result = m_relay.relay(bytes, olza::clock_now_ms(), *this);
     // The frames cut before a refusal still go; after a failed write nothing is queued.
     if (int written = write_queued(); result == kStepDone)
         result = written;
     m_oversize += m_relay.cutter().take_oversize_count();
+    // A frame cut by a stall came too slowly to relay: said as a backlog dropped by amount is.
+    if (m_relay.cutter().take_stale_count() > 0)
+        m_dropped_now = true;
     return result;
 }
 

@@ -20,7 +20,8 @@ namespace olza::gnss {
 // The most a relay write carries: what the relay gathers plain frames to.
 inline constexpr size_t kRelayWriteBytes = 1024;
 
-// Shown on the status strip by each relay step that dropped corrections it could not relay in time.
+// Shown on the status strip by each relay step that dropped corrections it could not relay in time:
+// a backlog past what the line carries, or a frame whose bytes were cut by a stall.
 inline constexpr std::u16string_view kLateCorrectionsNotice = u"補正遅延\n転送できない補正データを破棄";
 
 inline constexpr std::u16string_view kNoRtcm3Message =

@@ -1,6 +1,6 @@
 #pragma once
 // Records what the fix judgement tells: notifications, sounds, the record button, clock setting
-// and registration stops, in order, and the last status lines.
+// and registration stops, in order, and the status lines: the last ones, and every first line.
 
 #include "libs/gnsslink/engine/fix_judge.h"
 
@@ -19,6 +19,7 @@ struct RecordingFixEvents : FixEvents {
     void status_lines(const std::u16string& a, const std::u16string& b) override {
         line1 = a;
         line2 = b;
+        first_lines.push_back(a);
     }
     void set_clock_from_gps() override { log.push_back("CLOCK"); }
     int registration_step() override { return 0; }
@@ -28,6 +29,7 @@ struct RecordingFixEvents : FixEvents {
     bool record_buttons = true;
     std::vector<std::string> log;
     std::u16string line1, line2;
+    std::vector<std::u16string> first_lines;
 };
 
 } // namespace olza::gnss::test

@@ -60,7 +60,7 @@ TEST_F(CasterTest, RelayedFramesArriveIntact) {
     // What the cutter makes of the recording itself.
     olza::gnss::CorrectionRelay direct;
     FrameSink want;
-    direct.relay(m_data, want);
+    direct.relay(m_data, 0, want);
     ASSERT_EQ(want.frames.size(), 1143u - 514u);
 
     // The base station: the recording, paced, into the caster.
@@ -72,7 +72,7 @@ TEST_F(CasterTest, RelayedFramesArriveIntact) {
     while (got.frames.size() < want.frames.size() && std::chrono::steady_clock::now() < deadline) {
         int n = Ntrip_Get(buffer, sizeof buffer);
         if (n > 0)
-            relay.relay(std::span(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n)), got);
+            relay.relay(std::span(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n)), 0, got);
         else
             std::this_thread::sleep_for(2ms);
     }

@@ -43,7 +43,7 @@ void BM_RelayCutterGmsd7(benchmark::State& state) {
     for (auto _ : state) {
         olza::gnss::CorrectionRelay relay;
         for (size_t at = 0; at < data->size(); at += 1024)
-            relay.relay(std::span(*data).subspan(at, std::min<size_t>(1024, data->size() - at)), sink);
+            relay.relay(std::span(*data).subspan(at, std::min<size_t>(1024, data->size() - at)), 0, sink);
         too_long += relay.cutter().take_oversize_count();
         benchmark::DoNotOptimize(sink.frames);
     }

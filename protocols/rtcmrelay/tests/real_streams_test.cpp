@@ -34,7 +34,7 @@ TEST(RealStreams, Gmsd7Rtcm3FramesAndTheOversizeOnes) {
     CountingSink sink;
     // Fed as a caster delivers it: up to 1024 bytes a read.
     for (size_t at = 0; at < data.size(); at += 1024)
-        ASSERT_EQ(relay.relay(std::span(data).subspan(at, std::min<size_t>(1024, data.size() - at)), sink),
+        ASSERT_EQ(relay.relay(std::span(data).subspan(at, std::min<size_t>(1024, data.size() - at)), 0, sink),
                   0);
     uint32_t oversize = relay.cutter().take_oversize_count();
     EXPECT_EQ(sink.rtcm3_frames + oversize, 1143u);
@@ -139,7 +139,7 @@ TEST(RealStreams, GpsdecodeReadsTheMessagesCutFromANoisyStream) {
     }
     CorrectionRelay relay;
     CountingSink sink;
-    relay.relay(stream, sink);
+    relay.relay(stream, 0, sink);
     // gpsdecode reports a message once the word after it has arrived: a trailing message of
     // another type lets it report the last one of ours.
     std::vector<uint8_t> cut = sink.raw;

@@ -21,6 +21,16 @@ struct RecordingSink : RelaySink {
     std::vector<std::vector<uint8_t>> raw, rtcm3;
 };
 
+// Every write in its order: plain frames are only gathered, never reordered.
+struct InOrderSink : RelaySink {
+    int send_raw(std::span<const uint8_t> bytes) override {
+        all.insert(all.end(), bytes.begin(), bytes.end());
+        return 0;
+    }
+    int send_rtcm3(std::span<const uint8_t> frame) override { return send_raw(frame); }
+    std::vector<uint8_t> all;
+};
+
 std::vector<uint8_t> payload(size_t n, uint8_t seed) {
     std::vector<uint8_t> p(n);
     for (size_t i = 0; i < n; ++i)
@@ -42,12 +52,12 @@ TEST(CorrectionRelay, TwoCmrFramesGoInOneWrite) {
     std::vector<uint8_t> f1 = hex("02 00 93 02 11 22 C8 03");
     std::vector<uint8_t> f2 = hex("02 00 98 01 33 CC 03");
     RecordingSink sink;
-    EXPECT_EQ(relay.relay(join({hex("FF 00"), f1, f2}), sink), 0);
+    EXPECT_EQ(relay.relay(join({hex("FF 00"), f1, f2}), 0, sink), 0);
     ASSERT_EQ(sink.raw.size(), 1u);
     EXPECT_EQ(sink.raw[0], join({f1, f2}));
     // Another packet type or a bad end is dropped.
     sink.raw.clear();
-    EXPECT_EQ(relay.relay(join({hex("02 00 50 00 50 03"), hex("02 00 93 00 93 04"), f2}), sink), 0);
+    EXPECT_EQ(relay.relay(join({hex("02 00 50 00 50 03"), hex("02 00 93 00 93 04"), f2}), 0, sink), 0);
     EXPECT_EQ(sink.raw, std::vector<std::vector<uint8_t>>{f2});
 }
 
@@ -55,9 +65,9 @@ TEST(CorrectionRelay, Rtcm3FrameSplitAcrossReads) {
     CorrectionRelay relay;
     std::vector<uint8_t> frame = test::rtcm3_frame(payload(19, 1));
     RecordingSink sink;
-    relay.relay(std::span(frame).first(10), sink);
+    relay.relay(std::span(frame).first(10), 0, sink);
     EXPECT_TRUE(sink.rtcm3.empty());
-    relay.relay(std::span(frame).subspan(10), sink);
+    relay.relay(std::span(frame).subspan(10), 0, sink);
     ASSERT_EQ(sink.rtcm3.size(), 1u);
     EXPECT_EQ(sink.rtcm3[0], frame);
 }
@@ -69,7 +79,7 @@ TEST(CorrectionRelay, BadCrcDroppedAndNextFrameFound) {
     std::vector<uint8_t> good1 = test::rtcm3_frame(payload(12, 9));
     std::vector<uint8_t> good2 = test::rtcm3_frame(payload(40, 5));
     RecordingSink sink;
-    relay.relay(join({bad, good1, good2}), sink);
+    relay.relay(join({bad, good1, good2}), 0, sink);
     EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{good1, good2}));
 }
 
@@ -95,8 +105,8 @@ TEST(CorrectionRelay, AFrameThatCannotBeWholeLosesNoFrameAfterIt) {
         RecordingSink sink;
         const size_t piece = c.piece == 0 ? stream.size() : c.piece;
         for (size_t at = 0; at < stream.size(); at += piece)
-            ASSERT_EQ(relay.relay(std::span(stream).subspan(at, std::min(piece, stream.size() - at)), sink),
-                      0);
+            ASSERT_EQ(
+                relay.relay(std::span(stream).subspan(at, std::min(piece, stream.size() - at)), 0, sink), 0);
         EXPECT_EQ(sink.rtcm3.size(), good.size());
         EXPECT_TRUE(sink.rtcm3 == good);
         EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
@@ -109,7 +119,7 @@ TEST(CorrectionRelay, OversizeRtcm3FramesAreCounted) {
     std::vector<uint8_t> too_long = test::rtcm3_frame(payload(248, 4)); // 254 bytes
     std::vector<uint8_t> after = test::rtcm3_frame(payload(20, 6));
     RecordingSink sink;
-    relay.relay(join({largest, too_long, after}), sink);
+    relay.relay(join({largest, too_long, after}), 0, sink);
     EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{largest, after}));
     EXPECT_EQ(relay.cutter().take_oversize_count(), 1u);
     EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
@@ -125,7 +135,7 @@ TEST(CorrectionRelay, Rtcm2MessagesStartAtTheirHeader) {
     std::vector<uint8_t> second = w.bytes;
     RecordingSink sink;
     // Line noise in the 6-of-8 range before the first header.
-    relay.relay(join({hex("41 42 43 44 45 46 47"), first, second}), sink);
+    relay.relay(join({hex("41 42 43 44 45 46 47"), first, second}), 0, sink);
     ASSERT_EQ(sink.raw.size(), 1u);
     EXPECT_EQ(sink.raw[0], join({first, second}));
 }
@@ -136,7 +146,7 @@ TEST(CorrectionRelay, MixedKindsKeepEveryFrame) {
     w.message(1, 7, 100, 0, {0x111111});
     std::vector<uint8_t> r3 = test::rtcm3_frame(payload(20, 1));
     RecordingSink sink;
-    relay.relay(join({w.bytes, r3}), sink);
+    relay.relay(join({w.bytes, r3}), 0, sink);
     EXPECT_EQ(sink.raw, std::vector<std::vector<uint8_t>>{w.bytes});
     EXPECT_EQ(sink.rtcm3, std::vector<std::vector<uint8_t>>{r3});
 }
@@ -147,7 +157,7 @@ TEST(CorrectionRelay, WriteFailureEndsTheStep) {
     } sink;
     CorrectionRelay relay;
     std::vector<uint8_t> a = test::rtcm3_frame(payload(20, 1));
-    EXPECT_EQ(relay.relay(join({a, a}), sink), -1);
+    EXPECT_EQ(relay.relay(join({a, a}), 0, sink), -1);
 }
 
 // The relay copies a frame's body in one go; what it relays must be what the cutter finds byte by
@@ -192,24 +202,154 @@ TEST(CorrectionRelay, RelaysWhatTheCutterFindsByteByByte) {
                 want.insert(want.end(), cutter.frame().begin(), cutter.frame().end());
                 cutter.reset();
             }
-        // Every write in its order: plain frames are only gathered, never reordered.
-        struct InOrder : RelaySink {
-            int send_raw(std::span<const uint8_t> bytes) override {
-                all.insert(all.end(), bytes.begin(), bytes.end());
-                return 0;
-            }
-            int send_rtcm3(std::span<const uint8_t> frame) override { return send_raw(frame); }
-            std::vector<uint8_t> all;
-        } sink;
+        InOrderSink sink;
         CorrectionRelay relay;
         for (size_t at = 0; at < stream.size();) {
             const size_t piece = std::min<size_t>(1 + next(300), stream.size() - at);
-            ASSERT_EQ(relay.relay(std::span(stream).subspan(at, piece), sink), 0);
+            ASSERT_EQ(relay.relay(std::span(stream).subspan(at, piece), 0, sink), 0);
             at += piece;
         }
         EXPECT_EQ(sink.all, want) << "round " << round;
         EXPECT_EQ(relay.cutter().take_oversize_count(), cutter.take_oversize_count()) << "round " << round;
     }
+}
+
+// Two frames of each stream kind, the second to follow the first.
+struct FramePair {
+    const char* kind;
+    StreamKind stream;
+    std::vector<uint8_t> first, next;
+};
+
+std::vector<FramePair> FramePairs() {
+    test::Rtcm2Writer w;
+    w.message(1, 7, 100, 0, {0x111111, 0x222222});
+    std::vector<uint8_t> rtcm2_first = w.bytes;
+    w.bytes.clear();
+    w.message(3, 7, 106, 1, {0x333333});
+    return {
+        {"RTCM 3", StreamKind::rtcm, test::rtcm3_frame(payload(19, 1)), test::rtcm3_frame(payload(12, 9))},
+        {"CMR", StreamKind::stx_framed, hex("02 00 93 02 11 22 C8 03"), hex("02 00 98 01 33 CC 03")},
+        {"RTCM 2", StreamKind::rtcm, rtcm2_first, w.bytes},
+    };
+}
+
+constexpr uint64_t kStart = 100'000; // ms: the time of the first bytes
+
+// A frame whose bytes stop part way and come on after a stall: relayed with the frame after it
+// when the stall is within 5 s of its first byte, otherwise dropped, counted, and the next frame
+// still relayed; cut at every offset of every kind.
+TEST(CorrectionRelay, AFrameCutByAStallIsRelayedOnlyWhenWholeWithinFiveSeconds) {
+    const struct {
+        uint64_t stall_ms;
+        bool relayed;
+    } stalls[] = {{950, true}, {5000, true}, {5001, false}, {12000, false}};
+    for (const FramePair& p : FramePairs()) {
+        for (const auto& stall : stalls) {
+            for (size_t cut = 1; cut < p.first.size(); ++cut) {
+                SCOPED_TRACE(std::string(p.kind) + " stall " + std::to_string(stall.stall_ms) +
+                             " ms, cut after " + std::to_string(cut));
+                CorrectionRelay relay;
+                relay.cutter().set_kind(p.stream);
+                InOrderSink sink;
+                ASSERT_EQ(relay.relay(std::span(p.first).first(cut), kStart, sink), 0);
+                EXPECT_TRUE(sink.all.empty());
+                ASSERT_EQ(relay.relay(join({std::vector(p.first.begin() + static_cast<std::ptrdiff_t>(cut),
+                                                        p.first.end()),
+                                            p.next}),
+                                      kStart + stall.stall_ms, sink),
+                          0);
+                EXPECT_EQ(sink.all, stall.relayed ? join({p.first, p.next}) : p.next);
+                EXPECT_EQ(relay.cutter().take_stale_count(), stall.relayed ? 0u : 1u);
+            }
+        }
+    }
+}
+
+// A frame fed a byte at a time: at one byte a second it is never whole within 5 s and is dropped;
+// a fifth of a second apart it is relayed. The frame after it, in one piece, is relayed either way.
+TEST(CorrectionRelay, AFrameDrippedAByteASecondIsDropped) {
+    const struct {
+        uint64_t apart_ms;
+        bool relayed;
+    } drips[] = {{1000, false}, {200, true}};
+    for (const FramePair& p : FramePairs()) {
+        for (const auto& drip : drips) {
+            SCOPED_TRACE(std::string(p.kind) + " a byte every " + std::to_string(drip.apart_ms) + " ms");
+            CorrectionRelay relay;
+            relay.cutter().set_kind(p.stream);
+            InOrderSink sink;
+            uint64_t now = kStart;
+            for (uint8_t byte : p.first) {
+                ASSERT_EQ(relay.relay(std::span(&byte, 1), now, sink), 0);
+                now += drip.apart_ms;
+            }
+            ASSERT_EQ(relay.relay(p.next, now, sink), 0);
+            EXPECT_EQ(sink.all, drip.relayed ? join({p.first, p.next}) : p.next);
+            EXPECT_EQ(relay.cutter().take_stale_count(), drip.relayed ? 0u : 1u);
+        }
+    }
+}
+
+// Bytes held from before a stall that turn out to be no frame (a false RTCM 3 header, RTCM 2
+// noise) do not make a frame found after them old: each frame is timed from its own first byte.
+TEST(CorrectionRelay, AFrameFoundAfterOlderBytesIsTimedFromItsOwnFirstByte) {
+    const std::vector<uint8_t> rtcm3 = test::rtcm3_frame(payload(19, 1));
+    test::Rtcm2Writer w;
+    w.message(1, 7, 100, 0, {0x111111, 0x222222});
+    const struct {
+        const char* name;
+        std::vector<uint8_t> before, after; // before the stall, after it
+        std::vector<uint8_t> relayed;
+    } cases[] = {
+        {"a false RTCM 3 header, then a frame", hex("D3 00 0A"), rtcm3, rtcm3},
+        {"a false RTCM 3 header and a frame's first bytes",
+         join({hex("D3 00 0A"), {rtcm3.begin(), rtcm3.begin() + 5}}),
+         {rtcm3.begin() + 5, rtcm3.end()},
+         {}},
+        {"RTCM 2 noise, then a message", hex("41 42 43 44 45 46 47"), w.bytes, w.bytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorrectionRelay relay;
+        InOrderSink sink;
+        ASSERT_EQ(relay.relay(c.before, kStart, sink), 0);
+        ASSERT_EQ(relay.relay(c.after, kStart + 12000, sink), 0);
+        EXPECT_EQ(sink.all, c.relayed);
+        EXPECT_EQ(relay.cutter().take_stale_count(), c.relayed.empty() ? 1u : 0u);
+    }
+}
+
+// The first bytes of a frame, a stall of 12 s, then its rest in a flood of frames, bad ones and
+// noise among them, taken in pieces of 1024 bytes 50 ms apart: the stalled frame is dropped and
+// every good frame of the flood relayed, those cut by the pieces too.
+TEST(CorrectionRelay, AStallThenAFloodDropsOnlyTheStalledFrame) {
+    const std::vector<uint8_t> stalled = test::rtcm3_frame(payload(200, 3));
+    std::vector<uint8_t> flood(stalled.begin() + 10, stalled.end());
+    std::vector<uint8_t> good;
+    std::vector<uint8_t> spoilt = test::rtcm3_frame(std::vector<uint8_t>(40, 0x55));
+    spoilt.back() ^= 0x01;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 7 == 3)
+            flood.insert(flood.end(), spoilt.begin(), spoilt.end());
+        if (i % 5 == 1)
+            flood.insert(flood.end(), {0x11, 0x22, 0x33});
+        std::vector<uint8_t> frame =
+            test::rtcm3_frame(payload(8 + static_cast<size_t>(i) % 200, static_cast<uint8_t>(i)));
+        good.insert(good.end(), frame.begin(), frame.end());
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    CorrectionRelay relay;
+    InOrderSink sink;
+    ASSERT_EQ(relay.relay(std::span(stalled).first(10), kStart, sink), 0);
+    uint64_t now = kStart + 12000;
+    for (size_t at = 0; at < flood.size(); at += 1024, now += 50)
+        ASSERT_EQ(
+            relay.relay(std::span(flood).subspan(at, std::min<size_t>(1024, flood.size() - at)), now, sink),
+            0);
+    EXPECT_TRUE(sink.all == good);
+    EXPECT_EQ(relay.cutter().take_stale_count(), 1u);
+    EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
 }
 
 } // namespace

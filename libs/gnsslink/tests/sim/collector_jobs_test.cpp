@@ -221,19 +221,6 @@ TEST_F(CollectorJobsTest, BaseStationShowsWhyItsPositionFallsShort) {
     }
 }
 
-// The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
-struct HeldCaster : CasterLink {
-    void put(std::string_view text) override { texts.emplace_back(text); }
-    CasterBytes take(size_t keep) override { return KeepNewest(std::exchange(held, {}), keep); }
-    void clear() override {
-        held.clear();
-        ++clears;
-    }
-    std::vector<uint8_t> held;
-    std::vector<std::string> texts;
-    int clears = 0;
-};
-
 TEST_F(CollectorJobsTest, NetworkRoverRelaysOnlyCorrectionsThatCameAfterItsLinkWasSetUp) {
     CollectorWorld w(Scenario(), Line{38400, 0, 8, 1}, NetworkRoverSettings());
     HeldCaster caster;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,19 @@ inline CollectorSettings NetworkRoverSettings(uint32_t age_limit = 0) {
     s.packets.correction_flags = kNetworkInput | kCasterInput;
     return s;
 }
+
+// The caster of a network rover: what it has sent and not yet been taken, and the texts it got.
+struct HeldCaster : CasterLink {
+    void put(std::string_view text) override { texts.emplace_back(text); }
+    CasterBytes take(size_t keep) override { return KeepNewest(std::exchange(held, {}), keep); }
+    void clear() override {
+        held.clear();
+        ++clears;
+    }
+    std::vector<uint8_t> held;
+    std::vector<std::string> texts;
+    int clears = 0;
+};
 
 struct CollectorWorld : StepWorld {
     CollectorWorld(CollectorScenario scenario, Line line, CollectorSettings settings)
