@@ -403,21 +403,6 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                 m_picks.add_box(L3TextBoxes, id, x, y, x + size.cx, y + size.cy);
             }
     }
-    if (mask & (kPickCadPolylines | kPickVertices))
-        each_cad_polyline([&](int32_t pid, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
-            if (mask & kPickVertices)
-                enter_cad_vertices(pid, v);
-            if (!(mask & kPickCadPolylines))
-                return;
-            const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
-            for (size_t i = 0; i < segments; ++i) {
-                ScreenSeg s;
-                const geom::Vec p = v[i], q = v[(i + 1) % n];
-                if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
-                    m_picks.add_segment(L2PolySegs, pid, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
-                                        int32_t(s.y2));
-            }
-        });
     if (mask & kPickCadPoints) {
         CadPntRec rec;
         const int64_t r = sz.mark_px;
@@ -444,6 +429,21 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                                         int32_t(s.y2));
             }
     }
+    if (mask & (kPickCadPolylines | kPickVertices))
+        each_cad_polyline([&](int32_t pid, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
+            if (mask & kPickVertices)
+                enter_cad_vertices(pid, v);
+            if (!(mask & kPickCadPolylines))
+                return;
+            const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
+            for (size_t i = 0; i < segments; ++i) {
+                ScreenSeg s;
+                const geom::Vec p = v[i], q = v[(i + 1) % n];
+                if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
+                    m_picks.add_segment(L2PolySegs, pid, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
+                                        int32_t(s.y2));
+            }
+        });
     if (mask & kPickFigures) {
         GenHeadRec head;
         GenExtentEntry* e = nullptr;

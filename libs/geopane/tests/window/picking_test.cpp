@@ -245,6 +245,48 @@ TEST_F(PickingTest, CadPolylinesAndTheirVertexPicks) {
     EXPECT_EQ(SY, Y);
 }
 
+TEST_F(PickingTest, LineEndsAreNumberedBeforePolylineVerticesByMaskChangeAndByRepaint) {
+    // A CAD line's first end under the tap, and a CAD polyline whose ten vertices crowd round it
+    // within reach: vertex picks look at the first ten within reach only, so the line's ends
+    // must come first, as the drawing enters them.
+    auto [X, Y] = world_of(200, 300);
+    auto [X2, Y2] = world_of(320, 300);
+    int32_t cad_line = 0;
+    ASSERT_EQ(MapdbCdLin_Put(&cad_line, CadLinRec{X, Y, X2, Y2, 0, 1, 1, 0, 0, 0, 4, 0}), 0);
+    const int offsets[10][2] = {{-5, -5}, {-3, -5}, {3, -5}, {5, -5}, {-5, 0},
+                                {5, 0},   {-5, 5},  {-3, 5}, {3, 5},  {5, 5}};
+    std::vector<double> xs, ys;
+    for (auto [dx, dy] : offsets) {
+        auto [VX, VY] = world_of(200 + dx, 300 + dy);
+        xs.push_back(VX);
+        ys.push_back(VY);
+    }
+    int32_t ply = 0;
+    ASSERT_EQ(MapdbCdPly_Put(&ply, 10, xs.data(), ys.data(), CadPlyAttr{0, 0, 1, 1, 0, 0, 0, 4}), 0);
+
+    for (bool repaint : {false, true}) {
+        if (repaint)
+            ASSERT_EQ(MapWin_Drw(), 0);
+        else
+            MapWin_SetPicEvt(kElement, 0, 1, kPickVertices); // a new mask refills without painting
+        pump();
+        m_sink.got.clear();
+        tap_map(200, 300);
+        ASSERT_EQ(m_sink.got, std::vector<UINT>{kElement}) << (repaint ? "repainted" : "mask changed");
+        EXPECT_EQ(picked(), std::vector<int32_t>{800000001}) << (repaint ? "repainted" : "mask changed");
+        double VX = 0, VY = 0;
+        ASSERT_EQ(MapWin_GetElmCrd(800000001, &VX, &VY), 0);
+        EXPECT_EQ(VX, X);
+        EXPECT_EQ(VY, Y);
+        ASSERT_EQ(MapWin_GetElmCrd(800000002, &VX, &VY), 0);
+        EXPECT_EQ(VX, X2);
+        EXPECT_EQ(VY, Y2);
+        ASSERT_EQ(MapWin_GetElmCrd(800000003, &VX, &VY), 0) << "the polyline's first vertex";
+        EXPECT_EQ(VX, xs[0]);
+        EXPECT_EQ(VY, ys[0]);
+    }
+}
+
 TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
     MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
     const int32_t p = put_point(30, 0, 0), q = put_point(31, 50, 50);
