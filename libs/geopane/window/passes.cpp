@@ -238,7 +238,7 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         if (MapdbCdLin_Get(id, &rec) != 0 || !shown(rec.layer))
             return;
         draw_cad_line(dc, id, rec, colour_override, extra_width);
-        if (m_reg_id == id && (pick_mask & kPickVertices))
+        if (m_reg_vertices)
             enter_cad_vertices(id, cad_line_ends(rec));
         return;
     }
@@ -303,15 +303,18 @@ int32_t pick_bit(int32_t kind) {
 void Painter::draw_element(HDC dc, int32_t id, bool erase, bool register_pick) {
     int old_mode = SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    int32_t bit = pick_bit(kind_of(id));
-    if (kind_of(id) == 6 || kind_of(id) == 7)
-        bit |= kPickVertices;
-    bool reg = register_pick && (pick_mask & bit);
-    if (reg)
+    // The element itself is entered only under its own bit; the ends and vertices of CAD lines
+    // and polylines only under the vertex bit.
+    const int32_t kind = kind_of(id);
+    const bool own = register_pick && (pick_mask & pick_bit(kind));
+    const bool vertices = register_pick && (kind == 6 || kind == 7) && (pick_mask & kPickVertices);
+    if (own || vertices)
         m_picks.remove(id);
-    m_reg_id = reg && !erase ? id : 0;
+    m_reg_id = own && !erase ? id : 0;
+    m_reg_vertices = vertices && !erase;
     draw_one(dc, id, erase ? kColourBackground : -1, 0, true);
     m_reg_id = 0;
+    m_reg_vertices = false;
     drop_pen(dc);
     SelectObject(dc, old_brush);
     SetBkMode(dc, old_mode);

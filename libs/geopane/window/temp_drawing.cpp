@@ -91,7 +91,7 @@ void Painter::draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int
         return;
     std::vector<geom::Vec> v = cad_polyline_vertices(count, true);
     draw_cad_polyline(dc, v, a, colour_override, extra_width);
-    if (m_reg_id == id && (pick_mask & kPickVertices))
+    if (m_reg_vertices)
         enter_cad_vertices(id, v);
 }
 

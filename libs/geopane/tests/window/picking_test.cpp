@@ -287,6 +287,52 @@ TEST_F(PickingTest, LineEndsAreNumberedBeforePolylineVerticesByMaskChangeAndByRe
     }
 }
 
+// A CAD line or polyline stored while picking is armed is drawn at once and entered as the mask
+// says: vertex picks alone make its ends and vertices pickable, never its segments.
+TEST_F(PickingTest, AnElementDrawnOnItsOwnEntersOnlyWhatTheMaskAsks) {
+    auto [X, Y] = world_of(150, 300);
+    const double xs[] = {X + 60, X + 60, X + 120}, ys[] = {Y, Y + 80, Y + 80};
+    struct Case {
+        int32_t mask;
+        bool segments;
+    };
+    for (Case c :
+         {Case{kPickVertices, false}, Case{kPickVertices | kPickCadLines | kPickCadPolylines, true}}) {
+        SCOPED_TRACE(c.mask);
+        MapWin_SetPicEvt(kElement, 0, 1, c.mask);
+        int32_t cad_line = 0, ply = 0;
+        ASSERT_EQ(MapdbCdLin_Put(&cad_line, CadLinRec{X, Y, X, Y + 80, 0, 1, 1, 0, 0, 0, 4, 0}), 0);
+        ASSERT_EQ(MapdbCdPly_Put(&ply, 3, xs, ys, CadPlyAttr{0, 0, 1, 1, 0, 0, 0, 4}), 0);
+        pump();
+        for (auto [TX, TY, owner] : {std::tuple{X, Y + 40, cad_line}, std::tuple{X + 60, Y + 40, ply}}) {
+            const POINT mid = pixel_of(TX, TY);
+            m_sink.got.clear();
+            tap_map(mid.x, mid.y);
+            if (c.segments) {
+                EXPECT_EQ(picked(), std::vector<int32_t>{owner});
+            } else {
+                EXPECT_TRUE(m_sink.got.empty()) << "nothing but vertices is pickable";
+                EXPECT_TRUE(picked().empty());
+            }
+        }
+        const POINT end = pixel_of(X, Y + 80);
+        m_sink.got.clear();
+        tap_map(end.x, end.y);
+        ASSERT_EQ(picked().size(), 1u);
+        double VX = 0, VY = 0;
+        if (c.segments)
+            EXPECT_EQ(picked()[0], cad_line) << "an element before any vertex";
+        else
+            ASSERT_EQ(MapWin_GetElmCrd(picked()[0], &VX, &VY), 0);
+        if (!c.segments) {
+            EXPECT_EQ(VX, X);
+            EXPECT_EQ(VY, Y + 80);
+        }
+        ASSERT_EQ(MapdbCdLin_Del(cad_line), 0);
+        ASSERT_EQ(MapdbCdPly_Del(ply), 0);
+    }
+}
+
 TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
     MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
     const int32_t p = put_point(30, 0, 0), q = put_point(31, 50, 50);
