@@ -333,6 +333,25 @@ TEST_F(PickingTest, AnElementDrawnOnItsOwnEntersOnlyWhatTheMaskAsks) {
     }
 }
 
+// A loaded map is what a tap finds at once: nothing of the map it replaced answers, even before
+// the host redraws.
+TEST_F(PickingTest, ALoadedMapIsPickedAsLoaded) {
+    MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
+    auto [BX, BY] = world_of(300, 150);
+    auto [AX, AY] = world_of(150, 400);
+    const int32_t p = put_point(40, BX, BY);
+    ASSERT_EQ(MapWin_SavDat(u"\\moved.map"), 0);
+    int32_t id = p;
+    ASSERT_EQ(MapdbPnt_Put(&id, testing::fixture_point(40, AX, AY, 15, 0)), 0);
+    ASSERT_EQ(MapWin_LodDat(u"\\moved.map"), 0);
+    pump();
+    tap_map(150, 400);
+    EXPECT_TRUE(m_sink.got.empty()) << "the point is no longer there";
+    EXPECT_TRUE(picked().empty());
+    tap_map(300, 150);
+    EXPECT_EQ(picked(), std::vector<int32_t>{p});
+}
+
 TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
     MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
     const int32_t p = put_point(30, 0, 0), q = put_point(31, 50, 50);
