@@ -468,7 +468,8 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                         size_t n = 0;
                         while (n < std::size(head.text) && head.text[n])
                             ++n;
-                        HFONT font = make_font(m_settings.fixed ? sz.mark_px : std::max(sz.mark_px, 2));
+                        // The font the drawing makes for figure texts, so that the boxes match.
+                        HFONT font = make_font(std::clamp(figure_mark_px(sz), 4, 50));
                         HGDIOBJ old = SelectObject(dc, font);
                         GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(head.text), int(n), &box);
                         SelectObject(dc, old);
