@@ -390,7 +390,8 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                 size_t n = 0;
                 while (n < std::size(rec.text) && rec.text[n])
                     ++n;
-                if (!shown(rec.layer))
+                // An empty text is not drawn, so it is not entered either.
+                if (n == 0 || !shown(rec.layer))
                     continue;
                 int32_t h = map_text_height(rec.size);
                 ScreenPt p = m_view.world_to_screen(rec.x, rec.y);

@@ -525,6 +525,24 @@ TEST_F(DrawingTest, TextFigureBoxesAreTheSameByDrawingAndByMaskChange) {
     }
 }
 
+// A map text without characters shows nothing, and nothing of it is there to be picked, whether
+// the pick index was filled by drawing or by a new mask.
+TEST_F(DrawingTest, AnEmptyMapTextIsNotPickableEitherWay) {
+    MapStrRec t{};
+    t.x = 0.5;
+    t.y = -0.25;
+    t.size = 30;
+    int32_t id = -1;
+    ASSERT_EQ(MapdbStr_Put(&id, t), 0);
+    DibCanvas canvas(60, 40);
+    painter.pick_mask = kPickTexts;
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(canvas.count_not(kWhite), 0);
+    EXPECT_TRUE(picks.list(L3TextBoxes).empty()) << "drawn";
+    painter.refill_picks(canvas.dc(), kPickTexts | kPickPoints);
+    EXPECT_TRUE(picks.list(L3TextBoxes).empty()) << "refilled";
+}
+
 TEST(ScaleBarTest, LengthsAndLabels) {
     struct Case {
         double metres_per_50px;
