@@ -198,6 +198,7 @@ private:
     MapDisplaySettings m_settings;
     COLORREF m_colours[37];
     int32_t m_reg_id = 0;
+    bool m_reg_vertices = false; // the element drawn on its own enters its vertex picks
     struct PassPen {
         int32_t colour, width, style;
         HPEN pen;

@@ -238,7 +238,7 @@ void Painter::draw_one(HDC dc, int32_t id, int32_t colour_override, int32_t extr
         if (MapdbCdLin_Get(id, &rec) != 0 || !shown(rec.layer))
             return;
         draw_cad_line(dc, id, rec, colour_override, extra_width);
-        if (m_reg_id == id && (pick_mask & kPickVertices))
+        if (m_reg_vertices)
             enter_cad_vertices(id, cad_line_ends(rec));
         return;
     }
@@ -303,15 +303,18 @@ int32_t pick_bit(int32_t kind) {
 void Painter::draw_element(HDC dc, int32_t id, bool erase, bool register_pick) {
     int old_mode = SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    int32_t bit = pick_bit(kind_of(id));
-    if (kind_of(id) == 6 || kind_of(id) == 7)
-        bit |= kPickVertices;
-    bool reg = register_pick && (pick_mask & bit);
-    if (reg)
+    // The element itself is entered only under its own bit; the ends and vertices of CAD lines
+    // and polylines only under the vertex bit.
+    const int32_t kind = kind_of(id);
+    const bool own = register_pick && (pick_mask & pick_bit(kind));
+    const bool vertices = register_pick && (kind == 6 || kind == 7) && (pick_mask & kPickVertices);
+    if (own || vertices)
         m_picks.remove(id);
-    m_reg_id = reg && !erase ? id : 0;
+    m_reg_id = own && !erase ? id : 0;
+    m_reg_vertices = vertices && !erase;
     draw_one(dc, id, erase ? kColourBackground : -1, 0, true);
     m_reg_id = 0;
+    m_reg_vertices = false;
     drop_pen(dc);
     SelectObject(dc, old_brush);
     SetBkMode(dc, old_mode);
@@ -387,7 +390,8 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                 size_t n = 0;
                 while (n < std::size(rec.text) && rec.text[n])
                     ++n;
-                if (!shown(rec.layer))
+                // An empty text is not drawn, so it is not entered either.
+                if (n == 0 || !shown(rec.layer))
                     continue;
                 int32_t h = map_text_height(rec.size);
                 ScreenPt p = m_view.world_to_screen(rec.x, rec.y);
@@ -403,21 +407,6 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                 m_picks.add_box(L3TextBoxes, id, x, y, x + size.cx, y + size.cy);
             }
     }
-    if (mask & (kPickCadPolylines | kPickVertices))
-        each_cad_polyline([&](int32_t pid, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
-            if (mask & kPickVertices)
-                enter_cad_vertices(pid, v);
-            if (!(mask & kPickCadPolylines))
-                return;
-            const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
-            for (size_t i = 0; i < segments; ++i) {
-                ScreenSeg s;
-                const geom::Vec p = v[i], q = v[(i + 1) % n];
-                if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
-                    m_picks.add_segment(L2PolySegs, pid, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
-                                        int32_t(s.y2));
-            }
-        });
     if (mask & kPickCadPoints) {
         CadPntRec rec;
         const int64_t r = sz.mark_px;
@@ -444,6 +433,21 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                                         int32_t(s.y2));
             }
     }
+    if (mask & (kPickCadPolylines | kPickVertices))
+        each_cad_polyline([&](int32_t pid, const CadPlyAttr& cad, const std::vector<geom::Vec>& v) {
+            if (mask & kPickVertices)
+                enter_cad_vertices(pid, v);
+            if (!(mask & kPickCadPolylines))
+                return;
+            const size_t n = v.size(), segments = cad.closed && n > 2 ? n : n - 1;
+            for (size_t i = 0; i < segments; ++i) {
+                ScreenSeg s;
+                const geom::Vec p = v[i], q = v[(i + 1) % n];
+                if (m_view.clip_segment_screen(p.x, p.y, q.x, q.y, s))
+                    m_picks.add_segment(L2PolySegs, pid, int32_t(s.x1), int32_t(s.y1), int32_t(s.x2),
+                                        int32_t(s.y2));
+            }
+        });
     if (mask & kPickFigures) {
         GenHeadRec head;
         GenExtentEntry* e = nullptr;
@@ -465,7 +469,8 @@ void Painter::refill_picks(HDC dc, int32_t mask) {
                         size_t n = 0;
                         while (n < std::size(head.text) && head.text[n])
                             ++n;
-                        HFONT font = make_font(m_settings.fixed ? sz.mark_px : std::max(sz.mark_px, 2));
+                        // The font the drawing makes for figure texts, so that the boxes match.
+                        HFONT font = make_font(std::clamp(figure_mark_px(sz), 4, 50));
                         HGDIOBJ old = SelectObject(dc, font);
                         GetTextExtentPoint32W(dc, reinterpret_cast<LPCWSTR>(head.text), int(n), &box);
                         SelectObject(dc, old);

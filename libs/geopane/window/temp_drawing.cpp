@@ -33,7 +33,8 @@ void Painter::draw_temporary(HDC dc, int32_t id, int32_t colour_override, bool r
         return;
     }
     use_pen(dc, c, std::max(e->size, 1) + extra_width);
-    const int32_t type = e->style >= 1 && e->style <= 5 ? e->style : 2;
+    // A type outside 1 to 5 draws nothing, as for map lines; its segments stay pickable.
+    const int32_t type = e->style;
     for (size_t i = 1; i < e->vertices.size(); ++i) {
         const geom::Vec a = e->vertices[i - 1], b = e->vertices[i];
         ScreenSeg s;
@@ -91,7 +92,7 @@ void Painter::draw_cad_polyline(HDC dc, int32_t id, int32_t colour_override, int
         return;
     std::vector<geom::Vec> v = cad_polyline_vertices(count, true);
     draw_cad_polyline(dc, v, a, colour_override, extra_width);
-    if (m_reg_id == id && (pick_mask & kPickVertices))
+    if (m_reg_vertices)
         enter_cad_vertices(id, v);
 }
 

@@ -493,6 +493,56 @@ TEST_F(DrawingTest, MaskChangeRefillsMainListsAndKeepsTemporary) {
     EXPECT_TRUE(picks.list(L0Points).empty());
 }
 
+// A text figure is pickable in the box of the text as drawn, whether the boxes were entered by
+// drawing or by a new mask: its font is 4 to 50 pixels high either way.
+TEST_F(DrawingTest, TextFigureBoxesAreTheSameByDrawingAndByMaskChange) {
+    int32_t a = put_point(1, -0.2, 0, 1), b = put_point(2, 0.1, 0.1, 1);
+    GenHeadRec text{};
+    text.kind = 2;
+    std::u16string w = u"畑地";
+    std::copy(w.begin(), w.end(), text.text);
+    int32_t ids[2] = {a, b};
+    int32_t f = -1;
+    ASSERT_EQ(MapdbGen_PutAll(&f, 2, ids, text), 0);
+    // Mark size 10 tenths at these scales: 1 px (a 2 px figure mark), 20 px, 100 px.
+    for (double scale : {1.0, 20.0, 100.0}) {
+        SCOPED_TRACE(scale);
+        view.scale = scale;
+        view.set_centre(0, 0);
+        DibCanvas canvas(60, 40);
+        painter.pick_mask = kPickFigures;
+        painter.draw_all(canvas.dc());
+        std::vector<Box> drawn;
+        for (const PickEntry& e : picks.list(L7FigBoxes))
+            drawn.push_back({e.a, e.b, e.c, e.d});
+        ASSERT_FALSE(drawn.empty());
+        painter.refill_picks(canvas.dc(), kPickPoints);
+        painter.refill_picks(canvas.dc(), kPickFigures);
+        std::vector<Box> refilled;
+        for (const PickEntry& e : picks.list(L7FigBoxes))
+            refilled.push_back({e.a, e.b, e.c, e.d});
+        EXPECT_EQ(refilled, drawn);
+    }
+}
+
+// A map text without characters shows nothing, and nothing of it is there to be picked, whether
+// the pick index was filled by drawing or by a new mask.
+TEST_F(DrawingTest, AnEmptyMapTextIsNotPickableEitherWay) {
+    MapStrRec t{};
+    t.x = 0.5;
+    t.y = -0.25;
+    t.size = 30;
+    int32_t id = -1;
+    ASSERT_EQ(MapdbStr_Put(&id, t), 0);
+    DibCanvas canvas(60, 40);
+    painter.pick_mask = kPickTexts;
+    painter.draw_all(canvas.dc());
+    EXPECT_EQ(canvas.count_not(kWhite), 0);
+    EXPECT_TRUE(picks.list(L3TextBoxes).empty()) << "drawn";
+    painter.refill_picks(canvas.dc(), kPickTexts | kPickPoints);
+    EXPECT_TRUE(picks.list(L3TextBoxes).empty()) << "refilled";
+}
+
 TEST(ScaleBarTest, LengthsAndLabels) {
     struct Case {
         double metres_per_50px;

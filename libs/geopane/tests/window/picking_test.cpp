@@ -245,6 +245,113 @@ TEST_F(PickingTest, CadPolylinesAndTheirVertexPicks) {
     EXPECT_EQ(SY, Y);
 }
 
+TEST_F(PickingTest, LineEndsAreNumberedBeforePolylineVerticesByMaskChangeAndByRepaint) {
+    // A CAD line's first end under the tap, and a CAD polyline whose ten vertices crowd round it
+    // within reach: vertex picks look at the first ten within reach only, so the line's ends
+    // must come first, as the drawing enters them.
+    auto [X, Y] = world_of(200, 300);
+    auto [X2, Y2] = world_of(320, 300);
+    int32_t cad_line = 0;
+    ASSERT_EQ(MapdbCdLin_Put(&cad_line, CadLinRec{X, Y, X2, Y2, 0, 1, 1, 0, 0, 0, 4, 0}), 0);
+    const int offsets[10][2] = {{-5, -5}, {-3, -5}, {3, -5}, {5, -5}, {-5, 0},
+                                {5, 0},   {-5, 5},  {-3, 5}, {3, 5},  {5, 5}};
+    std::vector<double> xs, ys;
+    for (auto [dx, dy] : offsets) {
+        auto [VX, VY] = world_of(200 + dx, 300 + dy);
+        xs.push_back(VX);
+        ys.push_back(VY);
+    }
+    int32_t ply = 0;
+    ASSERT_EQ(MapdbCdPly_Put(&ply, 10, xs.data(), ys.data(), CadPlyAttr{0, 0, 1, 1, 0, 0, 0, 4}), 0);
+
+    for (bool repaint : {false, true}) {
+        if (repaint)
+            ASSERT_EQ(MapWin_Drw(), 0);
+        else
+            MapWin_SetPicEvt(kElement, 0, 1, kPickVertices); // a new mask refills without painting
+        pump();
+        m_sink.got.clear();
+        tap_map(200, 300);
+        ASSERT_EQ(m_sink.got, std::vector<UINT>{kElement}) << (repaint ? "repainted" : "mask changed");
+        EXPECT_EQ(picked(), std::vector<int32_t>{800000001}) << (repaint ? "repainted" : "mask changed");
+        double VX = 0, VY = 0;
+        ASSERT_EQ(MapWin_GetElmCrd(800000001, &VX, &VY), 0);
+        EXPECT_EQ(VX, X);
+        EXPECT_EQ(VY, Y);
+        ASSERT_EQ(MapWin_GetElmCrd(800000002, &VX, &VY), 0);
+        EXPECT_EQ(VX, X2);
+        EXPECT_EQ(VY, Y2);
+        ASSERT_EQ(MapWin_GetElmCrd(800000003, &VX, &VY), 0) << "the polyline's first vertex";
+        EXPECT_EQ(VX, xs[0]);
+        EXPECT_EQ(VY, ys[0]);
+    }
+}
+
+// A CAD line or polyline stored while picking is armed is drawn at once and entered as the mask
+// says: vertex picks alone make its ends and vertices pickable, never its segments.
+TEST_F(PickingTest, AnElementDrawnOnItsOwnEntersOnlyWhatTheMaskAsks) {
+    auto [X, Y] = world_of(150, 300);
+    const double xs[] = {X + 60, X + 60, X + 120}, ys[] = {Y, Y + 80, Y + 80};
+    struct Case {
+        int32_t mask;
+        bool segments;
+    };
+    for (Case c :
+         {Case{kPickVertices, false}, Case{kPickVertices | kPickCadLines | kPickCadPolylines, true}}) {
+        SCOPED_TRACE(c.mask);
+        MapWin_SetPicEvt(kElement, 0, 1, c.mask);
+        int32_t cad_line = 0, ply = 0;
+        ASSERT_EQ(MapdbCdLin_Put(&cad_line, CadLinRec{X, Y, X, Y + 80, 0, 1, 1, 0, 0, 0, 4, 0}), 0);
+        ASSERT_EQ(MapdbCdPly_Put(&ply, 3, xs, ys, CadPlyAttr{0, 0, 1, 1, 0, 0, 0, 4}), 0);
+        pump();
+        for (auto [TX, TY, owner] : {std::tuple{X, Y + 40, cad_line}, std::tuple{X + 60, Y + 40, ply}}) {
+            const POINT mid = pixel_of(TX, TY);
+            m_sink.got.clear();
+            tap_map(mid.x, mid.y);
+            if (c.segments) {
+                EXPECT_EQ(picked(), std::vector<int32_t>{owner});
+            } else {
+                EXPECT_TRUE(m_sink.got.empty()) << "nothing but vertices is pickable";
+                EXPECT_TRUE(picked().empty());
+            }
+        }
+        const POINT end = pixel_of(X, Y + 80);
+        m_sink.got.clear();
+        tap_map(end.x, end.y);
+        ASSERT_EQ(picked().size(), 1u);
+        double VX = 0, VY = 0;
+        if (c.segments)
+            EXPECT_EQ(picked()[0], cad_line) << "an element before any vertex";
+        else
+            ASSERT_EQ(MapWin_GetElmCrd(picked()[0], &VX, &VY), 0);
+        if (!c.segments) {
+            EXPECT_EQ(VX, X);
+            EXPECT_EQ(VY, Y + 80);
+        }
+        ASSERT_EQ(MapdbCdLin_Del(cad_line), 0);
+        ASSERT_EQ(MapdbCdPly_Del(ply), 0);
+    }
+}
+
+// A loaded map is what a tap finds at once: nothing of the map it replaced answers, even before
+// the host redraws.
+TEST_F(PickingTest, ALoadedMapIsPickedAsLoaded) {
+    MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
+    auto [BX, BY] = world_of(300, 150);
+    auto [AX, AY] = world_of(150, 400);
+    const int32_t p = put_point(40, BX, BY);
+    ASSERT_EQ(MapWin_SavDat(u"\\moved.map"), 0);
+    int32_t id = p;
+    ASSERT_EQ(MapdbPnt_Put(&id, testing::fixture_point(40, AX, AY, 15, 0)), 0);
+    ASSERT_EQ(MapWin_LodDat(u"\\moved.map"), 0);
+    pump();
+    tap_map(150, 400);
+    EXPECT_TRUE(m_sink.got.empty()) << "the point is no longer there";
+    EXPECT_TRUE(picked().empty());
+    tap_map(300, 150);
+    EXPECT_EQ(picked(), std::vector<int32_t>{p});
+}
+
 TEST_F(PickingTest, PickJoinsSelectionOnceAndGettersAnswerOutside) {
     MapWin_SetPicEvt(kElement, 0, 1, kPickPoints);
     const int32_t p = put_point(30, 0, 0), q = put_point(31, 50, 50);

@@ -202,6 +202,23 @@ TEST_F(SelectionTest, PatternedTemporaryLineDrawsDashFourGapFourDotSix) {
     EXPECT_EQ(runs, (std::vector<int>{4, -4, 6, -4, 4, -4, 6, -4}));
 }
 
+// A temporary line of a type outside 1 to 5 is drawn as a map line of such a type is: not at
+// all, though its segment is entered into the pick index all the same.
+TEST_F(SelectionTest, TemporaryLineOfNoKnownTypeDrawsNothing) {
+    for (int32_t type : {0, 6, 9}) {
+        SCOPED_TRACE(type);
+        const POINT a = pixel_of(-12.5, -60.0), b = pixel_of(-12.5, 60.0);
+        ASSERT_EQ(MapdbTmp_Lin(1000000005, 1, type, 1, -12.5, -60.0, -12.5, 60.0), 0);
+        pump();
+        for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+            ASSERT_FALSE(drawn_near({x, a.y}, 0)) << "drawn at x " << x;
+        const auto& segments = wnd().picks().list(L9TempSegs);
+        EXPECT_EQ(std::count_if(segments.begin(), segments.end(),
+                                [](const PickEntry& e) { return e.id == 1000000005; }),
+                  1);
+    }
+}
+
 TEST_F(SelectionTest, TemporaryPointIsPickedAlone) {
     put_point(1, 0, 0);
     CommandSink& sink = m_sink;
