@@ -112,7 +112,10 @@ void CalcResultDialog::OnPaint() {
     HDC memory = CreateCompatibleDC(dc.m_hDC);
     HBITMAP canvas = CreateCompatibleBitmap(dc.m_hDC, client.Width(), client.Height());
     HGDIOBJ oldCanvas = SelectObject(memory, canvas);
-    FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
+    // The screen's own background brush, the light green every screen of the suite has.
+    auto background = reinterpret_cast<HBRUSH>(::SendMessage(
+        m_hWnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(m_hWnd)));
+    FillRect(memory, &client, background ? background : GetSysColorBrush(COLOR_BTNFACE));
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
     FrameRect(memory, &m_frame, black);
     DeleteObject(black);

@@ -75,6 +75,7 @@ protected:
         next_screen([&](HWND screen) {
             title = text_of(screen);
             partLine = text_of(item(screen, IDC_RECALC_PART));
+            methodAtOpening = text_of(item(screen, IDC_RECALC_METHOD));
             if (opened)
                 opened();
             for (int n = 1; n <= 50 && Open(screen); ++n) {
@@ -101,12 +102,14 @@ protected:
     }
 
     std::vector<Shown> shown;
-    std::u16string title, partLine;
+    std::u16string title, partLine, methodAtOpening;
 };
 
 TEST_F(CrossRecalc, AWorkRecordWithoutCalculationsEndsAtTheFirstTick) {
     EXPECT_EQ(Calc(WorkRecord(u"EMPTY", {})), 0);
     EXPECT_TRUE(shown.empty());
+    // Before any entry names its method the group says what it will show.
+    EXPECT_EQ(methodAtOpening, u"計算方法");
 }
 
 TEST_F(CrossRecalc, ThreeEntriesShowTheirValuesAndRewriteTheirPoints) {

@@ -33,6 +33,8 @@ using namespace formkit::screen_test;
 using testkit::text_of;
 
 constexpr COLORREF kGreen = 0x00FF00, kRed = 0x0000FF;
+// The light green background of every screen: RGB(230, 255, 230).
+constexpr COLORREF kScreenBackground = 0xE6FFE6;
 
 CalcRecord Offset(int a, int b, int forward, double distance, int left, double width) {
     OffsetPointRecord m;
@@ -147,7 +149,7 @@ TEST_F(CrossResult, EachMethodShowsItsCaptionLinesAndMarks) {
             }
             // Division points have no marks; their "～" and list cover the places.
             if (record.method() != kDivideLine) {
-                const COLORREF background = GetSysColor(COLOR_BTNFACE);
+                const COLORREF background = kScreenBackground;
                 EXPECT_EQ(MiddleOf(s, IDC_RESULT_MARK1), c.mark1.value_or(background));
                 EXPECT_EQ(MiddleOf(s, IDC_RESULT_MARK2), c.mark2.value_or(background));
             }
