@@ -299,8 +299,8 @@ void SweepScreen::ExcludeOrInclude(int k) {
         KakWin_DelEntPnt3(k + 1);
     else if (r.status == records::kFacePointMeasured)
         EnterIn3D(k, r);
+    // Only the symbol changes: a point brought back shows its number once it is measured.
     KakWin_ChgPntHid(k + 1, m_symbols.ForStatus(r.status));
-    KakWin_ChgPntNoNam(k + 1, r.pointNo, ListName(r.pointNo).c_str());
     ::SetFocus(KakWin_Wnd());
 }
 

@@ -275,6 +275,31 @@ TEST_F(SideScreenTest, ReadingsAlternateAndTheRecordStepMeasuresOnlyWhatIsMissin
     EXPECT_EQ(Text(IDC_BOUND_G1_SD1), u"");
 }
 
+// The record step's distance repeats until it is stopped: results that come in behind the second
+// reading, before the screen's own step runs, capture nothing more. One capture, one step on; B
+// does not take A's sighting, nor is the side finished without B.
+TEST_F(SideScreenTest, ResultsBehindTheSecondReadingMoveOneStepOnly) {
+    ASSERT_NO_FATAL_FAILURE(OpenSide(IDC_BOUND_METHOD_TWO_SIDES));
+    Type(IDC_BOUND_A_NO, u"1");
+    Type(IDC_BOUND_B_NO, u"2");
+    Aim(10 * kDegree, 90 * kDegree);
+    Event(41);
+    ASSERT_EQ(Calls("StartDist"), 1u);
+    instrument->Set("dist4", 20.0);
+    for (int i = 0; i < 3; ++i)
+        m_event(22, 0);
+    Box box;
+    answer_box(IDC_TMB_OK, &box);
+    testkit::pump();
+    testkit::forget_pending_answers();
+    EXPECT_EQ(box.text, u"") << "no message: the side is not finished";
+    EXPECT_EQ(Text(IDC_BOUND_STEP_TITLE), u"Ｂ点観測");
+    EXPECT_EQ(Text(IDC_BOUND_G1_HA), u"10.0000");
+    EXPECT_EQ(Text(IDC_BOUND_G1_SD1), u"20.000");
+    EXPECT_EQ(Text(IDC_BOUND_G2_HA), u"") << "B is not sighted yet";
+    EXPECT_EQ(Calls("SetFrontPointAngle 36000 324000"), 1u) << "one capture";
+}
+
 TEST_F(SideScreenTest, EccentricEnterAdvanceAndTheStationAngleOnly) {
     ASSERT_NO_FATAL_FAILURE(OpenSide(IDC_BOUND_METHOD_ECCENTRIC));
     type_into(Item(IDC_BOUND_G1_SD2), u"5.000");

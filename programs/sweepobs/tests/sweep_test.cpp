@@ -95,6 +95,27 @@ protected:
         Event(code);
     }
     int Rotations() const { return static_cast<int>(instrument->Calls("RotateAngle").size()); }
+    // The figure's pixels, fitted again first, as a relabelled point's figure is (the legend may
+    // have grown since).
+    static std::vector<COLORREF> Figure() {
+        KakWin_Drw(0);
+        HWND w = KakWin_Wnd();
+        UpdateWindow(w);
+        RECT r{};
+        GetClientRect(w, &r);
+        HDC dc = GetDC(w);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(w, dc);
+        return pixels;
+    }
+    // The figure once entry e shows `number` (the figure shows numbers, not names).
+    static std::vector<COLORREF> Relabelled(int e, int number) {
+        KakWin_ChgPntNoNam(e, number, u"");
+        return Figure();
+    }
     static FacePointRecord Point(int part, int i) {
         FacePointRecord r;
         EXPECT_TRUE(Stored(part).GetPointRecord(i, &r));
@@ -108,53 +129,72 @@ protected:
 // from here: the figure stays as it was only when the point showed that number already.
 TEST_F(SweepScreen, APointShowsItsNumberOnceMeasured) {
     const int part = Open();
-    // Fitted again first, as a relabelled point's figure is (the legend may have grown since).
-    const auto figure = [] {
-        KakWin_Drw(0);
-        HWND w = KakWin_Wnd();
-        UpdateWindow(w);
-        RECT r{};
-        GetClientRect(w, &r);
-        HDC dc = GetDC(w);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x)
-                pixels.push_back(GetPixel(dc, x, y));
-        ReleaseDC(w, dc);
-        return pixels;
-    };
-    // The figure once entry e shows `number` (the figure shows numbers, not names).
-    const auto relabelled = [&](int e, int number) {
-        KakWin_ChgPntNoNam(e, number, u"");
-        return figure();
-    };
     enter_text(Item(IDC_FACE_START_NO), u"7");
-    const std::vector<COLORREF> fromSeven = figure();
+    const std::vector<COLORREF> fromSeven = Figure();
     enter_text(Item(IDC_FACE_START_NO), u"101");
-    const std::vector<COLORREF> unnumbered = figure();
+    const std::vector<COLORREF> unnumbered = Figure();
     EXPECT_EQ(unnumbered, fromSeven) << "no numbers before 開始";
     save_screenshot("sweepobs_sweep_unnumbered");
-    ASSERT_NE(relabelled(1, 101), unnumbered) << "a shown number is seen";
-    ASSERT_EQ(relabelled(1, 0), unnumbered);
+    ASSERT_NE(Relabelled(1, 101), unnumbered) << "a shown number is seen";
+    ASSERT_EQ(Relabelled(1, 0), unnumbered);
 
     tap(Item(IDC_FACE_NEXT));
     ASSERT_EQ(text_of(Item(IDC_FACE_NEXT)), u"停止");
     ASSERT_EQ(Point(part, 0).pointNo, 101);
     ASSERT_EQ(Point(part, 5).pointNo, 106);
-    const std::vector<COLORREF> started = figure();
+    const std::vector<COLORREF> started = Figure();
     save_screenshot("sweepobs_sweep_started");
     for (int e = 1; e <= 6; ++e)
-        EXPECT_EQ(relabelled(e, 0), started) << "開始 leaves point " << e << " without a number";
+        EXPECT_EQ(Relabelled(e, 0), started) << "開始 leaves point " << e << " without a number";
 
     Event(12);
     Shot(3600 * 10, 324000, 20.0);
     ASSERT_EQ(Point(part, 0).status, records::kFacePointMeasured);
-    const std::vector<COLORREF> measured = figure();
+    const std::vector<COLORREF> measured = Figure();
     save_screenshot("sweepobs_sweep_first_measured");
     EXPECT_NE(measured, started);
-    EXPECT_EQ(relabelled(1, 101), measured) << "the measured point shows its number";
+    EXPECT_EQ(Relabelled(1, 101), measured) << "the measured point shows its number";
     for (int e = 2; e <= 6; ++e)
-        EXPECT_EQ(relabelled(e, 0), measured) << "point " << e << " not measured yet shows none";
+        EXPECT_EQ(Relabelled(e, 0), measured) << "point " << e << " not measured yet shows none";
+}
+
+// Excluding a point and bringing it back changes its symbol only. A point brought back before
+// 開始 takes the next point number into its record (and the next number moves on), but shows no
+// number until it is measured; a measured point keeps showing its own.
+TEST_F(SweepScreen, ExcludingAndBringingBackChangeOnlyTheSymbol) {
+    const int part = Open();
+    SetAppJkn(99999, u"NextNo", u"41");
+    SetAppJkn(99999, u"NextNm", u"F-1");
+    const std::vector<COLORREF> before = Figure();
+    Pick(2, 1);
+    ASSERT_EQ(Point(part, 1).status, records::kFacePointExcluded);
+    ASSERT_NE(Figure(), before) << "the excluded symbol is seen";
+    Pick(2, 1);
+    ASSERT_EQ(Point(part, 1).status, records::kFacePointNew);
+    EXPECT_EQ(Point(part, 1).pointNo, 41);
+    const int listed = JZaSearchNo(41);
+    ASSERT_GE(listed, 0);
+    WCHAR name[17] = {};
+    ASSERT_EQ(JZaGetName(listed, name), 0);
+    EXPECT_EQ(std::u16string(name).substr(0, 3), u"F-1");
+    WCHAR next[64] = {};
+    ASSERT_EQ(GetAppJkn(99999, u"NextNo", next), 0);
+    EXPECT_EQ(std::u16string(next), u"42");
+    save_screenshot("sweepobs_sweep_brought_back");
+    EXPECT_EQ(Figure(), before) << "brought back: the symbol it had, and no number";
+
+    // A measured point excluded and brought back shows its own number throughout.
+    enter_text(Item(IDC_FACE_START_NO), u"101");
+    tap(Item(IDC_FACE_NEXT));
+    Event(12);
+    Shot(3600 * 10, 324000, 20.0);
+    tap(Item(IDC_FACE_NEXT)); // 停止
+    ASSERT_EQ(Point(part, 0).status, records::kFacePointMeasured);
+    Pick(1, 1);
+    EXPECT_EQ(Figure(), Relabelled(1, 101)) << "excluded, it keeps its number";
+    Pick(1, 1);
+    ASSERT_EQ(Point(part, 0).status, records::kFacePointMeasured);
+    EXPECT_EQ(Figure(), Relabelled(1, 101));
 }
 
 TEST_F(SweepScreen, NumbersThenMeasuresEveryPointAndEnds) {

@@ -251,10 +251,23 @@ protected:
         ASSERT_TRUE(run_until([] { return Find(IDC_FACE_START_NO) != nullptr; }, 60000));
     }
 
+    // Entry `entry` picked in the figure and `choice` taken from its pop-up list.
+    static void ChoosePointMenu(int entry, int choice) {
+        HWND screen = GetParent(Find(IDC_FACE_FIGURE));
+        SendMessage(screen, WM_COMMAND, IDC_FACE_PICK, entry);
+        HWND menu = Find(IDC_FACE_POINT_MENU);
+        ASSERT_TRUE(run_until([menu] { return IsWindowVisible(menu) != FALSE; }, 1000));
+        SendMessage(menu, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
+        SendMessage(screen, WM_COMMAND, MAKEWPARAM(IDC_FACE_POINT_MENU, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(menu));
+        ASSERT_TRUE(run_until([menu] { return IsWindowVisible(menu) == FALSE; }, 1000));
+    }
+
     // Does `act` and serves what follows, its wait screens and boxes, until `done` holds (given
     // the wait screens served so far) or the result list was shown; the boxes' texts.
     static std::vector<std::u16string> Serve(const std::function<void()>& act,
-                                             const std::function<bool(int waits)>& done, bool* listed = nullptr) {
+                                             const std::function<bool(int waits)>& done,
+                                             bool* listed = nullptr) {
         SweepAnswerer answer;
         testkit::on_next_modal(answer);
         act();
@@ -267,7 +280,8 @@ protected:
     // Taps the control and serves the run until the result list was shown.
     static bool TapAndServeToTheEnd(HWND control) {
         bool listed = false;
-        for (const std::u16string& b : Serve([control] { testkit::tap(control); }, [](int) { return false; }, &listed))
+        for (const std::u16string& b :
+             Serve([control] { testkit::tap(control); }, [](int) { return false; }, &listed))
             ADD_FAILURE() << "unexpected box " << formkit::screen_test::without_line_feeds(b).size();
         return listed;
     }
@@ -275,6 +289,17 @@ protected:
 
 TEST_F(FaceSweepSurveyor, AutomaticMeasurementCoversTheWallAndLeavesTheGap) {
     ASSERT_NO_FATAL_FAILURE(UpToTheSweep());
+    // The surveyor leaves the second point out and takes it back before the start: it takes the
+    // site's next number, 201, but the figure shows no number on it until it is measured.
+    SetAppJkn(99999, u"NextNo", u"201");
+    testkit::save_screenshot("sweepobs_e2e_sweep_laid_out");
+    ChoosePointMenu(2, 1);
+    ASSERT_EQ(StoredPoints()[1].status, records::kFacePointExcluded);
+    testkit::save_screenshot("sweepobs_e2e_sweep_left_out");
+    ChoosePointMenu(2, 1);
+    ASSERT_EQ(StoredPoints()[1].status, records::kFacePointNew);
+    EXPECT_EQ(StoredPoints()[1].pointNo, 201);
+    testkit::save_screenshot("sweepobs_e2e_sweep_taken_back");
     Type(IDC_FACE_START_NO, u"101");
     ASSERT_TRUE(TapAndServeToTheEnd(Find(IDC_FACE_NEXT))) << "the run ended with the result list";
     testkit::save_screenshot("sweepobs_e2e_sweep_figure");
@@ -309,7 +334,8 @@ TEST_F(FaceSweepSurveyor, CHILD_WriterKilledMidSweep) {
 }
 
 TEST_F(FaceSweepSurveyor, KilledMidSweepKeepsTheRecordsAndCompletesFromTheCurrentPoint) {
-    const std::string said = run_killed_writer("FaceSweepSurveyor.CHILD_WriterKilledMidSweep", "measured 8\n");
+    const std::string said =
+        run_killed_writer("FaceSweepSurveyor.CHILD_WriterKilledMidSweep", "measured 8\n");
     ASSERT_NE(said.find("measured 8\n"), std::string::npos) << said;
     ASSERT_TRUE(start_connected_patiently());
     const std::vector<FacePointRecord> before = StoredPoints();
@@ -369,7 +395,8 @@ TEST_F(FaceSweepSurveyor, KilledMidSweepKeepsTheRecordsAndCompletesFromTheCurren
     ASSERT_NO_FATAL_FAILURE(ExpectTheWallMeasured());
     const std::vector<FacePointRecord> after = StoredPoints();
     for (int i = 0; i < first; ++i)
-        EXPECT_EQ(std::memcmp(&after[static_cast<size_t>(i)], &before[static_cast<size_t>(i)], sizeof after[0]), 0)
+        EXPECT_EQ(
+            std::memcmp(&after[static_cast<size_t>(i)], &before[static_cast<size_t>(i)], sizeof after[0]), 0)
             << "record " << i << " stored before the kill was measured again";
 }
 
