@@ -1,6 +1,7 @@
 #include "libs/pointstore/point_index.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace olza::pointstore {
 
@@ -11,13 +12,28 @@ PointIndex& points() {
 
 namespace {
 
-// One record that named `from` names `to` now.
-void rename_secondary(std::unordered_map<int32_t, int>& names, int32_t from, int32_t to) {
+using SlotBits = decltype(PointIndex::unnamed_xyz);
+
+void set_bit(SlotBits& bits, int32_t slot, bool on) {
+    if (!secondary_index_valid(slot))
+        return;
+    const uint64_t mask = uint64_t{1} << (slot % 64);
+    auto& word = bits[static_cast<size_t>(slot / 64)];
+    word = on ? word | mask : word & ~mask;
+}
+
+// One record that named `from` names `to` now; `unnamed` (the ZXYZ table's) follows.
+void rename_secondary(std::unordered_map<int32_t, int>& names, int32_t from, int32_t to,
+                      SlotBits* unnamed = nullptr) {
     if (from == to)
         return;
-    if (auto it = names.find(from); it != names.end() && --it->second == 0)
+    if (auto it = names.find(from); it != names.end() && --it->second == 0) {
         names.erase(it);
-    ++names[to];
+        if (unnamed)
+            set_bit(*unnamed, from, true);
+    }
+    if (++names[to] == 1 && unnamed)
+        set_bit(*unnamed, to, false);
 }
 
 } // namespace
@@ -30,6 +46,9 @@ void index_clear() {
     p.avd.fill(-1);
     p.xyz_names = {{-1, kRecords}};
     p.avd_names = {{-1, kRecords}};
+    p.unnamed_xyz.fill(~uint64_t{0});
+    if (kRecords % 64 != 0)
+        p.unnamed_xyz.back() = (uint64_t{1} << (kRecords % 64)) - 1;
     p.uses.fill(0);
     p.free_from = 1;
     p.count = 0;
@@ -56,7 +75,7 @@ void index_set(int record, const PointRec& rec) {
             p.free_from = std::min(p.free_from, n);
     }
     bool in_use = rec.flags & kInUse;
-    rename_secondary(p.xyz_names, p.xyz[at], rec.xyz);
+    rename_secondary(p.xyz_names, p.xyz[at], rec.xyz, &p.unnamed_xyz);
     rename_secondary(p.avd_names, p.avd[at], rec.avd);
     p.xyz[at] = rec.xyz;
     p.avd[at] = rec.avd;
@@ -81,6 +100,19 @@ bool secondary_named(int32_t index, int record, bool xyz) {
     if (valid_point_record(record) && (xyz ? p.xyz : p.avd)[static_cast<size_t>(record)] == index)
         --count;
     return count > 0;
+}
+
+int32_t next_unnamed_xyz(int32_t from) {
+    const auto& bits = points().unnamed_xyz;
+    const size_t start = static_cast<size_t>(std::max(from, 0));
+    for (size_t word = start / 64; word < bits.size(); ++word) {
+        uint64_t w = bits[word];
+        if (word == start / 64)
+            w &= ~uint64_t{0} << (start % 64);
+        if (w != 0)
+            return static_cast<int32_t>(word * 64 + static_cast<size_t>(std::countr_zero(w)));
+    }
+    return -1;
 }
 
 } // namespace olza::pointstore

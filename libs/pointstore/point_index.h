@@ -26,6 +26,8 @@ struct PointIndex {
     // How many records (free ones too) name each ZXYZ and ZAVD index, for secondary_named.
     std::unordered_map<int32_t, int> xyz_names{{0, kRecords}};
     std::unordered_map<int32_t, int> avd_names{{0, kRecords}};
+    // The ZXYZ records (0..9999) no record names, a bit each: where new values may go.
+    std::array<uint64_t, (kRecords + 63) / 64> unnamed_xyz{};
     int count = 0;
     int z_write = 1; // writing Z is allowed while 1; a refused overwrite sets it otherwise
     std::u16string legacy_file;
@@ -46,5 +48,7 @@ bool point_in_use(int record);
 // Whether a record other than `record` names the ZXYZ (or ZAVD) record `index`: in a damaged
 // list a write for one point through it would change another's values.
 bool secondary_named(int32_t index, int record, bool xyz);
+// The first ZXYZ record from `from` on that no record names; -1 when there is none.
+int32_t next_unnamed_xyz(int32_t from);
 
 } // namespace olza::pointstore

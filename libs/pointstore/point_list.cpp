@@ -53,23 +53,48 @@ HeldFiles& held() {
 // and the system writes the files back in any order: a flag written meanwhile could reach the
 // disk before the values it vouches for. So the bits a write sets where it also gives values
 // wait, in memory, and are written once the values are on the disk: at the run's end, or when
-// this many points wait (a kill loses no more than those). Clearing bits goes in at once.
+// this many points wait (a kill loses no more than those). Clearing bits goes in at once. A point
+// rewritten in place of the one under its number (rewrite_point) waits whole the same way: its
+// new values go to ZXYZ records no record on the disk names, and the block's records follow them
+// under one more flush.
 constexpr size_t kPendingBatch = 256;
 constexpr int32_t kValueBits = kXyBit | kZBit | kAvdBit;
+constexpr int32_t kCoordinateBits = kXyBit | kZBit;
 
 struct PendingRecord {
-    int32_t on_disk = 0; // the flags on the disk
-    PointRec now{};      // the record as written, with the flags to come
+    PointRec disk{}; // the record as the disk has it
+    PointRec now{};  // the record as written, with what is still to come
 };
 
-struct PendingFlags {
+struct PendingWrites {
     std::map<int, PendingRecord> records;
+    // Values for a point's own ZXYZ record, written once the record that names no values there
+    // (written before them) is on the disk: where every ZXYZ record is some point's.
+    std::map<int32_t, Triple> after_flush;
+    // The ZXYZ records that waiting records' versions on the disk vouch for: no spare until then.
+    std::set<int32_t> disk_slots;
     bool at_end = false; // a step waits for the run's end
 };
 
-PendingFlags& pending() {
-    static PendingFlags p;
+PendingWrites& pending() {
+    static PendingWrites p;
     return p;
+}
+
+// Forgets what waits (the files are started anew or restored).
+void drop_pending() {
+    PendingWrites& p = pending();
+    p.records.clear();
+    p.after_flush.clear();
+    p.disk_slots.clear();
+}
+
+// Whether the record waits with more than its flags.
+bool waits_whole(int record) {
+    const auto& waiting = pending().records;
+    auto it = waiting.find(record);
+    return it != waiting.end() &&
+           std::memcmp(&it->second.disk.number, &it->second.now.number, sizeof(PointRec) - 4) != 0;
 }
 
 // Within a bulk run the writes since its last flush reach the disk in any order, so what a write
@@ -114,11 +139,11 @@ bool settle_before_taking(const std::set<T>& given_up, T taken) {
     return !given_up.contains(taken) || BulkWrites::flush_so_far();
 }
 
-// The record as the store has it: with the flags that still wait for the disk.
-void with_pending_flags(int record, PointRec& rec) {
+// The record as the store has it: as it waits for the disk.
+void with_pending(int record, PointRec& rec) {
     const auto& waiting = pending().records;
     if (auto it = waiting.find(record); it != waiting.end())
-        rec.flags = it->second.now.flags;
+        rec = it->second.now;
 }
 
 void close_held_files() {
@@ -158,10 +183,15 @@ const std::vector<char>* list_image(ListFile& file, const std::u16string& path) 
     return file.image.current(path, kept);
 }
 
-// Reads a whole record of a coordinate-list file: from the file's copy when it is current,
-// else from the file, as a step that only reads.
+// Reads a whole record of a coordinate-list file: values that wait for a flush, else from the
+// file's copy when it is current, else from the file, as a step that only reads.
 bool read_list_record(bool info, bool xyz, int32_t index, void* record, size_t size) {
     const PointIndex& p = points();
+    const auto& waiting = pending().after_flush;
+    if (auto it = waiting.find(index); !info && xyz && size == sizeof(Triple) && it != waiting.end()) {
+        std::memcpy(record, &it->second, size);
+        return true;
+    }
     ListFile& file = info ? held().info : xyz ? held().xyz : held().avd;
     const std::u16string& path = info ? p.info_file : xyz ? p.xyz_file : p.avd_file;
     if (const auto* bytes = list_image(file, path))
@@ -194,20 +224,37 @@ std::u16string stored_name(const PointRec& rec) {
 bool read_point(int record, PointRec& rec) {
     if (!read_list_record(true, false, record, &rec, sizeof rec))
         return false;
-    with_pending_flags(record, rec);
+    with_pending(record, rec);
     return true;
 }
 
 int load_points();
 
-// Writes the waiting flags once the values they vouch for are on the disk (flushed: whether
-// they are); false with the last error set when they could not be written.
-bool write_pending_flags(bool flushed) {
-    PendingFlags& p = pending();
+// Writes what waits once the values it vouches for are on the disk (flushed: whether they
+// are): the values that waited for that flush, flushed, then the records; false with the last
+// error set when they could not be written.
+bool write_pending(bool flushed) {
+    PendingWrites& p = pending();
     auto waiting = std::exchange(p.records, {});
-    if (waiting.empty())
+    auto values = std::exchange(p.after_flush, {});
+    p.disk_slots.clear();
+    if (waiting.empty() && values.empty())
         return true;
     bool ok = flushed;
+    if (ok && !values.empty()) {
+        StoreCall call;
+        StoreFile own;
+        StoreFile& file = triple_file(true, StoreFile::Mode::update, own);
+        file.defer_flushes();
+        ok = static_cast<bool>(file);
+        for (auto it = values.begin(); ok && it != values.end(); ++it)
+            ok =
+                file.write_at(static_cast<uint64_t>(it->first) * sizeof(Triple), &it->second, sizeof(Triple));
+        ok = ok && file.flush();
+        file.defer_flushes(false); // a kept handle flushes each write again after this
+        own = StoreFile();
+        ok = call.end(ok ? 0 : -1) == 0;
+    }
     if (ok) {
         StoreCall call;
         StoreFile own;
@@ -215,18 +262,22 @@ bool write_pending_flags(bool flushed) {
         file.defer_flushes();
         ok = static_cast<bool>(file);
         // Records side by side (a run's points go to free records in order) go in with one write
-        // of the whole records: their other bytes as they were written, so only the flags change.
+        // of the whole records: the other bytes of those that wait for their flags only as they
+        // were written, so only their flags change.
         std::vector<PointRec> run;
         for (auto it = waiting.begin(); ok && it != waiting.end();) {
             const int first = it->first;
+            const bool flags_only =
+                std::memcmp(&it->second.disk.number, &it->second.now.number, sizeof(PointRec) - 4) == 0;
             run.clear();
             for (; it != waiting.end() && it->first == first + static_cast<int>(run.size()); ++it)
                 run.push_back(it->second.now);
             const uint64_t at = static_cast<uint64_t>(first) * sizeof(PointRec);
-            ok = run.size() == 1 ? file.write_at(at, &run.front().flags, 4)
-                                 : file.write_at(at, run.data(), run.size() * sizeof(PointRec));
+            ok = run.size() == 1 && flags_only ? file.write_at(at, &run.front().flags, 4)
+                                               : file.write_at(at, run.data(), run.size() * sizeof(PointRec));
         }
         ok = ok && file.flush();
+        file.defer_flushes(false);
         own = StoreFile();
         ok = call.end(ok ? 0 : -1) == 0;
     }
@@ -239,17 +290,38 @@ bool write_pending_flags(bool flushed) {
     return ok;
 }
 
+// Within a bulk run: what waits goes to the disk now, after the run so far.
+bool write_pending_now() {
+    return write_pending(BulkWrites::flush_so_far());
+}
+
+// Within a bulk run: the record waits as `now` while the disk has `disk` (written), until the
+// run's end or a full batch.
+bool wait_for_disk(int record, const PointRec& disk, const PointRec& now) {
+    PendingWrites& p = pending();
+    p.records[record] = {disk, now};
+    if ((disk.flags & kCoordinateBits) && secondary_index_valid(disk.xyz))
+        p.disk_slots.insert(disk.xyz);
+    if (!p.at_end) {
+        p.at_end = true;
+        BulkWrites::at_end([](bool flushed) {
+            pending().at_end = false;
+            return write_pending(flushed);
+        });
+    }
+    return p.records.size() < kPendingBatch || write_pending_now();
+}
+
 // Writes a point's record over old (as read, its waiting flags in): as it is, or within a bulk
-// run that gives it values with the bits it sets left to wait for them.
+// run that gives it values with the bits it sets left to wait for them. A record that waits with
+// more than its flags has gone to the disk first (update_point).
 bool write_point(StoreFile& file, int record, const PointRec& old, const PointRec& now) {
     const bool takes_number = (now.flags & kInUse) && (!(old.flags & kInUse) || old.number != now.number);
     if (takes_number && !settle_before_taking(released().numbers, static_cast<int>(now.number)))
         return false;
-    PendingFlags& p = pending();
+    PendingWrites& p = pending();
     auto it = p.records.find(record);
-    PointRec on_disk = old;
-    if (it != p.records.end())
-        on_disk.flags = it->second.on_disk;
+    const PointRec on_disk = it != p.records.end() ? it->second.disk : old;
     const int32_t sets = now.flags & ~on_disk.flags;
     if (!BulkWrites::active() || !(sets & kValueBits)) {
         if (!write_flagged_record(file, record, &on_disk, &now, sizeof now))
@@ -264,17 +336,7 @@ bool write_point(StoreFile& file, int record, const PointRec& old, const PointRe
     if (!write_flagged_record(file, record, &on_disk, &first, sizeof first))
         return false;
     note_released(old, now);
-    p.records[record] = {first.flags, now};
-    if (!p.at_end) {
-        p.at_end = true;
-        BulkWrites::at_end([](bool flushed) {
-            pending().at_end = false;
-            return write_pending_flags(flushed);
-        });
-    }
-    if (p.records.size() >= kPendingBatch)
-        return write_pending_flags(BulkWrites::flush_so_far());
-    return true;
+    return wait_for_disk(record, first, now);
 }
 
 // Reads, changes and writes one point record of a record in use; the index follows. known:
@@ -284,6 +346,9 @@ int update_point(int record, Change change, const PointRec* known = nullptr) {
     PointIndex& p = points();
     if (!p.loaded || !point_in_use(record))
         return -1;
+    // A point rewritten whole waits for its values; a change to it starts from the disk's.
+    if (waits_whole(record) && !write_pending_now())
+        return -1;
     StoreFile own;
     StoreFile& file = info_file(StoreFile::Mode::update, own);
     PointRec old{};
@@ -292,7 +357,7 @@ int update_point(int record, Change change, const PointRec* known = nullptr) {
     else if (!read_record(file, record, &old, sizeof old))
         return -1;
     else
-        with_pending_flags(record, old);
+        with_pending(record, old);
     if (!file || !(old.flags & kInUse))
         return -1;
     PointRec now = old;
@@ -322,12 +387,112 @@ bool refuse_shared(int32_t mine, int record, bool xyz) {
     return true;
 }
 
-// Writes the ZXYZ record at `index` (the point's own, or one for it; invalid: appended) with
-// fill's changes (keeping the other values); returns the index it went to, nullopt when it could
-// not be written (or a damaged list refused it).
+// The first free record from `from` on; -1 when there is none.
+int first_free_record(int from) {
+    const PointIndex& p = points();
+    if (from >= kRecords || p.count >= kRecords)
+        return -1;
+    const void* at = std::memchr(p.flags.data() + from, 0, static_cast<size_t>(kRecords - from));
+    return at ? static_cast<int>(static_cast<const uint8_t*>(at) - p.flags.data()) : -1;
+}
+
+// Where new values go, so that no reader takes them for another point's, even after a cut.
+struct Spare {
+    bool failed = false;          // a write it needed failed, the last error set
+    std::optional<int32_t> index; // -1: appended; none: every ZXYZ record is some point's
+};
+
+// A ZXYZ record that no record names, none gave up since a bulk run's last flush (Released), no
+// waiting record's version on the disk vouches for, and that lies whole in the file; else -1 to
+// append one while the table has room (append_first: before such a record); else the ZXYZ record
+// a free point record alone names, that record written without it first (as a free record of an
+// empty list names none), so that one is spare while fewer than 10,000 points are in use. Within
+// a bulk run that giving up reaches the disk with the values, before the record that names them
+// (record_waits), or else at once. A record held back only until the next flush is waited for.
+Spare spare_triple(bool append_first, bool record_waits) {
+    for (bool first_look = true;; first_look = false) {
+        const PointIndex& p = points();
+        uint64_t length = 0;
+        {
+            StoreFile own;
+            StoreFile& file = triple_file(true, StoreFile::Mode::read, own);
+            if (file) {
+                auto size = file.size();
+                if (!size)
+                    return {true, {}};
+                length = *size;
+            }
+        }
+        const auto whole = static_cast<int32_t>(std::min<uint64_t>(length / sizeof(Triple), kRecords));
+        // An append pads a torn last record whole and goes after it.
+        const bool room = (length + sizeof(Triple) - 1) / sizeof(Triple) < static_cast<uint64_t>(kRecords);
+        if (append_first && room)
+            return {false, -1};
+        const std::set<int32_t>& given_up = released().xyz;
+        const std::set<int32_t>& vouched = pending().disk_slots;
+        bool held_back = false;
+        auto usable = [&](int32_t i) {
+            if (!given_up.contains(i) && !vouched.contains(i))
+                return true;
+            held_back = true;
+            return false;
+        };
+        for (int32_t i = next_unnamed_xyz(0); i >= 0 && i < whole; i = next_unnamed_xyz(i + 1))
+            if (usable(i))
+                return {false, i};
+        if (room)
+            return {false, -1};
+        for (int r = first_free_record(0); r >= 0; r = first_free_record(r + 1)) {
+            const int32_t x = p.xyz[static_cast<size_t>(r)];
+            if (!secondary_index_valid(x) || x >= whole || secondary_named(x, r, true) || !usable(x))
+                continue;
+            StoreFile own;
+            StoreFile& file = info_file(StoreFile::Mode::update, own);
+            PointRec old{};
+            if (!read_record(file, r, &old, sizeof old))
+                return {true, {}};
+            if ((old.flags & kInUse) || old.xyz != x)
+                continue; // the disk has it otherwise: not this one
+            PointRec now = old;
+            now.xyz = -1;
+            if (!write_flagged_record(file, r, &old, &now, sizeof now))
+                return {true, {}};
+            index_set(r, now);
+            if (!record_waits && !BulkWrites::flush_so_far())
+                return {true, {}};
+            return {false, x};
+        }
+        if (!held_back || !first_look || !BulkWrites::active())
+            return {};
+        if (!write_pending_now())
+            return {true, {}};
+    }
+}
+
+// A list where a point without a ZXYZ record finds none to take: its records are damaged.
+std::nullopt_t refuse_damaged() {
+    SetLastError(ERROR_INVALID_DATA);
+    show_box(u"座標データが壊れています。", u"エラー", kIconStop);
+    return std::nullopt;
+}
+
+// Writes the ZXYZ record at `index` (the point's own, or one for it; invalid: appended, or a spare
+// one where the table is full) with fill's changes (keeping the other values); returns the index
+// it went to, nullopt when it could not be written (or a damaged list refused it).
 template <typename Fill>
 std::optional<int32_t> put_triple(int32_t index, int record, Fill fill) {
     PointIndex& p = points();
+    // Values that wait for a flush there go in first.
+    if (pending().after_flush.contains(index) && !write_pending_now())
+        return std::nullopt;
+    if (!secondary_index_valid(index)) {
+        const Spare spare = spare_triple(true, false);
+        if (spare.failed)
+            return std::nullopt;
+        if (!spare.index)
+            return refuse_damaged();
+        index = *spare.index;
+    }
     Triple old{};
     {
         StoreFile own;
@@ -441,7 +606,7 @@ extern "C" {
 int JZaInit(void) {
     PointIndex& p = points();
     if (!pending().records.empty())
-        write_pending_flags(BulkWrites::flush_so_far());
+        write_pending_now();
     close_held_files();
     form_file_names();
     p.z_write = 1;
@@ -455,7 +620,7 @@ int JZaInit(void) {
 
 int JZaReset(void) {
     PointIndex& p = points();
-    pending().records.clear();
+    drop_pending();
     close_held_files();
     form_file_names();
     wipe_folder(store_folder(kPointFolder));
@@ -500,7 +665,9 @@ int JZaSearchName(const WCHAR* name) {
     if (!name || !name[0])
         return -1;
     std::u16string padded = padded_name(name);
-    auto matches = [&](size_t record, const PointRec& rec) {
+    auto matches = [&](size_t record, const PointRec& on_file) {
+        PointRec rec = on_file;
+        with_pending(static_cast<int>(record), rec);
         return point_in_use(static_cast<int>(record)) && std::equal(padded.begin(), padded.end(), rec.name) &&
                rec.name[kNameChars] == u'\0';
     };
@@ -577,7 +744,7 @@ static int append_point(int number, const WCHAR* name, const PointValues* values
     PointRec old{};
     if (!read_record(file, record, &old, sizeof old))
         return -1;
-    with_pending_flags(record, old);
+    with_pending(record, old);
     // A reused slot keeps its ZXYZ and ZAVD indexes (and its spare character).
     PointRec now = old;
     now.flags = kInUse;
@@ -606,96 +773,90 @@ int JZaAppendNoName(int number, const WCHAR* name) {
     return store_call([&] { return append_point(number, name, nullptr); });
 }
 
-static int delete_point(int record);
-
-// A ZXYZ record for new values that no record names, none gave up since a bulk run's last flush
-// (Released), and that lies whole in the file: its index, -1 to append one, or nullopt when the
-// table has room for no other.
-static std::optional<int32_t> spare_triple() {
-    const PointIndex& p = points();
-    StoreFile own;
-    StoreFile& file = triple_file(true, StoreFile::Mode::read, own);
-    uint64_t length = 0;
-    if (file) {
-        auto size = file.size();
-        if (!size)
-            return std::nullopt;
-        length = *size;
-    }
-    const uint64_t whole = std::min<uint64_t>(length / sizeof(Triple), kRecords);
-    const std::set<int32_t>& given_up = released().xyz;
-    for (int32_t i = 0; static_cast<uint64_t>(i) < whole; ++i)
-        if (!p.xyz_names.contains(i) && !given_up.contains(i))
-            return i;
-    // An append pads a torn last record whole and goes after it.
-    if ((length + sizeof(Triple) - 1) / sizeof(Triple) < static_cast<uint64_t>(kRecords))
-        return -1;
-    return std::nullopt;
-}
-
-// A point in use rewritten in place (see put_whole_point): one write of its record, after its
-// values have reached the disk in a ZXYZ record that no record names. keep: what the values do not
-// give stays with it (its other coordinates, its angle and distance triple, and its name when none
-// is given), as a store over a listed point keeps them; else it is a new point under the number.
+// A point in use rewritten in place (see put_whole_point). keep: what the values do not give
+// stays with it (its other coordinates, its angle and distance triple, and its name when none is
+// given), as a store over a listed point keeps them; else it is a new point under the number.
+// Its values go to a spare ZXYZ record (spare_triple) and reach the disk before the one write of
+// its record that names them; within a bulk run the record waits with its block's, whose values
+// are flushed together. Where every ZXYZ record is some point's (10,000 in use) its own takes the
+// values, but only once its record, under the new name, names none: a cut between leaves the new
+// point without coordinates, never new values under the old name.
 static int rewrite_point(int record, const WCHAR* name, const PointValues& values, bool keep) {
     PointIndex& p = points();
-    const int32_t bits = value_bits(values);
-    auto target = bits != 0 ? spare_triple() : std::optional<int32_t>(-1);
-    if (!target && !keep) {
-        // No ZXYZ record to spare: the old point goes first, and the new one is appended.
-        const int number = p.number[static_cast<size_t>(record)];
-        return delete_point(record) != 0 ? -1 : append_point(number, name, &values);
-    }
-    StoreFile own;
-    StoreFile& file = info_file(StoreFile::Mode::update, own);
-    PointRec old{};
-    if (!read_record(file, record, &old, sizeof old))
+    // A record that waits goes to the disk first: what follows starts from the disk's.
+    if (pending().records.contains(record) && !write_pending_now())
         return -1;
-    PointRec on_disk = old;
-    PendingFlags& waiting = pending();
-    auto it = waiting.records.find(record);
-    if (it != waiting.records.end()) {
-        on_disk.flags = it->second.on_disk;
-        old.flags = it->second.now.flags;
+    PointRec old{};
+    {
+        StoreFile own;
+        if (!read_record(info_file(StoreFile::Mode::update, own), record, &old, sizeof old))
+            return -1;
     }
     if (!(old.flags & kInUse))
         return -1;
-    // No ZXYZ record to spare for a listed point: its own takes the values, in one write.
-    if (!target)
-        target = old.xyz;
+    const int32_t bits = value_bits(values);
     PointRec now = old;
     // The copy has no angle and distance triple; the record keeps its index, as a reused one does.
     now.flags = keep ? old.flags | bits : kInUse | bits;
     if (name || !keep)
         set_name(now, padded_name(name));
     const bool renamed = !keep || std::memcmp(old.name, now.name, sizeof old.name) != 0;
+    PointRec disk = old; // what the disk has before the write that makes the point whole
+    auto write_record = [&](const PointRec& from, const PointRec& to) {
+        StoreFile own;
+        StoreFile& file = info_file(StoreFile::Mode::update, own);
+        // One write of the whole record: a cut leaves it as it was or as written.
+        return file.replace(static_cast<uint64_t>(record) * sizeof(PointRec), &from, &to, sizeof to);
+    };
     if (bits != 0) {
-        Triple kept{};
-        if (keep && (old.flags & (kXyBit | kZBit)) && secondary_index_valid(old.xyz) &&
-            !read_list_record(false, true, old.xyz, &kept, sizeof kept))
+        Triple t{};
+        if (keep && (old.flags & kCoordinateBits) && secondary_index_valid(old.xyz) &&
+            !read_list_record(false, true, old.xyz, &t, sizeof t))
             return -1;
-        // A record no reader takes for the old point's: a cut before the point's record is
-        // rewritten leaves the old point with its own values.
-        auto at = put_triple(*target, record, [&](Triple& t) {
-            t = kept;
-            fill_values(t, values);
-        });
-        if (!at)
+        fill_values(t, values);
+        const Spare spare = spare_triple(false, true);
+        if (spare.failed)
             return -1;
-        now.xyz = *at;
+        if (spare.index) {
+            auto at = put_triple(*spare.index, record, [&](Triple& to) { to = t; });
+            if (!at)
+                return -1;
+            now.xyz = *at;
+        } else {
+            if (!secondary_index_valid(old.xyz)) {
+                refuse_damaged();
+                return -1;
+            }
+            if (refuse_shared(old.xyz, record, true))
+                return -1;
+            disk = now;
+            disk.flags &= ~kCoordinateBits;
+            if (!write_record(old, disk))
+                return -1;
+            index_set(record, disk);
+            if (BulkWrites::active()) {
+                pending().after_flush[old.xyz] = t;
+            } else if (!put_triple(old.xyz, record, [&](Triple& to) { to = t; })) {
+                // The old point back where its values are still whole.
+                const DWORD error = GetLastError();
+                if (write_record(disk, old))
+                    index_set(record, old);
+                SetLastError(error);
+                return -1;
+            }
+        }
         p.z_write = 1;
-        // The values reach the disk before the record that names them.
-        if (!BulkWrites::flush_so_far())
-            return -1;
     }
-    // One write of the whole record: a cut leaves it old or new.
-    if (!file.replace(static_cast<uint64_t>(record) * sizeof(PointRec), &on_disk, &now, sizeof now))
-        return -1;
-    if (it != waiting.records.end())
-        waiting.records.erase(it);
     note_released(old, now);
-    own = StoreFile();
-    index_set(record, now);
+    if (BulkWrites::active()) {
+        index_set(record, now);
+        if (!wait_for_disk(record, disk, now))
+            return -1;
+    } else {
+        if (!write_record(disk, now))
+            return -1;
+        index_set(record, now);
+    }
     if (renamed)
         record_branch_number(stored_name(now));
     return record;
@@ -892,7 +1053,7 @@ int JZaBackup(const WCHAR* prefix) {
 }
 
 int JZaRestore(const WCHAR* prefix) {
-    pending().records.clear();
+    drop_pending();
     close_held_files();
     if (restore_store_folder(kBackup, prefix) != 0)
         return -1;

@@ -8,12 +8,16 @@
 #include "libs/pointstore/point_append.h"
 #include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/point_put.h"
+#include "libs/pointstore/records.h"
 #include "libs/pointstore/store_file.h"
+#include "libs/pointstore/tests/once_full_list.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "libs/pointstore/work_record_hold.h"
 #include "platform/testkit/power_cut.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <iomanip>
 #include <map>
@@ -104,11 +108,11 @@ void read_tree(std::ostringstream& out, int part, int node, int depth) {
     }
 }
 
-// The points as the store holds them now, a line each.
-std::string view_points_as_held() {
+// The points as the store holds them now, a line each, up to record `through`.
+std::string view_points_as_held(int through = olza::pointstore::kRecords) {
     std::ostringstream out;
     out << std::setprecision(17);
-    for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+    for (int r = JZaFindFirst(1); r >= 0 && r < through; r = JZaFindNext(r, 1)) {
         int number = 0;
         WCHAR name[17] = {};
         double x = 0, y = 0, z = 0, a = 0, b = 0, c = 0;
@@ -121,13 +125,57 @@ std::string view_points_as_held() {
     return out.str();
 }
 
+// A long list is read through the store up to this record; the rest as a fresh reader finds it in
+// the files: read point by point, each value would cost the store a look at the files.
+constexpr int kListedThrough = 16;
+
+// The points from record `from` on as the files give them to a fresh reader (number, name, and the
+// values their flags vouch for), folded into one line.
+std::string rest_of_points(int from) {
+    auto bytes = [](std::u16string_view name) {
+        const auto host = olza::map_device_path(u"\\Disk\\olzadata\\00\\MAN" + std::u16string(name), true);
+        std::ifstream in(host.value_or(fs::path()), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return std::move(bytes).str();
+    };
+    const std::string points = bytes(u"\\ZDAT.DAT"), xyz = bytes(u"\\ZXYZ.DAT"), avd = bytes(u"\\ZAVD.DAT");
+    std::string read;
+    int count = 0;
+    auto values = [&](const std::string& file, int32_t index, size_t from_byte, size_t size) {
+        const size_t at = static_cast<size_t>(index) * sizeof(olza::pointstore::Triple) + from_byte;
+        read += index >= 0 && at + size <= file.size() ? file.substr(at, size) : std::string("unreadable");
+    };
+    for (size_t at = static_cast<size_t>(from) * 52; at + 52 <= points.size(); at += 52) {
+        int32_t flags = 0, xyz_index = 0, avd_index = 0;
+        std::memcpy(&flags, points.data() + at, 4);
+        std::memcpy(&xyz_index, points.data() + at + 44, 4);
+        std::memcpy(&avd_index, points.data() + at + 48, 4);
+        if (!(flags & 1))
+            continue;
+        ++count;
+        read.append(points, at, 44); // flags, number, name
+        if (flags & 2)
+            values(xyz, xyz_index, 0, 16);
+        if (flags & 4)
+            values(xyz, xyz_index, 16, 8);
+        if (flags & 8)
+            values(avd, avd_index, 0, 24);
+    }
+    return "from Z" + std::to_string(from) + " on: " + std::to_string(count) + " points, " +
+           std::to_string(std::hash<std::string>{}(read)) + "\n";
+}
+
 // What a reader of the store sees, loaded afresh from the files.
 std::string view(unsigned parts) {
     std::ostringstream out;
     out << std::setprecision(17);
     if (parts & kPoints) {
         out << "points " << JZaInit() << "\n";
-        out << view_points_as_held();
+        const bool in_part = JZaGetCnt() > 4 * kListedThrough;
+        out << view_points_as_held(in_part ? kListedThrough : olza::pointstore::kRecords);
+        if (in_part)
+            out << rest_of_points(kListedThrough);
     }
     if (parts & kBook) {
         out << "book " << JYaInit() << "\n";
@@ -199,6 +247,39 @@ std::string later_calls_go_on() {
     return why.str();
 }
 
+// The lines of a view by their point ("Z3:" and on).
+std::map<std::string, std::string> point_lines(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Z"))
+            out[line.substr(0, line.find(':'))] = line;
+    return out;
+}
+
+// A view read where before or after (when given) was due, for a message: whole when short, else
+// the lines of the points where the three differ.
+std::string shown_against(const std::string& now, const std::string& before, const std::string* after) {
+    constexpr size_t kWhole = 4000;
+    if (now.size() + before.size() < kWhole)
+        return now + "instead of\n" + before + (after ? "or\n" + *after : std::string());
+    const auto n = point_lines(now), b = point_lines(before), a = after ? point_lines(*after) : b;
+    std::set<std::string> points;
+    for (const auto* lines : {&n, &b, &a})
+        for (const auto& [point, line] : *lines)
+            points.insert(point);
+    std::string out = now.substr(0, now.find('\n') + 1);
+    for (const std::string& point : points) {
+        auto in = [&](const auto& lines) {
+            auto it = lines.find(point);
+            return it == lines.end() ? std::string("(none)") : it->second;
+        };
+        if (in(n) != in(b) || in(n) != in(a))
+            out += point + ": reads " + in(n) + "\n  before " + in(b) + "\n  after  " + in(a) + "\n";
+    }
+    return out;
+}
+
 class PowerCutTest : public StoreTest {
 protected:
     void SetUp() override {
@@ -230,11 +311,13 @@ protected:
     }
 
     // Runs the calls one by one under the harness and checks every state a cut leaves: within
-    // call i it reads as before or after that call, and once the call returned as after it.
-    // later: calls to make on each state once it has been read, empty when they go on. every:
-    // each state laid out, none of them a sample; their count is printed.
+    // call i it reads as before or after that call (or as `also` makes of those two, where given),
+    // and once the call returned as after it. later: calls to make on each state once it has been
+    // read, empty when they go on. every: each state laid out, none of them a sample; their count
+    // is printed.
     void check_calls(unsigned parts, const std::vector<std::function<int()>>& calls,
-                     const std::function<std::string()>& later = {}, bool every = false) {
+                     const std::function<std::string()>& later = {}, bool every = false,
+                     const std::function<std::string(const std::string&, const std::string&)>& also = {}) {
         std::vector<std::string> views{view(parts)};
         PowerCut cut(root());
         for (const auto& c : calls) {
@@ -257,14 +340,14 @@ protected:
                 const auto& [now, broken] = it->second;
                 const std::string& before = views[static_cast<size_t>(at.returned)];
                 const std::string* after = at.inside ? &views[static_cast<size_t>(at.returned) + 1] : nullptr;
-                if ((now == before || (after && now == *after)) && broken.empty())
+                if ((now == before || (after && (now == *after || (also && now == also(before, *after))))) &&
+                    broken.empty())
                     return;
                 if (++bad <= 3)
                     ADD_FAILURE() << "cut after " << at.changes << " changes (" << at.returned
                                   << " calls returned" << (at.inside ? ", within the next" : "") << ", kept "
                                   << at.kept << ") reads\n"
-                                  << now << "instead of\n"
-                                  << before << (after ? "or\n" + *after : std::string()) << broken;
+                                  << shown_against(now, before, after) << broken;
             },
             every ? kEveryState : kSomeStates);
         EXPECT_EQ(bad, 0u) << "of " << states << " states";
@@ -361,14 +444,75 @@ TEST_F(PowerCutTest, AStoreOverAListedPointIsWholeOrAsBefore) {
     EXPECT_EQ(std::tuple(x, y, z, a, b, c), std::tuple(-4.5, 5.5, 9.5, 1.25, 2.25, 3.25));
 }
 
-// The lines of a view by their point ("Z3:" and on).
-std::map<std::string, std::string> point_lines(const std::string& text) {
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("Z"))
-            out[line.substr(0, line.find(':'))] = line;
+// The view with the coordinates gone of the points that `after` changed: what a store leaves in a
+// list where every ZXYZ record is some point's, its record naming no values before the point's
+// own ZXYZ record takes the new ones.
+std::string without_new_coordinates(const std::string& before, const std::string& after) {
+    const auto was = point_lines(before);
+    std::istringstream in(after);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("Z")) {
+            auto it = was.find(line.substr(0, line.find(':')));
+            if (it == was.end() || it->second != line)
+                line =
+                    line.substr(0, line.find(" xy")) + " xy-1-1 0,0 z-1-1 0" + line.substr(line.find(" t"));
+        }
+        out += line + "\n";
+    }
     return out;
+}
+
+// A program's store over point 5 after a cut: empty when it went in whole without a box.
+std::string later_store_over_five() {
+    shown_boxes().clear();
+    if (olza::pointstore::put_point(5, u"LATER", {std::array{-16000.5, 27000.25}, 88.75}) < 0)
+        return "a later store failed; ";
+    const int record = JZaSearchNo(5);
+    WCHAR name[17] = {};
+    double x = 0, y = 0, z = 0;
+    if (JZaGetName(record, name) != 0 || JZaGetXY(record, &x, &y) != 0 || JZaGetZ(record, &z) != 0 ||
+        std::u16string(name) != u"LATER           " ||
+        std::tuple(x, y, z) != std::tuple(-16000.5, 27000.25, 88.75))
+        return "a later store does not read back whole; ";
+    if (!shown_boxes().empty())
+        return "a later store said " + olza::to_utf8(shown_boxes().front().text) + "; ";
+    return {};
+}
+
+// A list once full and emptied since (once_full_list.h: every point record used, each naming its
+// own ZXYZ record, the freed ones too): a program's store over a held number, with a name and
+// without one, and a point put in place of the one under its number (a copy's 後優先) leave the
+// list as before or after in every state a cut leaves, and a later store goes in whole. With all
+// 10,000 in use no ZXYZ record is spare: a cut may leave the point under its new name without
+// coordinates, never its new values under its old name.
+TEST_F(PowerCutTest, AStoreOverAHeldNumberInAListOnceFullIsWholeOrAsBefore) {
+    using olza::pointstore::put_point;
+    using olza::pointstore::put_whole_point;
+    SetIntJkn(u"ZhyChk", 0);
+    for (const int kept : {10, 1000, 9999, kOnceFullRecords}) {
+        SCOPED_TRACE(kept);
+        put_file(site_file(u"\\MAN\\ZDAT.DAT"), once_full_files(kept).points);
+        put_file(site_file(u"\\MAN\\ZXYZ.DAT"), once_full_files(kept).xyz);
+        fs::remove(host(site_file(u"\\MAN\\ZAVD.DAT")));
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JZaGetCnt(), kept);
+        std::printf("%d points in use: ", kept);
+        check_calls(kPoints,
+                    {
+                        [] {
+                            return put_point(2, u"NEWB", {std::array{-15000.25, 26000.5}, 75.25});
+                        },
+                        [] {
+                            return put_point(3, nullptr, {std::array{-15001.5, 26001.75}, std::nullopt});
+                        },
+                        [] {
+                            return put_whole_point(1, u"COPYA", {std::array{-15002.5, 26002.25}, 77.5}, true);
+                        },
+                    },
+                    later_store_over_five, true,
+                    kept == kOnceFullRecords ? without_new_coordinates : nullptr);
+    }
 }
 
 // A run that the user sees as one (an import, a receive) flushes once, at its end: a cut within

@@ -2,6 +2,7 @@
 // ticks called back to back within 200 ms; importing them within 200 ms.
 
 #include "utilities/filexfer/bench/bench_store.h"
+#include "utilities/filexfer/bench/run_to_end.h"
 #include "utilities/filexfer/file_runs.h"
 #include "utilities/filexfer/xfer_settings.h"
 
@@ -23,13 +24,7 @@ using filexfer_bench::Ready;
 
 bool Export(int format, const std::u16string& path) {
     ExportRun run(format, true);
-    if (!run.Open(path))
-        return false;
-    ShownLines shown;
-    StepResult r = StepResult::kMore;
-    while (r == StepResult::kMore)
-        r = run.Step(&shown);
-    return r == StepResult::kDone;
+    return run.Open(path) && filexfer_bench::RunToEnd(run);
 }
 
 void BM_Export10000(benchmark::State& state) {
@@ -59,11 +54,7 @@ void BM_Import10000(benchmark::State& state) {
             state.SkipWithError("the file did not open");
             return;
         }
-        ShownLines shown;
-        StepResult r = StepResult::kMore;
-        while (r == StepResult::kMore)
-            r = run.Step(&shown);
-        if (r != StepResult::kDone || JZaGetCnt() != kPoints)
+        if (!filexfer_bench::RunToEnd(run) || JZaGetCnt() != kPoints)
             state.SkipWithError("the import did not store every point");
     }
     olza::bench::read_ratio(state, olza::device_root());

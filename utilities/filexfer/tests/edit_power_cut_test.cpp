@@ -77,21 +77,6 @@ const CutCase kCutCases[] = {
      {{1, u"P2"}, {2, u"P3"}, {3, u"T5"}, {4, u"T6"}}},
 };
 
-const std::vector<HeldPoint> kNoRecords;
-
-const std::vector<HeldPoint>& RecordsAt(const HeldList& list, int no) {
-    auto it = list.find(no);
-    return it == list.end() ? kNoRecords : it->second;
-}
-
-std::set<int> NumbersIn(std::initializer_list<const HeldList*> lists) {
-    std::set<int> out;
-    for (const HeldList* l : lists)
-        for (const auto& [no, records] : *l)
-            out.insert(no);
-    return out;
-}
-
 // Where each point (by its name, unique in these lists) lies, with its values.
 std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> PlacesIn(const HeldList& list) {
     std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> out;
@@ -101,16 +86,14 @@ std::map<std::u16string, std::vector<std::pair<int, HeldPoint>>> PlacesIn(const 
     return out;
 }
 
-// What is wrong with a state of the files, read as `now`; empty when nothing is.
-std::string CutFault(bool copy, const HeldList& before, const HeldList& after, const HeldList& now) {
-    std::string why;
-    for (int no : NumbersIn({&before, &after, &now})) {
-        const auto& is = RecordsAt(now, no);
-        if (copy && is != RecordsAt(before, no) && is != RecordsAt(after, no))
-            why += "number " + std::to_string(no) + " is neither as before nor as after; ";
-        if (is.size() > std::max(RecordsAt(before, no).size(), RecordsAt(after, no).size()))
+// What is wrong with a state of the files, read as `now`; empty when nothing is. A copied number
+// may also read as `also` has it, where given.
+std::string CutFault(bool copy, const HeldList& before, const HeldList& after, const HeldList& now,
+                     const HeldList* also = nullptr) {
+    std::string why = copy ? NeitherBeforeNorAfter(before, after, now, also) : std::string();
+    for (int no : NumbersIn({&before, &after, &now}))
+        if (RecordsAt(now, no).size() > std::max(RecordsAt(before, no).size(), RecordsAt(after, no).size()))
             why += "number " + std::to_string(no) + " is held twice; ";
-    }
     if (copy)
         return why;
     const auto was = PlacesIn(before), will = PlacesIn(after), is = PlacesIn(now);
@@ -188,6 +171,50 @@ TEST_F(EditPowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
                 }
         ExpectEveryCutSound(cut, c.what, before, after,
                             [&](const HeldList& now) { return CutFault(c.copy, before, after, now); });
+    }
+}
+
+// A copy and a move of 1 to 3 onto 5 to 7 (後優先) in lists once full and emptied since
+// (once_full_list.h: every point record used, each naming its own ZXYZ record), in every state a cut
+// leaves: as above, and a later store goes in whole. With all 10,000 in use no ZXYZ record is spare:
+// a copied point may read its name without coordinates, never its values under the old name.
+TEST_F(EditPowerCut, AListOnceFullKeepsEachPointAsBeforeOrAfterWhole) {
+    const auto read = [this] { return ListAfreshAround(root(), {1, 2, 3, 5, 6, 7}); };
+    for (const int kept : {10, 1000, 9999, pointstore_test::kOnceFullRecords}) {
+        for (const bool copy : {true, false}) {
+            const std::string what = std::to_string(kept) + " points in use, " + (copy ? "copy" : "move");
+            SCOPED_TRACE(what);
+            ASSERT_NO_FATAL_FAILURE(PutOnceFullList(kept));
+            const HeldList before = read();
+            ASSERT_EQ(before, OnceFullList(kept));
+            HeldList expected = before;
+            for (int no : {1, 2, 3}) {
+                expected[no + 4] = before.at(no);
+                if (!copy)
+                    expected.erase(no);
+            }
+            PowerCut cut(root());
+            cut.call([&] {
+                if (copy) {
+                    CopyRun run(1, 3, 5, kReplace);
+                    EXPECT_EQ(StepToEnd(run), EditStep::kDone);
+                } else {
+                    MoveRun run(1, 3, 5, kReplace);
+                    EXPECT_EQ(StepToEnd(run), EditStep::kDone);
+                }
+            });
+            const HeldList after = read();
+            EXPECT_EQ(after, expected);
+            const HeldList interim = WithoutCoordinates(after, {5, 6, 7});
+            const bool full = kept == pointstore_test::kOnceFullRecords;
+            ExpectEveryCutSound(
+                cut, what.c_str(), before, after,
+                [&](const HeldList& now) {
+                    return CutFault(copy, before, after, now, full ? &interim : nullptr) +
+                           LaterStoreGoesIn(9);
+                },
+                read);
+        }
     }
 }
 

@@ -244,8 +244,9 @@ TEST_F(EditRuns, AMoveCountsThePointsANumberHeldTwiceKeptInPlace) {
     }
 }
 
-// A write the disk refuses ends a run as failed, not as the copy's limit nor as done; what was
-// written before it stays whole.
+// A write the disk refuses ends a run as failed, not as the copy's limit nor as done: a step says
+// so, or, for the writes that wait for the run's end, its end does (the screen's box then says the
+// points were not written); what was written before it stays whole.
 TEST_F(EditRuns, AWriteTheDiskRefusesEndsTheRunAsFailed) {
     for (const char* kind : {"copy next free", "copy replacing", "move replacing", "delete"}) {
         for (unsigned nth = 1; nth <= 3; ++nth) {
@@ -258,18 +259,25 @@ TEST_F(EditRuns, AWriteTheDiskRefusesEndsTheRunAsFailed) {
             const std::string k = kind;
             file_ops::inject({FileOp::write, nth, ENOSPC, 0});
             EditStep end{};
+            bool ended = true;
             if (k.starts_with("copy")) {
                 CopyRun run(1, 2, 5, k == "copy replacing" ? kReplace : kNextFree);
                 RunAll(run, &end);
+                ended = run.Finish();
             } else if (k.starts_with("move")) {
                 MoveRun run(1, 2, 5, kReplace);
                 RunAll(run, &end);
+                ended = run.Finish();
             } else {
                 DeleteRun run({{1, 6}});
                 RunAll(run, &end);
+                ended = run.Finish();
             }
             file_ops::reset();
-            EXPECT_EQ(end, EditStep::kFailed);
+            if (end != EditStep::kFailed) {
+                EXPECT_EQ(end, EditStep::kDone) << "never the limit";
+                EXPECT_FALSE(ended) << "a run whose write failed ends as written";
+            }
             // Read afresh: each number holds one whole point or none.
             ASSERT_EQ(JZaInit(), 0);
             for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {

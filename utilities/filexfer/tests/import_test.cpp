@@ -7,6 +7,9 @@
 #include "utilities/filexfer/xfer_settings.h"
 
 #include "libs/pointstore/boxes.h"
+#include "platform/files/file_ops.h"
+
+#include <algorithm>
 
 namespace olza::filexfer {
 namespace {
@@ -290,6 +293,49 @@ TEST_F(ImportTest, RoundTripOf200PointsInEachFormatAndMode) {
                     EXPECT_NEAR(z, k.z, 1e-4);
                 }
             }
+        }
+    }
+}
+
+// A receive over held numbers makes its points whole a block at a time, as a receive onto new
+// numbers makes its points', not with two flushes a point: the block's values go to records no
+// point on the disk names under one flush, then its records under one more. Over a list it filled
+// itself, over one once full and emptied since to 1,000 points, and over a full one, 600 points
+// received again flush at most twice as often as the same receive onto new numbers; every point
+// reads as received.
+TEST_F(ImportTest, AReceiveOverHeldNumbersFlushesABlockAtATime) {
+    constexpr int kPoints = 600;
+    auto file = [](double shift) {
+        std::string lines;
+        for (int no = 1; no <= kPoints; ++no)
+            lines += "\"Z\"," + std::to_string(no) + ",\"R\"," + std::to_string(-15000.5 - no + shift) + "," +
+                     std::to_string(26000.25 + no) + "," + std::to_string(100.75 + shift) + "\r\n";
+        return lines;
+    };
+    Put(u"\\first.ZHY", file(0));
+    Put(u"\\again.ZHY", file(0.5));
+    auto flushes = [&](std::u16string_view path) {
+        file_ops::reset();
+        EXPECT_EQ(Run(kStandard, true, path), StepResult::kDone);
+        return file_ops::count(FileOp::flush);
+    };
+    ASSERT_EQ(JZaReset(), 0);
+    const unsigned onto_new = flushes(u"\\first.ZHY");
+    for (const int kept : {0, 1000, pointstore_test::kOnceFullRecords}) {
+        SCOPED_TRACE(kept);
+        if (kept > 0) {
+            ASSERT_NO_FATAL_FAILURE(PutOnceFullList(kept));
+        }
+        const unsigned over_held = flushes(u"\\again.ZHY");
+        EXPECT_LE(over_held, 2 * onto_new) << "onto new numbers " << onto_new;
+        EXPECT_EQ(JZaGetCnt(), std::max(kept, kPoints));
+        for (int no : {1, 300, kPoints}) {
+            const int record = JZaSearchNo(no);
+            EXPECT_EQ(Name(record), u"R               ");
+            EXPECT_EQ(XY(record), std::pair(-15000.5 - no + 0.5, 26000.25 + no));
+            double z = 0;
+            EXPECT_EQ(JZaGetZ(record, &z), 0);
+            EXPECT_EQ(z, 101.25);
         }
     }
 }

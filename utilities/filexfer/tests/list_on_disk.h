@@ -7,16 +7,19 @@
 #include "utilities/filexfer/tests/points.h"
 
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/tests/once_full_list.h"
 #include "platform/core/utf.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -42,6 +45,19 @@ inline std::u16string Unpadded(std::u16string name) {
     return name;
 }
 
+// The point in a record, as the store reads it.
+inline HeldPoint HeldAt(int record) {
+    WCHAR name[17] = {};
+    JZaGetName(record, name);
+    HeldPoint p{Unpadded(name), {}, {}};
+    double x = 0, y = 0, z = 0;
+    if (JZaGetXY(record, &x, &y) == 0)
+        p.xy = std::pair(x, y);
+    if (JZaGetZ(record, &z) == 0)
+        p.z = z;
+    return p;
+}
+
 // Through the store, loaded afresh from the files; a list that does not load reads as number -1.
 inline HeldList ListAfresh() {
     HeldList out;
@@ -52,15 +68,7 @@ inline HeldList ListAfresh() {
     for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
         int no = 0;
         JZaGetNo(r, &no);
-        WCHAR name[17] = {};
-        JZaGetName(r, name);
-        HeldPoint p{Unpadded(name), {}, {}};
-        double x = 0, y = 0, z = 0;
-        if (JZaGetXY(r, &x, &y) == 0)
-            p.xy = std::pair(x, y);
-        if (JZaGetZ(r, &z) == 0)
-            p.z = z;
-        out[no].push_back(p);
+        out[no].push_back(HeldAt(r));
     }
     return out;
 }
@@ -70,7 +78,9 @@ inline HeldList ListAfresh() {
 inline HeldList ListInFiles(const std::filesystem::path& root) {
     const auto read = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return std::move(bytes).str();
     };
     const auto man = root / "Disk/olzadata/00/MAN";
     const std::string points = read(man / "ZDAT.DAT");
@@ -101,6 +111,44 @@ inline HeldList ListInFiles(const std::filesystem::path& root) {
         out[number].push_back(p);
     }
     return out;
+}
+
+// A long list as a restarted device reads it, cheaply: loaded afresh by the store (a list that does
+// not load reads as number -1), the numbers given read through it, the others from the files'
+// bytes (read point by point through the store, each value would cost a look at the files).
+inline HeldList ListAfreshAround(const std::filesystem::path& root, const std::vector<int>& numbers) {
+    HeldList out = ListInFiles(root);
+    if (JZaInit() != 0)
+        return {{-1, {}}};
+    for (int no : numbers) {
+        out.erase(no);
+        for (int r = JZaFindFirst(1); r >= 0; r = JZaFindNext(r, 1)) {
+            int held = 0;
+            JZaGetNo(r, &held);
+            if (held == no)
+                out[no].push_back(HeldAt(r));
+        }
+    }
+    return out;
+}
+
+// The points of a list once full and emptied since to `kept` (once_full_list.h), by number.
+inline HeldList OnceFullList(int kept) {
+    HeldList out;
+    for (int r = 0; r < kept; ++r)
+        out[r + 1] = {{pointstore_test::once_full_name(r + 1),
+                       std::pair(pointstore_test::once_full_x(r), pointstore_test::once_full_y(r)),
+                       pointstore_test::once_full_z(r)}};
+    return out;
+}
+
+// The list as `after` but the numbers `numbers` without coordinates: what a store over them leaves
+// where every ZXYZ record is some point's, between a record naming no values and its values.
+inline HeldList WithoutCoordinates(HeldList after, const std::vector<int>& numbers) {
+    for (int no : numbers)
+        for (HeldPoint& p : after[no])
+            p = {p.name, std::nullopt, std::nullopt};
+    return after;
 }
 
 // A point as text, for messages: its name, then its values.
@@ -142,6 +190,38 @@ inline void PutList(const HeldList& list) {
 
 inline HeldList StartingList() {
     return {{1, {kHeldP1}}, {2, {kHeldP2}}, {3, {kHeldP3}}, {5, {kHeldT5}}, {6, {kHeldT6}}};
+}
+
+// The records of a number in a list: none when it holds none.
+inline const std::vector<HeldPoint>& RecordsAt(const HeldList& list, int no) {
+    static const std::vector<HeldPoint> none;
+    auto it = list.find(no);
+    return it == list.end() ? none : it->second;
+}
+
+// Every number some of the lists hold.
+inline std::set<int> NumbersIn(std::initializer_list<const HeldList*> lists) {
+    std::set<int> out;
+    for (const HeldList* l : lists)
+        for (const auto& [no, records] : *l)
+            out.insert(no);
+    return out;
+}
+
+// A list read where before or after was due, for a message: whole when short, else the numbers
+// where the three differ.
+inline std::string DescribeAgainst(const HeldList& now, const HeldList& before, const HeldList& after) {
+    constexpr size_t kWhole = 40;
+    if (now.size() + before.size() + after.size() < kWhole)
+        return "reads\n" + Describe(now) + "before\n" + Describe(before) + "after\n" + Describe(after);
+    std::string out;
+    const auto at = RecordsAt;
+    for (int no : NumbersIn({&now, &before, &after}))
+        if (at(now, no) != at(before, no) || at(now, no) != at(after, no))
+            for (const auto& [what, list] :
+                 {std::pair{"reads ", &now}, std::pair{"before ", &before}, std::pair{"after ", &after}})
+                out += what + Describe(HeldList{{no, at(*list, no)}});
+    return out;
 }
 
 // The starting list once 1 to 3 went onto 5: copied or moved, onto the next free numbers (7 to 9)

@@ -119,22 +119,56 @@ TEST_F(ReceivePowerCut, EveryCutLeavesEachPointAsBeforeOrAfterWhole) {
         });
         const HeldList after = ListAfresh();
         EXPECT_EQ(after, AfterReceive(c.threeD)) << Describe(after);
-        ExpectEveryCutSound(cut, c.what, before, after, [&](const HeldList& now) {
-            std::string why;
-            std::set<int> numbers;
-            for (const HeldList* l : {&before, &after, &now})
-                for (const auto& [no, records] : *l)
-                    numbers.insert(no);
-            const std::vector<HeldPoint> none;
-            auto at_no = [&](const HeldList& l, int no) -> const std::vector<HeldPoint>& {
-                auto it = l.find(no);
-                return it == l.end() ? none : it->second;
-            };
-            for (int no : numbers)
-                if (at_no(now, no) != at_no(before, no) && at_no(now, no) != at_no(after, no))
-                    why += "number " + std::to_string(no) + " is neither as before nor as after; ";
-            return why;
-        });
+        ExpectEveryCutSound(cut, c.what, before, after,
+                            [&](const HeldList& now) { return NeitherBeforeNorAfter(before, after, now); });
+    }
+}
+
+// The lists once full and emptied since (once_full_list.h) the cut tests start from: every point
+// record has been used, so each names its own ZXYZ record, the freed ones too.
+constexpr int kOnceFullSizes[] = {10, 1000, 9999, pointstore_test::kOnceFullRecords};
+
+// Three points over held numbers (names without a branch number: nothing goes to the registry).
+constexpr char kOverOneToThree[] = "\"Z\",1,\"RA\",-15101.125,26101.5,151.5\r\n"
+                                   "\"Z\",2,\"RB\",-15102.25,26102.75,152.25\r\n"
+                                   "\"Z\",3,\"RC\",-15103.5,26103.25,153.75\r\n";
+
+HeldList AfterReceiveOverOneToThree(int kept, bool threeD) {
+    HeldList out = OnceFullList(kept);
+    out[1] = {{u"RA", std::pair(-15101.125, 26101.5), threeD ? 151.5 : pointstore_test::once_full_z(0)}};
+    out[2] = {{u"RB", std::pair(-15102.25, 26102.75), threeD ? 152.25 : pointstore_test::once_full_z(1)}};
+    out[3] = {{u"RC", std::pair(-15103.5, 26103.25), threeD ? 153.75 : pointstore_test::once_full_z(2)}};
+    return out;
+}
+
+// Three points received over held numbers of a list once full, 2-D and 3-D, in every state a cut
+// leaves: each number as before or as after, whole; with all 10,000 in use no ZXYZ record is spare
+// and a point may read its new name without coordinates, never its new values under its old name.
+TEST_F(ReceivePowerCut, AListOnceFullKeepsEachPointAsBeforeOrAfterWhole) {
+    const auto read = [this] { return ListAfreshAround(root(), {1, 2, 3}); };
+    for (const int kept : kOnceFullSizes) {
+        for (const bool threeD : {false, true}) {
+            const std::string what =
+                std::to_string(kept) + " points in use, file import, " + (threeD ? "3D" : "2D");
+            SCOPED_TRACE(what);
+            ASSERT_NO_FATAL_FAILURE(PutOnceFullList(kept));
+            Put(u"\\in.ZHY", kOverOneToThree);
+            const HeldList before = read();
+            ASSERT_EQ(before, OnceFullList(kept));
+            PowerCut cut(root());
+            cut.call([&] { EXPECT_EQ(ImportToEnd(threeD), StepResult::kDone); });
+            const HeldList after = read();
+            EXPECT_EQ(after, AfterReceiveOverOneToThree(kept, threeD));
+            const HeldList interim = WithoutCoordinates(after, {1, 2, 3});
+            const bool full = kept == pointstore_test::kOnceFullRecords;
+            ExpectEveryCutSound(
+                cut, what.c_str(), before, after,
+                [&](const HeldList& now) {
+                    return NeitherBeforeNorAfter(before, after, now, full ? &interim : nullptr) +
+                           LaterStoreGoesIn(9);
+                },
+                read);
+        }
     }
 }
 

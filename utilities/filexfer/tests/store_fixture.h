@@ -5,6 +5,7 @@
 
 #include "libs/pointstore/bench/bench_boxes.h"
 #include "libs/pointstore/pointstore.h"
+#include "libs/pointstore/tests/once_full_list.h"
 #include "libs/prefstore/prefstore.h"
 #include "platform/testkit/device_test.h"
 #include "utilities/filexfer/tests/points.h"
@@ -35,6 +36,17 @@ protected:
     }
     std::string Bytes(std::u16string_view device) const { return read_host(Host(device)); }
     void Put(std::u16string_view device, std::string_view bytes) const { write_host(Host(device), bytes); }
+
+    // The list once full and emptied since to `kept` points (libs/pointstore/tests/once_full_list.h),
+    // loaded.
+    void PutOnceFullList(int kept) const {
+        const auto& files = pointstore_test::once_full_files(kept);
+        Put(u"\\Disk\\olzadata\\00\\MAN\\ZDAT.DAT", files.points);
+        Put(u"\\Disk\\olzadata\\00\\MAN\\ZXYZ.DAT", files.xyz);
+        std::filesystem::remove(Host(u"\\Disk\\olzadata\\00\\MAN\\ZAVD.DAT"));
+        ASSERT_EQ(JZaInit(), 0);
+        ASSERT_EQ(JZaGetCnt(), kept);
+    }
 
     // Gives a record another record's number in the file and loads the list again: a list as
     // written before the store kept one record per number.
