@@ -104,6 +104,8 @@ BOOL ObsScreen::OnInitDialog() {
     m_points.SubclassDlgItem(IDC_OBS_POINTS, this);
     m_history.SubclassDlgItem(IDC_OBS_ATTR_HISTORY, this);
     m_history.Load(u"ZokuseiHist");
+    m_startEnd.SubclassDlgItem(IDC_OBS_START_END, this);
+    m_startEnd.DrawInOwnFont(); // bold, as the position and the base beside it
     if (Quasi()) {
         GetDlgItem(IDC_OBS_START_END)->ShowWindow(SW_SHOW);
         for (int id : {IDC_OBS_ATTR_BUTTON, IDC_OBS_ATTR_HISTORY, IDC_OBS_ATTR, IDC_OBS_ATTR_DROP})
@@ -246,7 +248,8 @@ bool ObsScreen::Quasi() const {
 
 void ObsScreen::SetEndPointNext(bool end) {
     m_endPointNext = end;
-    SetDlgItemText(IDC_OBS_START_END, end ? u"終点観測" : u"始点観測");
+    m_startEnd.SetWindowText(end ? u"終点観測" : u"始点観測");
+    m_startEnd.SetState(end ? 3 : 4);
 }
 
 void ObsScreen::OnStartEnd() {

@@ -13,6 +13,7 @@
 #include "programs/kinobs/survey_line_dialog.h"
 
 #include "programs/gnss-common/history_combo.h"
+#include "programs/gnss-common/indicator_button.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/formkit/point_fields.h"
@@ -121,6 +122,7 @@ private:
     TEditPnm m_name;
     TEditInt m_attribute;
     CComboBox m_types, m_points;
+    gnsscommon::IndicatorButton m_startEnd; // cyan for the start point, magenta for the end
     gnsscommon::HistoryCombo m_history;
     CFont m_bold;
     ConfirmDiagram m_diagram;

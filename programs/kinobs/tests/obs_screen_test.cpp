@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <numbers>
@@ -67,6 +68,38 @@ protected:
     }
     static std::u16string Text(HWND frame, int id) { return text_of(find_control(frame, id)); }
     static bool Shown(HWND frame, int id) { return IsWindowVisible(find_control(frame, id)) != FALSE; }
+    // The face of an indicator button, inside its white frame and clear of its text.
+    static COLORREF Face(HWND frame, int id) {
+        HWND button = find_control(frame, id);
+        HDC dc = GetDC(button);
+        const COLORREF colour = GetPixel(dc, 2, 2);
+        ReleaseDC(button, dc);
+        return colour;
+    }
+    // How far the ink of a button's label on its face spreads, and how wide its text is in the
+    // font the button was given: equal when the label is drawn in that font.
+    static std::pair<int, int> InkAndFontWidth(HWND frame, int id) {
+        HWND button = find_control(frame, id);
+        RECT r{};
+        GetClientRect(button, &r);
+        HDC dc = GetDC(button);
+        const COLORREF face = GetPixel(dc, 2, 2);
+        int left = r.right, right = -1;
+        for (int y = 1; y < r.bottom - 1; ++y)
+            for (int x = 1; x < r.right - 1; ++x)
+                if (GetPixel(dc, x, y) != face) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const auto font = reinterpret_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0));
+        const HGDIOBJ old = SelectObject(dc, font);
+        const std::u16string text = text_of(button);
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        return {right - left + 1, size.cx};
+    }
     static ObsScreen* Screen(HWND frame) {
         return static_cast<ObsScreen*>(CWnd::FromHandle(GetParent(find_control(frame, IDC_OBS_TYPE))));
     }
@@ -488,6 +521,10 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
         EXPECT_TRUE(Shown(frame, IDC_OBS_START_END));
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(0, 255, 255)) << "the start point on cyan";
+        // In the bold font of the position and the base, as its label says it.
+        const auto [ink, width] = InkAndFontWidth(frame, IDC_OBS_START_END);
+        EXPECT_NEAR(ink, width, 2);
         EXPECT_FALSE(Shown(frame, IDC_OBS_ATTR));
         EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 0), u"往路(→)");
         EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 3), u"再測1(→)");
@@ -504,6 +541,7 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         ASSERT_EQ(Work().GetObservation(0, &stored), 0);
         EXPECT_EQ(stored.baselineStart, 1);
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(255, 0, 255)) << "the end point on magenta";
         EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
         EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|始点と同一点Noです。"});
         EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
@@ -513,6 +551,7 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         EXPECT_EQ(stored.point, 1002);
         EXPECT_EQ(Work().Lines().OutboundCount(), 1);
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(0, 255, 255));
         EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002") << "the end starts the next baseline";
 
         // The return run goes from the end back to the start.
@@ -537,8 +576,14 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         tap(find_control(frame, IDC_OBS_UNDO));
         EXPECT_EQ(Work().ObservationCount(), 3);
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(255, 0, 255));
         EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
         EXPECT_TRUE(Work().Lines().Pending());
+        // The toggle itself, tapped: back to the start point.
+        tap(find_control(frame, IDC_OBS_START_END));
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(0, 255, 255));
+        testkit::save_screenshot("kinobs_obs_start_point");
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
