@@ -347,6 +347,7 @@ void ObsScreen::ResetInitCheck() {
 void ObsScreen::ShowPosition(bool have, double x, double y, double value1, double value2) {
     const int ids[] = {IDC_OBS_X,      IDC_OBS_Y,     IDC_OBS_LAT,  IDC_OBS_LON,
                        IDC_OBS_HEIGHT, IDC_OBS_DIST1, IDC_OBS_DIST2};
+    m_shown = {have, x, y, value1, value2};
     if (!have) {
         for (int id : ids)
             SetDlgItemText(id, u"");
@@ -620,6 +621,8 @@ void ObsScreen::EndScreen() {
 void ObsScreen::OnDisplaySwitch() {
     Settings().planeDisplay = Settings().planeDisplay ? 0 : 1;
     ShowLabels();
+    // The height under its new label: the elevation or the ellipsoidal height.
+    ShowPosition(m_shown.have, m_shown.x, m_shown.y, m_shown.value1, m_shown.value2);
 }
 
 void ObsScreen::OnTrackingSound() {

@@ -105,6 +105,11 @@ private:
 
     int m_page = 1;
     LivePosition m_pos;
+    // What the position statics show (plane X, Y and the two distances), for a redisplay.
+    struct Shown {
+        bool have = false;
+        double x = 0, y = 0, value1 = 0, value2 = 0;
+    } m_shown;
     bool m_prevKnown = false;
     double m_prevLat = 0, m_prevLon = 0, m_prevHeight = 0;
     int32_t m_fixCount = 0;

@@ -7,10 +7,12 @@
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/obs_screen.h"
 #include "programs/kinobs/overview_dialog.h"
+#include "programs/kinobs/settings.h"
 #include "programs/kinobs/tests/screens_fixture.h"
 
 #include "programs/gnss-common/formats.h"
 #include "programs/gnss-common/point_helpers.h"
+#include "programs/gnss-common/tests/world_geoid.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/resultwin/resultwin.h"
@@ -173,6 +175,35 @@ TEST_F(ObsScreenTest, PagesAndDisplays) {
         EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
         tap(find_control(frame, IDC_PAGE_END));
     });
+}
+
+// With geoid correction the height under "標高" is the elevation and under "楕円体高" the receiver's
+// ellipsoidal height: ">" shows the height of its new label at once, not at the next position.
+TEST_F(ObsScreenTest, TheDisplaySwitchShowsTheHeightOfItsLabelAtOnce) {
+    if (!gnsscommon::test::InstallWorldGeoid(root() / "Disk" / "olzadata"))
+        GTEST_SKIP() << "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid)";
+    Settings().datum = 0;
+    ASSERT_EQ(SetGeoidCorrection(1), 1);
+    gc_Init(); // as the program starts with the correction on
+    AddRtkBase(1, 120.0, 0.0);
+    double n = 0;
+    ASSERT_EQ(gc_GeoidHeight(rx.lat, rx.lon, 0, nullptr, &n), 0);
+    ASSERT_GT(n, 30.0) << "the grid's geoid height where the receiver stands";
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL3), u"標高");
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), gnsscommon::FormatFixed(rx.h - n, 3));
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL3), u"楕円体高");
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), u"50.000") << "the receiver's 50 m above the ellipsoid";
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL3), u"標高");
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), gnsscommon::FormatFixed(rx.h - n, 3));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    gc_Fini();
 }
 
 TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
