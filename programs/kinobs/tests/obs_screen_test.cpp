@@ -206,6 +206,62 @@ TEST_F(ObsScreenTest, TheDisplaySwitchShowsTheHeightOfItsLabelAtOnce) {
     gc_Fini();
 }
 
+// The attribute typed with a point goes into its record and into the history ("%4d", newest
+// first), and the field empties; "▼" offers the history, a choice fills the field; 0 empties it.
+TEST_F(ObsScreenTest, AttributesGoWithThePointAndIntoTheirHistory) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        HWND attribute = find_control(frame, IDC_OBS_ATTR);
+        tap(attribute);
+        testkit::type(u"12");
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.attribute, 12);
+        EXPECT_EQ(text_of(attribute), u"");
+        WCHAR text[64] = {};
+        GetStrJkn(u"ZokuseiHist0", text);
+        EXPECT_EQ(std::u16string(text), u"  12");
+
+        // "▼" opens the history, left by a tap beside it: the field stays as it was, to be typed in.
+        HWND history = find_control(frame, IDC_OBS_ATTR_HISTORY);
+        tap(find_control(frame, IDC_OBS_ATTR_DROP));
+        EXPECT_TRUE(SendMessage(history, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(SendMessage(history, CB_GETCURSEL, 0, 0), CB_ERR) << "nothing chosen for an empty field";
+        testkit::save_screenshot("kinobs_obs_attr_dropped");
+        tap(find_control(frame, IDC_OBS_LABEL1));
+        EXPECT_FALSE(SendMessage(history, CB_GETDROPPEDSTATE, 0, 0));
+        testkit::save_screenshot("kinobs_obs_attr_closed");
+        tap(attribute);
+        testkit::type(u"7");
+        EXPECT_EQ(text_of(attribute), u"7");
+        // Opened again, its first entry tapped: its number in the field.
+        tap(find_control(frame, IDC_OBS_ATTR_DROP));
+        RECT field{};
+        GetWindowRect(history, &field);
+        const auto row = static_cast<int>(SendMessage(history, CB_GETITEMHEIGHT, 0, 0));
+        testkit::tap_at(field.left + 10, field.bottom + row / 2 + 1);
+        EXPECT_EQ(text_of(attribute), u"12");
+        testkit::save_screenshot("kinobs_obs_attr_chosen");
+        tap(find_control(frame, IDC_OBS_ATTR_DROP));
+        EXPECT_EQ(SendMessage(history, CB_GETCURSEL, 0, 0), 0) << "the entry of the field's number";
+        tap(find_control(frame, IDC_OBS_LABEL1));
+        // 0 is no attribute: the field empties as it is left.
+        tap(attribute);
+        testkit::press(VK_END);
+        testkit::press(VK_BACK);
+        testkit::press(VK_BACK);
+        testkit::type(u"0");
+        tap(find_control(frame, IDC_OBS_NO));
+        EXPECT_EQ(text_of(attribute), u"");
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
 TEST_F(ObsScreenTest, RecordingChecksTypesUndoAndARefusedWrite) {
     AddRtkBase(1, 120.0, 0.0);
     ASSERT_GE(JZaAppendNoName(1002, u"杭"), 0);
