@@ -35,9 +35,13 @@ void IndicatorButton::DrawItem(LPDRAWITEMSTRUCT item) {
     dc->FrameRect(&r, &white);
     const COLORREF oldColour = dc->SetTextColor(m_state == 4 ? RGB(0, 0, 0) : RGB(0xFF, 0xFF, 0xFF));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CFont* font = m_ownFont ? GetFont() : nullptr;
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
     CString text;
     GetWindowText(text);
     dc->DrawText(text.GetString(), text.GetLength(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (oldFont)
+        dc->SelectObject(oldFont);
     dc->SetTextColor(oldColour);
     dc->SetBkMode(oldMode);
 }

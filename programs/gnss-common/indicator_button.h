@@ -12,6 +12,9 @@ namespace olza::gnsscommon {
 class IndicatorButton : public CButton {
 public:
     void SetState(uint8_t state);
+    // The text in the font the button was given (a screen's bold one) rather than the drawing
+    // context's small one, which keeps long status texts whole.
+    void DrawInOwnFont() { m_ownFont = true; }
     uint8_t State() const { return m_state; }
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
@@ -20,6 +23,7 @@ public:
 
 private:
     uint8_t m_state = 0;
+    bool m_ownFont = false;
 };
 
 } // namespace olza::gnsscommon

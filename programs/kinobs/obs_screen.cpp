@@ -104,6 +104,8 @@ BOOL ObsScreen::OnInitDialog() {
     m_points.SubclassDlgItem(IDC_OBS_POINTS, this);
     m_history.SubclassDlgItem(IDC_OBS_ATTR_HISTORY, this);
     m_history.Load(u"ZokuseiHist");
+    m_startEnd.SubclassDlgItem(IDC_OBS_START_END, this);
+    m_startEnd.DrawInOwnFont(); // bold, as the position and the base beside it
     if (Quasi()) {
         GetDlgItem(IDC_OBS_START_END)->ShowWindow(SW_SHOW);
         for (int id : {IDC_OBS_ATTR_BUTTON, IDC_OBS_ATTR_HISTORY, IDC_OBS_ATTR, IDC_OBS_ATTR_DROP})
@@ -246,7 +248,8 @@ bool ObsScreen::Quasi() const {
 
 void ObsScreen::SetEndPointNext(bool end) {
     m_endPointNext = end;
-    SetDlgItemText(IDC_OBS_START_END, end ? u"終点観測" : u"始点観測");
+    m_startEnd.SetWindowText(end ? u"終点観測" : u"始点観測");
+    m_startEnd.SetState(end ? 3 : 4);
 }
 
 void ObsScreen::OnStartEnd() {
@@ -344,6 +347,7 @@ void ObsScreen::ResetInitCheck() {
 void ObsScreen::ShowPosition(bool have, double x, double y, double value1, double value2) {
     const int ids[] = {IDC_OBS_X,      IDC_OBS_Y,     IDC_OBS_LAT,  IDC_OBS_LON,
                        IDC_OBS_HEIGHT, IDC_OBS_DIST1, IDC_OBS_DIST2};
+    m_shown = {have, x, y, value1, value2};
     if (!have) {
         for (int id : ids)
             SetDlgItemText(id, u"");
@@ -617,6 +621,8 @@ void ObsScreen::EndScreen() {
 void ObsScreen::OnDisplaySwitch() {
     Settings().planeDisplay = Settings().planeDisplay ? 0 : 1;
     ShowLabels();
+    // The height under its new label: the elevation or the ellipsoidal height.
+    ShowPosition(m_shown.have, m_shown.x, m_shown.y, m_shown.value1, m_shown.value2);
 }
 
 void ObsScreen::OnTrackingSound() {

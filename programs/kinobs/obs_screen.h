@@ -13,6 +13,7 @@
 #include "programs/kinobs/survey_line_dialog.h"
 
 #include "programs/gnss-common/history_combo.h"
+#include "programs/gnss-common/indicator_button.h"
 
 #include "common/records/rtk_records.h"
 #include "libs/formkit/point_fields.h"
@@ -104,6 +105,11 @@ private:
 
     int m_page = 1;
     LivePosition m_pos;
+    // What the position statics show (plane X, Y and the two distances), for a redisplay.
+    struct Shown {
+        bool have = false;
+        double x = 0, y = 0, value1 = 0, value2 = 0;
+    } m_shown;
     bool m_prevKnown = false;
     double m_prevLat = 0, m_prevLon = 0, m_prevHeight = 0;
     int32_t m_fixCount = 0;
@@ -121,6 +127,7 @@ private:
     TEditPnm m_name;
     TEditInt m_attribute;
     CComboBox m_types, m_points;
+    gnsscommon::IndicatorButton m_startEnd; // cyan for the start point, magenta for the end
     gnsscommon::HistoryCombo m_history;
     CFont m_bold;
     ConfirmDiagram m_diagram;

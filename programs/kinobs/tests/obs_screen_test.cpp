@@ -7,10 +7,12 @@
 #include "programs/kinobs/obs_rules.h"
 #include "programs/kinobs/obs_screen.h"
 #include "programs/kinobs/overview_dialog.h"
+#include "programs/kinobs/settings.h"
 #include "programs/kinobs/tests/screens_fixture.h"
 
 #include "programs/gnss-common/formats.h"
 #include "programs/gnss-common/point_helpers.h"
+#include "programs/gnss-common/tests/world_geoid.h"
 
 #include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/resultwin/resultwin.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <numbers>
@@ -67,6 +70,38 @@ protected:
     }
     static std::u16string Text(HWND frame, int id) { return text_of(find_control(frame, id)); }
     static bool Shown(HWND frame, int id) { return IsWindowVisible(find_control(frame, id)) != FALSE; }
+    // The face of an indicator button, inside its white frame and clear of its text.
+    static COLORREF Face(HWND frame, int id) {
+        HWND button = find_control(frame, id);
+        HDC dc = GetDC(button);
+        const COLORREF colour = GetPixel(dc, 2, 2);
+        ReleaseDC(button, dc);
+        return colour;
+    }
+    // How far the ink of a button's label on its face spreads, and how wide its text is in the
+    // font the button was given: equal when the label is drawn in that font.
+    static std::pair<int, int> InkAndFontWidth(HWND frame, int id) {
+        HWND button = find_control(frame, id);
+        RECT r{};
+        GetClientRect(button, &r);
+        HDC dc = GetDC(button);
+        const COLORREF face = GetPixel(dc, 2, 2);
+        int left = r.right, right = -1;
+        for (int y = 1; y < r.bottom - 1; ++y)
+            for (int x = 1; x < r.right - 1; ++x)
+                if (GetPixel(dc, x, y) != face) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const auto font = reinterpret_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0));
+        const HGDIOBJ old = SelectObject(dc, font);
+        const std::u16string text = text_of(button);
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        return {right - left + 1, size.cx};
+    }
     static ObsScreen* Screen(HWND frame) {
         return static_cast<ObsScreen*>(CWnd::FromHandle(GetParent(find_control(frame, IDC_OBS_TYPE))));
     }
@@ -138,6 +173,91 @@ TEST_F(ObsScreenTest, PagesAndDisplays) {
         EXPECT_EQ(Screen(frame)->ButtonPage(), 1);
         tap(find_control(frame, IDC_OBS_B1));
         EXPECT_NE(find_control(frame, IDC_MENU_START), nullptr) << "back at the menu";
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// With geoid correction the height under "標高" is the elevation and under "楕円体高" the receiver's
+// ellipsoidal height: ">" shows the height of its new label at once, not at the next position.
+TEST_F(ObsScreenTest, TheDisplaySwitchShowsTheHeightOfItsLabelAtOnce) {
+    if (!gnsscommon::test::InstallWorldGeoid(root() / "Disk" / "olzadata"))
+        GTEST_SKIP() << "GSIGEO2011 grid not found beside the checkout (../shared/data/geoid)";
+    Settings().datum = 0;
+    ASSERT_EQ(SetGeoidCorrection(1), 1);
+    gc_Init(); // as the program starts with the correction on
+    AddRtkBase(1, 120.0, 0.0);
+    double n = 0;
+    ASSERT_EQ(gc_GeoidHeight(rx.lat, rx.lon, 0, nullptr, &n), 0);
+    ASSERT_GT(n, 30.0) << "the grid's geoid height where the receiver stands";
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL3), u"標高");
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), gnsscommon::FormatFixed(rx.h - n, 3));
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL3), u"楕円体高");
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), u"50.000") << "the receiver's 50 m above the ellipsoid";
+        tap(find_control(frame, IDC_OBS_DISPLAY));
+        EXPECT_EQ(Text(frame, IDC_OBS_LABEL3), u"標高");
+        EXPECT_EQ(Text(frame, IDC_OBS_HEIGHT), gnsscommon::FormatFixed(rx.h - n, 3));
+        tap(find_control(frame, IDC_OBS_B1));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+    gc_Fini();
+}
+
+// The attribute typed with a point goes into its record and into the history ("%4d", newest
+// first), and the field empties; "▼" offers the history, a choice fills the field; 0 empties it.
+TEST_F(ObsScreenTest, AttributesGoWithThePointAndIntoTheirHistory) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
+        Notify(frame, 12);
+        HWND attribute = find_control(frame, IDC_OBS_ATTR);
+        tap(attribute);
+        testkit::type(u"12");
+        EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{});
+        Notify(frame, 321);
+        records::RtkObsRec stored;
+        ASSERT_EQ(Work().GetObservation(0, &stored), 0);
+        EXPECT_EQ(stored.attribute, 12);
+        EXPECT_EQ(text_of(attribute), u"");
+        WCHAR text[64] = {};
+        GetStrJkn(u"ZokuseiHist0", text);
+        EXPECT_EQ(std::u16string(text), u"  12");
+
+        // "▼" opens the history, left by a tap beside it: the field stays as it was, to be typed in.
+        HWND history = find_control(frame, IDC_OBS_ATTR_HISTORY);
+        tap(find_control(frame, IDC_OBS_ATTR_DROP));
+        EXPECT_TRUE(SendMessage(history, CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_EQ(SendMessage(history, CB_GETCURSEL, 0, 0), CB_ERR) << "nothing chosen for an empty field";
+        testkit::save_screenshot("kinobs_obs_attr_dropped");
+        tap(find_control(frame, IDC_OBS_LABEL1));
+        EXPECT_FALSE(SendMessage(history, CB_GETDROPPEDSTATE, 0, 0));
+        testkit::save_screenshot("kinobs_obs_attr_closed");
+        tap(attribute);
+        testkit::type(u"7");
+        EXPECT_EQ(text_of(attribute), u"7");
+        // Opened again, its first entry tapped: its number in the field.
+        tap(find_control(frame, IDC_OBS_ATTR_DROP));
+        RECT field{};
+        GetWindowRect(history, &field);
+        const auto row = static_cast<int>(SendMessage(history, CB_GETITEMHEIGHT, 0, 0));
+        testkit::tap_at(field.left + 10, field.bottom + row / 2 + 1);
+        EXPECT_EQ(text_of(attribute), u"12");
+        testkit::save_screenshot("kinobs_obs_attr_chosen");
+        tap(find_control(frame, IDC_OBS_ATTR_DROP));
+        EXPECT_EQ(SendMessage(history, CB_GETCURSEL, 0, 0), 0) << "the entry of the field's number";
+        tap(find_control(frame, IDC_OBS_LABEL1));
+        // 0 is no attribute: the field empties as it is left.
+        tap(attribute);
+        testkit::press(VK_END);
+        testkit::press(VK_BACK);
+        testkit::press(VK_BACK);
+        testkit::type(u"0");
+        tap(find_control(frame, IDC_OBS_NO));
+        EXPECT_EQ(text_of(attribute), u"");
+        tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });
 }
@@ -488,6 +608,10 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         ASSERT_NO_FATAL_FAILURE(ToObservation(frame));
         EXPECT_TRUE(Shown(frame, IDC_OBS_START_END));
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(0, 255, 255)) << "the start point on cyan";
+        // In the bold font of the position and the base, as its label says it.
+        const auto [ink, width] = InkAndFontWidth(frame, IDC_OBS_START_END);
+        EXPECT_NEAR(ink, width, 2);
         EXPECT_FALSE(Shown(frame, IDC_OBS_ATTR));
         EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 0), u"往路(→)");
         EXPECT_EQ(ComboText(frame, IDC_OBS_TYPE, 3), u"再測1(→)");
@@ -504,6 +628,7 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         ASSERT_EQ(Work().GetObservation(0, &stored), 0);
         EXPECT_EQ(stored.baselineStart, 1);
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(255, 0, 255)) << "the end point on magenta";
         EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002");
         EXPECT_EQ(Request(frame, u"1001"), std::vector<std::u16string>{u"入力エラー|始点と同一点Noです。"});
         EXPECT_EQ(Request(frame, u"1002"), std::vector<std::u16string>{});
@@ -513,6 +638,7 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         EXPECT_EQ(stored.point, 1002);
         EXPECT_EQ(Work().Lines().OutboundCount(), 1);
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(0, 255, 255));
         EXPECT_EQ(Text(frame, IDC_OBS_NO), u"1002") << "the end starts the next baseline";
 
         // The return run goes from the end back to the start.
@@ -537,8 +663,14 @@ TEST_F(ObsScreenTest, QuasiSimultaneousBaselines) {
         tap(find_control(frame, IDC_OBS_UNDO));
         EXPECT_EQ(Work().ObservationCount(), 3);
         EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"終点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(255, 0, 255));
         EXPECT_EQ(ComboText(frame, IDC_OBS_POINTS, 0), u"　 1002:杭→ 1001: ");
         EXPECT_TRUE(Work().Lines().Pending());
+        // The toggle itself, tapped: back to the start point.
+        tap(find_control(frame, IDC_OBS_START_END));
+        EXPECT_EQ(Text(frame, IDC_OBS_START_END), u"始点観測");
+        EXPECT_EQ(Face(frame, IDC_OBS_START_END), RGB(0, 255, 255));
+        testkit::save_screenshot("kinobs_obs_start_point");
         tap(find_control(frame, IDC_OBS_B1));
         tap(find_control(frame, IDC_PAGE_END));
     });

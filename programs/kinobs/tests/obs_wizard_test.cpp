@@ -21,6 +21,7 @@
 #include "platform/device/sound.h"
 #include "platform/files/file_ops.h"
 #include "platform/kernel/clock.h"
+#include "platform/testkit/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,8 @@ TEST_F(ObsWizard, AntennaStepStoresTheHeightInWholeMillimetres) {
         EXPECT_EQ(SelectedStep(frame), 2);
         EXPECT_EQ(Text(frame, IDC_WIZ_ANT_HEIGHT), u"1.565");
         testkit::save_screenshot("kinobs_wiz_antenna");
+        // Every antenna name of the list whole, the longest ("Velmar 50 GNSS Internal") too.
+        testkit::expect_reads_whole(frame);
         SetWindowText(find_control(frame, IDC_WIZ_ANT_HEIGHT), u"");
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_EQ(boxes, std::vector<std::u16string>{u"エラー|アンテナ高を入力してください。"});

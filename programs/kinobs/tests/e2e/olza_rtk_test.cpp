@@ -9,6 +9,8 @@
 //   2. olza started again, the receiver still running: 作業記録 lists "SITE" with its times;
 //      RTK観測 asks for no zone (9系 kept), the port again, opens on the day's work record "SITE",
 //      offers to continue its session, and GPS-REC stores 1002; killed again.
+//   3. The guided day: olza started with the wizard (DisplayMode 0), through its preparation and
+//      settings steps to the antenna step (shot with its antenna types); killed there.
 // One work record with one session holds both points, and both are in the coordinate list in
 // zone 9 where the receiver stands.
 
@@ -50,6 +52,13 @@ std::string Next(int field) {
     return "tap-id 1005 beside " + std::to_string(field) + "\n";
 }
 
+// The run held on the screen it reached, the kill's mark a shot of its own: olza is killed as soon
+// as the mark is saved, before the layout check of that shot, so the shot before it is the last
+// whose screens are checked whole.
+std::string Held(const std::string& shots) {
+    return "shot " + shots + "held.png\nwait-for never-shown 600000\n";
+}
+
 // From the menu's 観測開始 to `point` stored: antenna 1.565 m, the registered base (the list's
 // only one), `continued` answering whether to go on with the day's session, GPS-REC once the
 // rover fixes. `shots` names the screenshots; the run is held once the number moved on.
@@ -64,7 +73,7 @@ std::string RecordPoint(int point, bool continued, const std::string& shots) {
                       : "") +
            "wait-for-id 1089 10000\n" + Field(1089, std::to_string(point)) +
            "wait-enabled-id 1007 60000\nshot " + shots + "fixed.png\ntap-id 1007\nwait-for " +
-           std::to_string(point + 1) + " 60000\nshot " + shots + "stored.png\nwait-for never-shown 600000\n";
+           std::to_string(point + 1) + " 60000\nshot " + shots + "stored.png\n" + Held(shots);
 }
 
 class RtkOlzaRun : public ::testing::Test {
@@ -115,7 +124,7 @@ TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysReco
                          "wait-for 受信機に接続中... 60000\nshot 1-searching.png\n"
                          "wait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\nshot 1-menu.png\n" +
                          Field(1013, "SITE") + RecordPoint(1001, false, "1-");
-    ASSERT_EQ(Run(script, "1-stored.png"), "");
+    ASSERT_EQ(Run(script, "1-held.png"), "");
 
     // 2. Killed after the zone pick and a stored point: no zone asked for, the day's work record
     // offered as it was, its session continued.
@@ -126,7 +135,7 @@ TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysReco
         "expect-text 1014 世界測地系:9系\n"
         "expect-text 1013 SITE\nshot 2-menu.png\n" +
         RecordPoint(1002, true, "2-");
-    ASSERT_EQ(Run(script, "2-stored.png"), "");
+    ASSERT_EQ(Run(script, "2-held.png"), "");
 
     set_device_root(m_device.root());
     ASSERT_EQ(JKJknInit(), 0);
@@ -153,6 +162,17 @@ TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysReco
         EXPECT_NEAR(px, std::round(x * 1000) / 1000, 1e-9);
         EXPECT_NEAR(py, std::round(y * 1000) / 1000, 1e-9);
     }
+
+    // 3. The guided day (DisplayMode 0): through the preparation and the settings to the antenna
+    // step, whose list holds every antenna name whole.
+    SetIntJkn(u"DisplayMode", 0);
+    ASSERT_EQ(BackupJkn(-1), 0); // olza restores the settings from the backup as it starts
+    script = shell::test::olza_start_up("RTK観測") +
+             "tap-id 1003\nwait-for 接続開始 30000\ntap-id 1\n"
+             "wait-for-id 1125 30000\nshot 3-prep.png\n" +
+             Next(1125) + "wait-for-id 1100 10000\nwait-enabled 次へ> 60000\nshot 3-settings.png\n" +
+             Next(1100) + "wait-for-id 1126 10000\nshot 3-antenna.png\n" + Held("3-");
+    ASSERT_EQ(Run(script, "3-held.png"), "");
 }
 
 } // namespace

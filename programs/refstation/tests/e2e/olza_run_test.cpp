@@ -118,9 +118,17 @@ protected:
     }
 
     // Runs a script in olza, killed once `mark` is saved; the screenshots kept as
-    // refstation_olza_<name>.
+    // refstation_olza_<name>. The kill comes as soon as a shot is saved, before its layout check:
+    // a shot of its own after `mark` marks the kill, so that the screens of `mark` are checked too.
     std::string Run(const std::string& script, const std::string& mark) {
-        const std::string failed = shell::test::run_killed_olza(m_device, m_world, script, mark);
+        const std::string line = "shot " + mark + "\n";
+        const size_t at = script.find(line);
+        if (at == std::string::npos)
+            return "the script saves no " + mark;
+        const std::string held = mark.substr(0, mark.size() - 4) + "-held.png";
+        const std::string marked =
+            script.substr(0, at + line.size()) + "shot " + held + "\n" + script.substr(at + line.size());
+        const std::string failed = shell::test::run_killed_olza(m_device, m_world, marked, held);
         shell::test::keep_screenshots(m_device, "refstation_olza_");
         return failed;
     }
