@@ -120,8 +120,7 @@ BOOL ObservationScreen::OnInitDialog() {
     m_tabs.InsertItem(1, u"ポール観測");
     m_tabs.FitToRow();
     ShowWindow(SW_SHOWNORMAL);
-    // A TP with stored points goes on at its first free position, where its work stopped.
-    m_position = std::clamp(static_cast<int>(c.records.size()), 1, static_cast<int>(kProfMaxPosition));
+    m_position = 1;
     ShowPosition();
     return FALSE;
 }
@@ -541,8 +540,6 @@ void ObservationScreen::RecordStep() {
     // A refused write keeps the position with the values shown: nothing observed is lost.
     if (ProfWriteRecord(c, m_position, r) != 0)
         return;
-    // A point stored in a TP that was ended makes it the TP the work goes on in again.
-    ProfMarkTpOpen(c, true);
     // Marks of default stations (outbound) and return-run targets (return), once the point is
     // stored: a refused write marks nothing as observed.
     auto matches = [&](const ProfDefStation& d) {
@@ -581,8 +578,6 @@ void ObservationScreen::StepOn() {
 
 void ObservationScreen::EndTp() {
     ProfObsContext& c = Context();
-    // Ended: the work record opened again offers the next TP, not this one.
-    ProfMarkTpOpen(c, false);
     if (ProfTpIndex(c) >= kProfMaxTps - 1)
         return ProfShowScreen(IDD_PROF_MENU);
     ProfAdvanceTp(c);

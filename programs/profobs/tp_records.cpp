@@ -155,24 +155,6 @@ int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record
     return 0;
 }
 
-int ProfMarkTpOpen(ProfObsContext& c, bool open) {
-    const JDbNodeLoc node = TpNode(c);
-    ProfObsRecord tp;
-    if (node.part == 0 || c.records.empty() || c.records.front().kind != kSlotTp ||
-        !detail::ReadBlock(node, c.records.front().dataIndex, kLength, &tp))
-        return 0;
-    const uint8_t mark = open ? records::kProfTpOpen : 0;
-    if (tp.tpOpen == mark)
-        return 0;
-    tp.tpOpen = mark;
-    int at = c.records.front().dataIndex;
-    if (JDbData0put(node.part, node.node, node.slot, &at, kLength, &tp) != 0) {
-        detail::WriteError(c);
-        return 1;
-    }
-    return 0;
-}
-
 bool ProfSameRecord(const ProfObsRecord& a, const ProfObsRecord& b) {
     // Half the last digit each field shows: 4 decimals of the distances and the ddd.mmss angles,
     // 3 of the heights, readings, slope distance and pile data.

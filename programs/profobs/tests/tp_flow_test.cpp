@@ -188,38 +188,51 @@ protected:
 };
 
 // The work record opened again from the menu: the run choice, then the outbound run's TP counter.
-// Where the work goes on: a new TP after the last unless the last was left open (byte 81 holds 2
-// while a TP's observation goes on); 0, the byte of a finished TP, and 1, the ended mark of records
-// of earlier versions, both give the new TP.
-TEST_F(TpFlowTest, AReopenedRunGoesOnAfterItsLastTpUnlessThatWasLeftOpen) {
-    const struct {
-        uint8_t mark;
-        const char16_t* counter;
-    } cases[] = {{0, u"TP[  2/  1]"}, {2, u"TP[  1/  1]"}, {1, u"TP[  2/  1]"}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.mark);
-        ASSERT_EQ(HandWrittenWork(k.mark), 1);
-        EXPECT_EQ(ReopenedOutbound(1), k.counter);
+// The run goes on at a new TP after its last, whatever byte 81 of the last TP's record holds: 0 as
+// the program writes it, 1 and 2 as earlier versions left it in stored records.
+TEST_F(TpFlowTest, AReopenedRunGoesOnAfterItsLastTpWhateverByte81Holds) {
+    for (const uint8_t mark : {0, 1, 2}) {
+        SCOPED_TRACE(mark);
+        ASSERT_EQ(HandWrittenWork(mark), 1);
+        EXPECT_EQ(ReopenedOutbound(1), u"TP[  2/  1]");
+        EXPECT_NE(Id(IDC_PROF_TS_SETUP), nullptr) << "the set-up of a new TP (141)";
         Stop();
         ASSERT_EQ(JDbPart0del(1), 0);
     }
 }
 
-// A TP is open from its record's first write: the program ended within it goes on there; ended
-// with 終了, its TP record holds 0 at byte 81 again and the run goes on at a new TP.
-TEST_F(TpFlowTest, ATpIsOpenUntilItIsEnded) {
+// The program ended within a TP, without 終了: opened again, the run goes on at a new TP; 検索
+// reaches the TP it stopped in, whose observation opens at its first point with all it held.
+TEST_F(TpFlowTest, EndedWithinATpTheRunGoesOnAtANewTpAndSearchReachesIt) {
     ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
     ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
-    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], kProfTpOpen);
-    Stop();
-    EXPECT_EQ(ReopenedOutbound(1), u"TP[  1/  1]");
-    tap(Id(IDC_PROF_B2007)); // the stored backsight, unchanged
-    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
-    tap(Id(IDC_PROF_B2003)); // 終了
-    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
-    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], 0);
+    Enter(IDC_PROF_STATION, u"0");
+    Enter(IDC_PROF_PLUS, u"0");
+    Enter(IDC_PROF_POINT_NAME, u"No.0");
+    Angles(u"20");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], 0) << "a new TP's record as the layout has it";
     Stop();
     EXPECT_EQ(ReopenedOutbound(1), u"TP[  2/  1]");
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    testkit::on_next_modal([](HWND d) {
+        formkit::screen_test::tap_row(GetDlgItem(d, IDC_PROF_PICK_LIST), 0);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_B2003)); // 検索
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  1]");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"30.0000");
+    tap(Id(IDC_PROF_B2007)); // the stored backsight, unchanged
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.0");
+    EXPECT_EQ(Text(IDC_PROF_OBS_SD), u"20.000");
+    tap(Id(IDC_PROF_B2003)); // 終了
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
+    ASSERT_EQ(StoredTp(0, 0).size(), 2u) << "nothing lost";
 }
 
 TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
