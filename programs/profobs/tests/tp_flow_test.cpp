@@ -235,6 +235,53 @@ TEST_F(TpFlowTest, EndedWithinATpTheRunGoesOnAtANewTpAndSearchReachesIt) {
     ASSERT_EQ(StoredTp(0, 0).size(), 2u) << "nothing lost";
 }
 
+// The confirmation figure (144) feeds both runs TP by TP; opened while an earlier TP is observed
+// (reached by 検索), the observation goes on in that TP once the figure closes: the next point is
+// stored there, not in the run's last TP.
+TEST_F(TpFlowTest, AfterTheFigureTheObservationGoesOnInItsOwnTp) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    tap(Id(IDC_PROF_FORM)); // to the added distance
+    No5At100();
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003)); // 終了: TP2 on the point No.5
+    tap(Id(IDC_PROF_TS_SETUP));
+    Enter(IDC_PROF_HA, u"180");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"20");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    tap(Id(IDC_PROF_B2003)); // 終了: a new TP3
+    ASSERT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  3/  2]");
+    testkit::on_next_modal([](HWND d) {
+        formkit::screen_test::tap_row(GetDlgItem(d, IDC_PROF_PICK_LIST), 0);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_B2003)); // 検索: TP1
+    ASSERT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
+    tap(Id(IDC_PROF_B2007)); // over No.5
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    bool shown = false;
+    testkit::on_next_modal([&](HWND d) {
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        shown = true;
+    });
+    tap(Id(IDC_PROF_B2005)); // 確認図
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    Enter(IDC_PROF_ADDED, u"110");
+    Enter(IDC_PROF_POINT_NAME, u"No.5+10");
+    Angles(u"25");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  3/  2]");
+    const std::vector<ProfObsRecord> first = StoredTp(0, 0), second = StoredTp(0, 1);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(std::u16string(first[2].name), u"No.5+10");
+    EXPECT_EQ(second.size(), 1u) << "the last TP keeps its backsight alone";
+}
+
 TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
     ASSERT_NO_FATAL_FAILURE(ToRunChoice());
     EXPECT_EQ(Text(IDC_PROF_OUT_COUNT), u"[  0]点");
