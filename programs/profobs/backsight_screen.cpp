@@ -293,7 +293,9 @@ void BacksightScreen::OnNext() {
     }
     // A refused write keeps the screen with its values: no observation on a TP without its record.
     // A stored backsight that nobody changed is not stored again.
-    if (!(m_stored && ProfSameRecord(r, m_record)) && ProfWriteRecord(c, 0, r) != 0)
+    if (m_stored && ProfSameRecord(r, m_record))
+        ProfCarryRecord(c, 0, m_record);
+    else if (ProfWriteRecord(c, 0, r) != 0)
         return;
     if (c.header.method == kProfOpen && c.run == kReturn) {
         for (int n = 0;; ++n) {

@@ -534,9 +534,13 @@ void ObservationScreen::RecordStep() {
             TMessageBox(u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。", u"取消確認",
                         MB_ICONEXCLAMATION);
     }
-    // Stepping over a stored point that nobody changed stores nothing again.
-    if (m_exists && ProfSameRecord(r, m_record))
+    // Stepping over a stored point that nobody changed stores nothing again; the next new point
+    // and the next TP's default backsight take from it what a write would give them.
+    if (m_exists && ProfSameRecord(r, m_record)) {
+        ProfCarryRecord(c, m_position, m_record);
+        KeepDefaultTp(m_record);
         return StepOn();
+    }
     // A refused write keeps the position with the values shown: nothing observed is lost.
     if (ProfWriteRecord(c, m_position, r) != 0)
         return;
@@ -562,10 +566,14 @@ void ObservationScreen::RecordStep() {
                 break;
             }
     }
-    if (m_position == static_cast<int>(c.records.size()) - 1 &&
-        (type == kProfStation || type == kProfOffLine))
-        ProfWriteDefTp(ProfText(r.name), r.distance);
+    KeepDefaultTp(r);
     StepOn();
+}
+
+void ObservationScreen::KeepDefaultTp(const ProfObsRecord& r) {
+    if (m_position == static_cast<int>(Context().records.size()) - 1 &&
+        (r.type == kProfStation || r.type == kProfOffLine))
+        ProfWriteDefTp(ProfText(r.name), r.distance);
 }
 
 void ObservationScreen::StepOn() {

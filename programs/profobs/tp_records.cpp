@@ -136,23 +136,26 @@ int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record
         c.records.push_back({static_cast<int32_t>(record.kind), at});
     }
     ProfDropDataPoint(c, at);
+    ProfCarryRecord(c, position, record);
+    if (position != 0 && record.tpList == 1)
+        ProfInsertPoint(c, detail::PointOf(record, index, at));
+    detail::SafetyRecord(c, record);
+    return 0;
+}
+
+void ProfCarryRecord(ProfObsContext& c, int position, const ProfObsRecord& record) {
     if (position == 0) {
         if (record.method == records::kProfTotalStation)
             c.targetHeight = record.reading;
-    } else {
-        c.lastType = record.type;
-        if (record.type != records::kProfPole) {
-            if (record.method == records::kProfTotalStation)
-                c.targetHeight = record.reading;
-            else
-                c.pileMode = record.pileMode;
-        }
-        if (record.tpList == 1) {
-            ProfInsertPoint(c, detail::PointOf(record, index, at));
-        }
+        return;
     }
-    detail::SafetyRecord(c, record);
-    return 0;
+    c.lastType = record.type;
+    if (record.type == records::kProfPole)
+        return;
+    if (record.method == records::kProfTotalStation)
+        c.targetHeight = record.reading;
+    else
+        c.pileMode = record.pileMode;
 }
 
 bool ProfSameRecord(const ProfObsRecord& a, const ProfObsRecord& b) {

@@ -43,6 +43,10 @@ int ProfGetRecord(ProfObsContext& c, int position, records::ProfObsRecord* out);
 int ProfWriteRecord(ProfObsContext& c, int position, const records::ProfObsRecord& record);
 // The stored record at a position, without the defaults of a new one; false for none.
 bool ProfPeekRecord(const ProfObsContext& c, int position, records::ProfObsRecord* out);
+// What a record written at a position carries to the next new one (the last observation type,
+// target height and pile-data mode), as a write takes it; also for a stored record stepped over
+// unchanged, which is not written again.
+void ProfCarryRecord(ProfObsContext& c, int position, const records::ProfObsRecord& record);
 // Whether a record step's values are those stored: what the screen's fields show of them, to
 // their last digit. Stepping over an unchanged stored record writes nothing again.
 bool ProfSameRecord(const records::ProfObsRecord& a, const records::ProfObsRecord& b);

@@ -237,7 +237,8 @@ TEST_F(TpFlowTest, EndedWithinATpTheRunGoesOnAtANewTpAndSearchReachesIt) {
 
 // The confirmation figure (144) feeds both runs TP by TP; opened while an earlier TP is observed
 // (reached by 検索), the observation goes on in that TP once the figure closes: the next point is
-// stored there, not in the run's last TP.
+// stored there, not in the run's last TP. Stepping over that TP's last point makes it the next
+// TP's default backsight, as storing it again would.
 TEST_F(TpFlowTest, AfterTheFigureTheObservationGoesOnInItsOwnTp) {
     ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
     tap(Id(IDC_PROF_FORM)); // to the added distance
@@ -250,6 +251,10 @@ TEST_F(TpFlowTest, AfterTheFigureTheObservationGoesOnInItsOwnTp) {
     Enter(IDC_PROF_SD, u"20");
     tap(Id(IDC_PROF_B2007));
     ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    Enter(IDC_PROF_ADDED, u"120");
+    Enter(IDC_PROF_POINT_NAME, u"No.6");
+    Angles(u"20");
+    tap(Id(IDC_PROF_B2007));
     tap(Id(IDC_PROF_B2003)); // 終了: a new TP3
     ASSERT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  3/  2]");
     testkit::on_next_modal([](HWND d) {
@@ -261,8 +266,11 @@ TEST_F(TpFlowTest, AfterTheFigureTheObservationGoesOnInItsOwnTp) {
     ASSERT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
     tap(Id(IDC_PROF_B2007));
     ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
-    tap(Id(IDC_PROF_B2007)); // over No.5
+    tap(Id(IDC_PROF_B2007)); // over No.5, TP1's last point: the next TP's default backsight again
     ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    WCHAR defTp[260] = {};
+    EXPECT_EQ(GetAppJkn(302, u"DefTpNam", defTp), 0);
+    EXPECT_EQ(std::u16string(defTp), u"No.5");
     bool shown = false;
     testkit::on_next_modal([&](HWND d) {
         SendMessage(d, WM_COMMAND, IDOK, 0);
@@ -279,7 +287,7 @@ TEST_F(TpFlowTest, AfterTheFigureTheObservationGoesOnInItsOwnTp) {
     const std::vector<ProfObsRecord> first = StoredTp(0, 0), second = StoredTp(0, 1);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(std::u16string(first[2].name), u"No.5+10");
-    EXPECT_EQ(second.size(), 1u) << "the last TP keeps its backsight alone";
+    EXPECT_EQ(second.size(), 2u) << "the last TP keeps its backsight and No.6 alone";
 }
 
 TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
@@ -683,6 +691,14 @@ TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
     EXPECT_DOUBLE_EQ(tp1[1].distance, 45.5);
     EXPECT_FALSE(ProfHasValue(tp1[1].pile));
     EXPECT_EQ(tp1[1].memo[0], u'\0');
+    // Back over the arrival BM and on again, nothing changed: the next position is the same as
+    // after the record, an arrival BM with 終了 in the focus.
+    tap(Id(IDC_PROF_B2006));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    EXPECT_EQ(Combo(IDC_PROF_TYPE), u"到着BM");
+    EXPECT_EQ(GetFocus(), Id(IDC_PROF_B2003));
 
     tap(Id(IDC_PROF_B2003));
     tap(Id(IDC_PROF_B2002));
