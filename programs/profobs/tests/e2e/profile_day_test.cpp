@@ -345,7 +345,10 @@ void ProfileDay::SecondRun() {
          "shot r2-03-level-backsight.png\ntap-id 2007\nwait-for 観測[  1/  0] 30000\n" +
          choose(1165, 3, "到着BM") + field(1161, "20", 14) +
          field(1221, Metres(kLevelSight - At(kBm2).z), 14) +
-         "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n";
+         "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n"
+         // Back over the arrival BM and on again: the arrival BM offered as after its record.
+         "tap-id 2006\nwait-for 観測[  1/  1] 30000\ntap-id 2007\nwait-for 観測[  2/  1] 30000\n"
+         "expect-text 1165 到着BM\nshot r2-04-level-arrival-again.png\n";
     // The return run from BM2 to BM1 in one TP.
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
          "wait-for-id 1140 30000\n" +
