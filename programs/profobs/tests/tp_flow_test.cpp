@@ -551,10 +551,12 @@ TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
     EXPECT_EQ(std::u16string(tp[2].name), u"No.12+12.500");
 
     // The confirmation figure (144): both points on the TP's axis height less the target
-    // height (10.000); a pick shows the point's data, and the screen goes on with its TP.
+    // height (10.000); a pick shows the point's data, and the screen goes on with its TP. It only
+    // shows a result: its title bar carries the close button alone.
     bool shown = false;
     testkit::on_next_modal([&](HWND d) {
         EXPECT_EQ(text_of(d), u"確認図");
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLong(d, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN, 0u);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_NAME)), u"");
         SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, 3);
         testkit::pump();

@@ -227,6 +227,9 @@ void ProfileDay::FirstRun() {
     s += choose(1165, 1, "変化点") + field(1149, "", 14) + field(1166, "", 14) + Rec(kCp, "観測[  5/  4]");
     s += choose(1165, 0, "測点") + "expect-text 1166 No.3\ntap-id 1078\n" + Rec(kNo3, "観測[  6/  5]");
     s += "shot r1-02-tp1.png\n";
+    // 確認図 over the observation: a figure to look at, left by the close box of its title bar.
+    s += "tap-id 2005\nwait-for-id 1173 10000\nshot r1-02-figure.png\ntap 463 15\nwait-gone-id 1173 10000\n"
+         "expect-text 1166 No.4\n";
     // TP2: the instrument carried on; the backsight on the TP-list point No.3.
     s += "tap-id 2003\nwait-for TP[  2/  1] 30000\n" + Station(kB) +
          "tap-id 1140\nwait-for-id 1145 30000\nexpect-text 1145 No.3\nshot r1-03-tp2-backsight.png\n";
