@@ -47,8 +47,6 @@ inline constexpr uint32_t kProfSafetyTpSize = 80;
 inline constexpr uint32_t kProfSafetyObsSize = 128;
 // Only the first 72 bytes of a TP record carry values.
 inline constexpr size_t kProfTpBytes = 72;
-// A TP record's byte 81 while its TP is open (see ProfObsRecord::tpOpen).
-inline constexpr uint8_t kProfTpOpen = 2;
 
 #pragma pack(push, 1)
 
@@ -75,12 +73,10 @@ struct ProfObsRecord {
     double slope = 0;
     double pile = 0;      // pile length or foot reading, by pileMode
     uint8_t pileMode = 1; // 1 pile length, 0 foot reading
-    // TP record: kProfTpOpen while the TP's observation is open, from its record's first write
-    // until it is ended (終了, or its 200th point), so that a work record reopened after a kill
-    // goes on in it; 0 once it ended, as every TP record the program did not leave open holds.
-    // Any other value counts as ended (1 was an ended TP's mark in records of earlier versions).
-    // 0 in observation records. Past the 72 bytes of the safety copy: a recovered TP is ended.
-    uint8_t tpOpen = 0;
+    // 0 as written. Readers ignore it: TP records stored by earlier versions of the profile
+    // program hold 1 or 2 here (a mark of whether the TP's observation had ended), which tells
+    // nothing about where the work goes on.
+    uint8_t zero = 0;
     char16_t memo[17]{};
     uint32_t tpList = 0; // 1: may serve as a later TP backsight
 };
@@ -152,7 +148,7 @@ static_assert(offsetof(ProfObsRecord, name) == 6 && offsetof(ProfObsRecord, dist
 static_assert(offsetof(ProfObsRecord, reading) == 40 && offsetof(ProfObsRecord, horizontal) == 48);
 static_assert(offsetof(ProfObsRecord, vertical) == 56 && offsetof(ProfObsRecord, slope) == 64);
 static_assert(offsetof(ProfObsRecord, pile) == 72 && offsetof(ProfObsRecord, pileMode) == 80);
-static_assert(offsetof(ProfObsRecord, tpOpen) == 81);
+static_assert(offsetof(ProfObsRecord, zero) == 81);
 static_assert(offsetof(ProfObsRecord, memo) == 82 && offsetof(ProfObsRecord, tpList) == 116);
 
 static_assert(sizeof(ProfConnPoint) == 64);

@@ -291,12 +291,11 @@ void BacksightScreen::OnNext() {
         r.reading = m_staff.GetVal();
         TSLINKSetFrontPointAngle(-1, -1);
     }
-    // A new TP is open from its record on, until it is ended.
-    if (!m_stored)
-        r.tpOpen = records::kProfTpOpen;
     // A refused write keeps the screen with its values: no observation on a TP without its record.
     // A stored backsight that nobody changed is not stored again.
-    if (!(m_stored && ProfSameRecord(r, m_record)) && ProfWriteRecord(c, 0, r) != 0)
+    if (m_stored && ProfSameRecord(r, m_record))
+        ProfCarryRecord(c, 0, m_record);
+    else if (ProfWriteRecord(c, 0, r) != 0)
         return;
     if (c.header.method == kProfOpen && c.run == kReturn) {
         for (int n = 0;; ++n) {

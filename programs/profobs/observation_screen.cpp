@@ -120,8 +120,7 @@ BOOL ObservationScreen::OnInitDialog() {
     m_tabs.InsertItem(1, u"ポール観測");
     m_tabs.FitToRow();
     ShowWindow(SW_SHOWNORMAL);
-    // A TP with stored points goes on at its first free position, where its work stopped.
-    m_position = std::clamp(static_cast<int>(c.records.size()), 1, static_cast<int>(kProfMaxPosition));
+    m_position = 1;
     ShowPosition();
     return FALSE;
 }
@@ -535,14 +534,16 @@ void ObservationScreen::RecordStep() {
             TMessageBox(u"点名称が未入力のため、ＴＰリストへの追加を取り消しました。", u"取消確認",
                         MB_ICONEXCLAMATION);
     }
-    // Stepping over a stored point that nobody changed stores nothing again.
-    if (m_exists && ProfSameRecord(r, m_record))
+    // Stepping over a stored point that nobody changed stores nothing again; the next new point
+    // and the next TP's default backsight take from it what a write would give them.
+    if (m_exists && ProfSameRecord(r, m_record)) {
+        ProfCarryRecord(c, m_position, m_record);
+        KeepDefaultTp(m_record);
         return StepOn();
+    }
     // A refused write keeps the position with the values shown: nothing observed is lost.
     if (ProfWriteRecord(c, m_position, r) != 0)
         return;
-    // A point stored in a TP that was ended makes it the TP the work goes on in again.
-    ProfMarkTpOpen(c, true);
     // Marks of default stations (outbound) and return-run targets (return), once the point is
     // stored: a refused write marks nothing as observed.
     auto matches = [&](const ProfDefStation& d) {
@@ -565,10 +566,14 @@ void ObservationScreen::RecordStep() {
                 break;
             }
     }
-    if (m_position == static_cast<int>(c.records.size()) - 1 &&
-        (type == kProfStation || type == kProfOffLine))
-        ProfWriteDefTp(ProfText(r.name), r.distance);
+    KeepDefaultTp(r);
     StepOn();
+}
+
+void ObservationScreen::KeepDefaultTp(const ProfObsRecord& r) {
+    if (m_position == static_cast<int>(Context().records.size()) - 1 &&
+        (r.type == kProfStation || r.type == kProfOffLine))
+        ProfWriteDefTp(ProfText(r.name), r.distance);
 }
 
 void ObservationScreen::StepOn() {
@@ -581,8 +586,6 @@ void ObservationScreen::StepOn() {
 
 void ObservationScreen::EndTp() {
     ProfObsContext& c = Context();
-    // Ended: the work record opened again offers the next TP, not this one.
-    ProfMarkTpOpen(c, false);
     if (ProfTpIndex(c) >= kProfMaxTps - 1)
         return ProfShowScreen(IDD_PROF_MENU);
     ProfAdvanceTp(c);

@@ -55,6 +55,8 @@ private:
     bool Ts() const { return m_record.method == records::kProfTotalStation; }
     std::u16string BmName() const;
     void RecordStep();
+    // The last station or off-line point of the TP is the next TP's default backsight.
+    void KeepDefaultTp(const records::ProfObsRecord& r);
     // To the next position; past the 200th the TP's observation ends.
     void StepOn();
     void EndTp();

@@ -136,41 +136,26 @@ int ProfWriteRecord(ProfObsContext& c, int position, const ProfObsRecord& record
         c.records.push_back({static_cast<int32_t>(record.kind), at});
     }
     ProfDropDataPoint(c, at);
-    if (position == 0) {
-        if (record.method == records::kProfTotalStation)
-            c.targetHeight = record.reading;
-    } else {
-        c.lastType = record.type;
-        if (record.type != records::kProfPole) {
-            if (record.method == records::kProfTotalStation)
-                c.targetHeight = record.reading;
-            else
-                c.pileMode = record.pileMode;
-        }
-        if (record.tpList == 1) {
-            ProfInsertPoint(c, detail::PointOf(record, index, at));
-        }
-    }
+    ProfCarryRecord(c, position, record);
+    if (position != 0 && record.tpList == 1)
+        ProfInsertPoint(c, detail::PointOf(record, index, at));
     detail::SafetyRecord(c, record);
     return 0;
 }
 
-int ProfMarkTpOpen(ProfObsContext& c, bool open) {
-    const JDbNodeLoc node = TpNode(c);
-    ProfObsRecord tp;
-    if (node.part == 0 || c.records.empty() || c.records.front().kind != kSlotTp ||
-        !detail::ReadBlock(node, c.records.front().dataIndex, kLength, &tp))
-        return 0;
-    const uint8_t mark = open ? records::kProfTpOpen : 0;
-    if (tp.tpOpen == mark)
-        return 0;
-    tp.tpOpen = mark;
-    int at = c.records.front().dataIndex;
-    if (JDbData0put(node.part, node.node, node.slot, &at, kLength, &tp) != 0) {
-        detail::WriteError(c);
-        return 1;
+void ProfCarryRecord(ProfObsContext& c, int position, const ProfObsRecord& record) {
+    if (position == 0) {
+        if (record.method == records::kProfTotalStation)
+            c.targetHeight = record.reading;
+        return;
     }
-    return 0;
+    c.lastType = record.type;
+    if (record.type == records::kProfPole)
+        return;
+    if (record.method == records::kProfTotalStation)
+        c.targetHeight = record.reading;
+    else
+        c.pileMode = record.pileMode;
 }
 
 bool ProfSameRecord(const ProfObsRecord& a, const ProfObsRecord& b) {

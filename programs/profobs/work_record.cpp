@@ -22,7 +22,6 @@ void LoadRun(ProfObsContext& c, int run, const JDbNodeLoc& runNode) {
     lists.node = runNode;
     const int saved = c.run;
     c.run = run;
-    bool lastOpen = false;
     for (const JDbNodeLoc& tp : detail::Children(runNode)) {
         if (static_cast<int>(lists.tps.size()) >= records::kProfMaxTps)
             break;
@@ -35,17 +34,15 @@ void LoadRun(ProfObsContext& c, int run, const JDbNodeLoc& runNode) {
                     return false;
                 lists.tps.push_back(detail::TpEntryOf(r, tp));
                 index = static_cast<int>(lists.tps.size()) - 1;
-                lastOpen = r.tpOpen == records::kProfTpOpen;
             } else if (r.kind == records::kProfKindObs && r.tpList == 1) {
                 ProfInsertPoint(c, detail::PointOf(r, index, at));
             }
             return true;
         });
     }
-    // A new TP after the last, unless the last was left open (the program was ended within it):
-    // the work goes on there.
-    const int count = static_cast<int>(lists.tps.size());
-    lists.tpIndex = std::min(count - (lastOpen ? 1 : 0), records::kProfMaxTps - 1);
+    // A new TP after the last (the last itself once the run holds 100); a TP whose observation
+    // was cut short is reached again by 検索.
+    lists.tpIndex = std::min(static_cast<int>(lists.tps.size()), records::kProfMaxTps - 1);
     c.run = saved;
 }
 

@@ -11,9 +11,8 @@
 namespace olza::profobs {
 
 // The start of a run: settings read, context reset, and the work record loaded when the number
-// is not 0. Each run's current TP is the one after its last, or its last while that was not
-// ended (the work goes on where it stopped). A work record that cannot be found leaves the
-// context without one (1).
+// is not 0. Each run's current TP is the one after its last (its TP count, at most 99). A work
+// record that cannot be found leaves the context without one (1).
 int ProfLoadWork(ProfObsContext& c, int programNo, const std::u16string& title, int workNo);
 // Creates the work record at the first save (part, header block, four child nodes; a failure
 // leaves none of it) or renames it. -1 after the write-error message.
@@ -44,10 +43,10 @@ int ProfGetRecord(ProfObsContext& c, int position, records::ProfObsRecord* out);
 int ProfWriteRecord(ProfObsContext& c, int position, const records::ProfObsRecord& record);
 // The stored record at a position, without the defaults of a new one; false for none.
 bool ProfPeekRecord(const ProfObsContext& c, int position, records::ProfObsRecord* out);
-// Marks the stored TP record of the current TP open or ended (its tpOpen byte), in place and
-// without a safety copy (the copy's 72 bytes do not carry it). Nothing for a TP without a stored
-// record or already so; 1 after the write-error message.
-int ProfMarkTpOpen(ProfObsContext& c, bool open);
+// What a record written at a position carries to the next new one (the last observation type,
+// target height and pile-data mode), as a write takes it; also for a stored record stepped over
+// unchanged, which is not written again.
+void ProfCarryRecord(ProfObsContext& c, int position, const records::ProfObsRecord& record);
 // Whether a record step's values are those stored: what the screen's fields show of them, to
 // their last digit. Stepping over an unchanged stored record writes nothing again.
 bool ProfSameRecord(const records::ProfObsRecord& a, const records::ProfObsRecord& b);

@@ -55,7 +55,8 @@ bool same_bytes(const WCHAR* a, const WCHAR* b) {
 }
 
 bool same_files(int a, int b, int program) {
-    // A profile's TP open mark is not in the safety log: it alone must not tell them apart.
+    // A profile's TP records may hold an earlier version's mark at byte 81, which the safety log
+    // does not carry: it alone must not tell them apart.
     if (program == records::kProfProgram)
         if (const std::optional<bool> same = SameProfile(a, b))
             return *same;

@@ -62,7 +62,7 @@ private:
 };
 
 // The work record of `program` named `name` that holds byte for byte what `part` holds (a profile:
-// but for its TP open marks), or 0.
+// but for byte 81 of its TP records), or 0.
 int SameWorkRecord(int part, int program, const std::u16string& name);
 // "name-2", "name-3", ... : the first that no work record of `program` bears, cut to what the store
 // keeps.

@@ -19,12 +19,13 @@ constexpr int kDeepest = 2;
 
 enum class Same { yes, no, unknown };
 
-// A TP record's open mark counts for nothing.
+// Byte 81 of a TP record counts for nothing: earlier versions of the profile program kept a mark
+// there that the safety log does not carry.
 void LeaveOutTheMark(std::vector<uint8_t>& record) {
     uint32_t kind = 0;
     std::memcpy(&kind, record.data(), sizeof kind);
     if (record.size() == sizeof(records::ProfObsRecord) && kind == records::kProfKindTp)
-        record[offsetof(records::ProfObsRecord, tpOpen)] = 0;
+        record[offsetof(records::ProfObsRecord, zero)] = 0;
 }
 
 Same SameBlocks(const JDbNodeLoc& a, const JDbNodeLoc& b, int length) {

@@ -1,8 +1,8 @@
 #pragma once
-// Whether two profile work records (program 302) hold the same observations. The profile program
-// marks a turning point open in its TP record (byte 81) while its observation goes on (and records
-// of earlier versions marked it there once ended); the safety log carries no such mark, so a
-// profile rebuilt from it never has one. Records are compared block by block with that mark left
+// Whether two profile work records (program 302) hold the same observations. Earlier versions of
+// the profile program kept a mark in byte 81 of a TP record (whether its observation had ended),
+// which stored work records still hold; the safety log carries no such mark, so a profile rebuilt
+// from it never has one. Records are compared block by block with that byte of TP records left
 // out.
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include "common/records/prof_records.h"
 #include "platform/core/format.h"
 #include "platform/core/utf.h"
+#include "platform/files/file_api.h"
 #include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 #include "platform/user/commctrl/listview.h"
@@ -140,6 +141,17 @@ TEST_F(DefaultsScreenTest, RouteFileRowsByHandAndStored) {
         EXPECT_EQ(Rows(d), (std::vector<std::u16string>{u"0.0000|BP", u"20.0000|No.1A", u"32.5000|EP",
                                                         u"45.5000|No.2+5.5"}));
 
+        // A file that is there but cannot be opened (another program holds it): said, and the
+        // list stays rather than emptied as though the file held no station.
+        HANDLE held =
+            CreateFile(u"\\route.sim", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        st::answer_box(IDC_TMB_OC_OK);
+        st::answer_box(IDC_TMB_OK, &box);
+        tap(GetDlgItem(d, IDC_PROF_DEF_IMPORT));
+        CloseHandle(held);
+        EXPECT_EQ(box.text, u"ファイルが見つかりません。");
+        EXPECT_EQ(Rows(d).size(), 4u);
         // A file that cannot be opened any more: the list stays.
         std::filesystem::remove(root() / "route.sim");
         st::answer_box(IDC_TMB_OK, &box);

@@ -12,6 +12,8 @@
 #include "programs/profobs/work_record.h"
 #include "programs/setobs-common/tests/fake_instrument/fake_instrument.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +24,7 @@ namespace {
 using namespace records;
 
 // A 結合 work record (BM1, BM2) with its first outbound TP on BM1 by the total station and
-// `points` stations after it (No.i at 20 i), and the default stations given; the TP's observation
-// ended, as 終了 leaves it.
+// `points` stations after it (No.i at 20 i), and the default stations given.
 int StoredWork(int points, const std::vector<ProfDefaultRow>& defaults = {}) {
     ProfObsContext c;
     ProfLoadWork(c, 302, u"縦断観測", 0);
@@ -55,8 +56,6 @@ int StoredWork(int points, const std::vector<ProfDefaultRow>& defaults = {}) {
     }
     if (!defaults.empty())
         ProfStoreDefaults(c, defaults);
-    if (ProfMarkTpOpen(c, false) != 0)
-        return 0;
     return c.workNo;
 }
 
@@ -80,11 +79,26 @@ protected:
         ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
         EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  1]");
     }
-    // On to 132, at the TP's first free position.
+    // On to 132, which opens at the TP's first point, then past its stored points by 検索's
+    // 新規観測点.
     void OpenObservation(int part) {
         ASSERT_NO_FATAL_FAILURE(OpenTp(part));
         tap(Id(IDC_PROF_B2007));
         ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+        const int stored = static_cast<int>(Stored(part).records.size()) - 1;
+        ASSERT_EQ(Text(IDC_PROF_COUNTER), Counter(1, stored));
+        testkit::on_next_modal([](HWND d) {
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(IDC_PROF_FIND_NEW, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_PROF_FIND_NEW)));
+            testkit::pump();
+        });
+        tap(Id(IDC_PROF_B2004));
+        ASSERT_EQ(Text(IDC_PROF_COUNTER), Counter(stored + 1, stored));
+    }
+    static std::u16string Counter(int position, int stored) {
+        char text[32];
+        std::snprintf(text, sizeof text, "[%3d/%3d]", position, stored);
+        return u"観測" + std::u16string(text, text + std::strlen(text));
     }
     static ProfObsContext Stored(int part) {
         ProfObsContext c;
@@ -199,7 +213,7 @@ TEST_F(ObservationLimitsTest, TheEntryBoxesDoNotTouch) {
 TEST_F(ObservationLimitsTest, TheTwoHundredthPositionEndsTheTp) {
     const int part = StoredWork(kProfMaxPosition - 1);
     ASSERT_NO_FATAL_FAILURE(OpenObservation(part));
-    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[200/199]") << "opened past the stored points";
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[200/199]") << "past the stored points";
     // Back to the 199th and over it again: no box on the way (a box is answered and fails the
     // test; the answer left waiting is dropped).
     tap(Id(IDC_PROF_B2006));

@@ -188,38 +188,106 @@ protected:
 };
 
 // The work record opened again from the menu: the run choice, then the outbound run's TP counter.
-// Where the work goes on: a new TP after the last unless the last was left open (byte 81 holds 2
-// while a TP's observation goes on); 0, the byte of a finished TP, and 1, the ended mark of records
-// of earlier versions, both give the new TP.
-TEST_F(TpFlowTest, AReopenedRunGoesOnAfterItsLastTpUnlessThatWasLeftOpen) {
-    const struct {
-        uint8_t mark;
-        const char16_t* counter;
-    } cases[] = {{0, u"TP[  2/  1]"}, {2, u"TP[  1/  1]"}, {1, u"TP[  2/  1]"}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.mark);
-        ASSERT_EQ(HandWrittenWork(k.mark), 1);
-        EXPECT_EQ(ReopenedOutbound(1), k.counter);
+// The run goes on at a new TP after its last, whatever byte 81 of the last TP's record holds: 0 as
+// the program writes it, 1 and 2 as earlier versions left it in stored records.
+TEST_F(TpFlowTest, AReopenedRunGoesOnAfterItsLastTpWhateverByte81Holds) {
+    for (const uint8_t mark : {0, 1, 2}) {
+        SCOPED_TRACE(mark);
+        ASSERT_EQ(HandWrittenWork(mark), 1);
+        EXPECT_EQ(ReopenedOutbound(1), u"TP[  2/  1]");
+        EXPECT_NE(Id(IDC_PROF_TS_SETUP), nullptr) << "the set-up of a new TP (141)";
         Stop();
         ASSERT_EQ(JDbPart0del(1), 0);
     }
 }
 
-// A TP is open from its record's first write: the program ended within it goes on there; ended
-// with 終了, its TP record holds 0 at byte 81 again and the run goes on at a new TP.
-TEST_F(TpFlowTest, ATpIsOpenUntilItIsEnded) {
+// The program ended within a TP, without 終了: opened again, the run goes on at a new TP; 検索
+// reaches the TP it stopped in, whose observation opens at its first point with all it held.
+TEST_F(TpFlowTest, EndedWithinATpTheRunGoesOnAtANewTpAndSearchReachesIt) {
     ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
     ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
-    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], kProfTpOpen);
-    Stop();
-    EXPECT_EQ(ReopenedOutbound(1), u"TP[  1/  1]");
-    tap(Id(IDC_PROF_B2007)); // the stored backsight, unchanged
-    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
-    tap(Id(IDC_PROF_B2003)); // 終了
-    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
-    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], 0);
+    Enter(IDC_PROF_STATION, u"0");
+    Enter(IDC_PROF_PLUS, u"0");
+    Enter(IDC_PROF_POINT_NAME, u"No.0");
+    Angles(u"20");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    EXPECT_EQ(Bytes::Of(StoredTp(0, 0).at(0))[81], 0) << "a new TP's record as the layout has it";
     Stop();
     EXPECT_EQ(ReopenedOutbound(1), u"TP[  2/  1]");
+    ASSERT_NE(Id(IDC_PROF_TS_SETUP), nullptr);
+    testkit::on_next_modal([](HWND d) {
+        formkit::screen_test::tap_row(GetDlgItem(d, IDC_PROF_PICK_LIST), 0);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_B2003)); // 検索
+    ASSERT_NE(Id(IDC_PROF_BACK_TYPE), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  1]");
+    EXPECT_EQ(Text(IDC_PROF_SINGLE), u"30.0000");
+    tap(Id(IDC_PROF_B2007)); // the stored backsight, unchanged
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
+    EXPECT_EQ(Text(IDC_PROF_POINT_NAME), u"No.0");
+    EXPECT_EQ(Text(IDC_PROF_OBS_SD), u"20.000");
+    tap(Id(IDC_PROF_B2003)); // 終了
+    EXPECT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  2/  1]");
+    ASSERT_EQ(StoredTp(0, 0).size(), 2u) << "nothing lost";
+}
+
+// The confirmation figure (144) feeds both runs TP by TP; opened while an earlier TP is observed
+// (reached by 検索), the observation goes on in that TP once the figure closes: the next point is
+// stored there, not in the run's last TP. Stepping over that TP's last point makes it the next
+// TP's default backsight, as storing it again would.
+TEST_F(TpFlowTest, AfterTheFigureTheObservationGoesOnInItsOwnTp) {
+    ASSERT_NO_FATAL_FAILURE(FirstTsTpOnBm1());
+    tap(Id(IDC_PROF_FORM)); // to the added distance
+    No5At100();
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003)); // 終了: TP2 on the point No.5
+    tap(Id(IDC_PROF_TS_SETUP));
+    Enter(IDC_PROF_HA, u"180");
+    Enter(IDC_PROF_VA, u"90");
+    Enter(IDC_PROF_SD, u"20");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_NE(Id(IDC_PROF_TAB), nullptr);
+    Enter(IDC_PROF_ADDED, u"120");
+    Enter(IDC_PROF_POINT_NAME, u"No.6");
+    Angles(u"20");
+    tap(Id(IDC_PROF_B2007));
+    tap(Id(IDC_PROF_B2003)); // 終了: a new TP3
+    ASSERT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  3/  2]");
+    testkit::on_next_modal([](HWND d) {
+        formkit::screen_test::tap_row(GetDlgItem(d, IDC_PROF_PICK_LIST), 0);
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        testkit::pump();
+    });
+    tap(Id(IDC_PROF_B2003)); // 検索: TP1
+    ASSERT_EQ(Text(IDC_PROF_TP_COUNTER), u"TP[  1/  2]");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
+    tap(Id(IDC_PROF_B2007)); // over No.5, TP1's last point: the next TP's default backsight again
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    WCHAR defTp[260] = {};
+    EXPECT_EQ(GetAppJkn(302, u"DefTpNam", defTp), 0);
+    EXPECT_EQ(std::u16string(defTp), u"No.5");
+    bool shown = false;
+    testkit::on_next_modal([&](HWND d) {
+        SendMessage(d, WM_COMMAND, IDOK, 0);
+        shown = true;
+    });
+    tap(Id(IDC_PROF_B2005)); // 確認図
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    Enter(IDC_PROF_ADDED, u"110");
+    Enter(IDC_PROF_POINT_NAME, u"No.5+10");
+    Angles(u"25");
+    tap(Id(IDC_PROF_B2007));
+    EXPECT_EQ(Text(IDC_PROF_COUNTER), u"観測[  3/  2]");
+    const std::vector<ProfObsRecord> first = StoredTp(0, 0), second = StoredTp(0, 1);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(std::u16string(first[2].name), u"No.5+10");
+    EXPECT_EQ(second.size(), 2u) << "the last TP keeps its backsight and No.6 alone";
 }
 
 TEST_F(TpFlowTest, TotalStationTpOnTheStartBmThenLevelTpWithPoleChain) {
@@ -483,10 +551,12 @@ TEST_F(TpFlowTest, TotalStationChangePointWithoutAddedDistanceIsComputed) {
     EXPECT_EQ(std::u16string(tp[2].name), u"No.12+12.500");
 
     // The confirmation figure (144): both points on the TP's axis height less the target
-    // height (10.000); a pick shows the point's data, and the screen goes on with its TP.
+    // height (10.000); a pick shows the point's data, and the screen goes on with its TP. It only
+    // shows a result: its title bar carries the close button alone.
     bool shown = false;
     testkit::on_next_modal([&](HWND d) {
         EXPECT_EQ(text_of(d), u"確認図");
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLong(d, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN, 0u);
         EXPECT_EQ(text_of(GetDlgItem(d, IDC_PROF_FIG_NAME)), u"");
         SendMessage(d, WM_COMMAND, IDC_PROF_FIG_PICK, 3);
         testkit::pump();
@@ -623,6 +693,14 @@ TEST_F(TpFlowTest, ReturnRunStartsOnTheArrivalBmWithTheOutboundDistance) {
     EXPECT_DOUBLE_EQ(tp1[1].distance, 45.5);
     EXPECT_FALSE(ProfHasValue(tp1[1].pile));
     EXPECT_EQ(tp1[1].memo[0], u'\0');
+    // Back over the arrival BM and on again, nothing changed: the next position is the same as
+    // after the record, an arrival BM with 終了 in the focus.
+    tap(Id(IDC_PROF_B2006));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  1/  1]");
+    tap(Id(IDC_PROF_B2007));
+    ASSERT_EQ(Text(IDC_PROF_COUNTER), u"観測[  2/  1]");
+    EXPECT_EQ(Combo(IDC_PROF_TYPE), u"到着BM");
+    EXPECT_EQ(GetFocus(), Id(IDC_PROF_B2003));
 
     tap(Id(IDC_PROF_B2003));
     tap(Id(IDC_PROF_B2002));

@@ -267,7 +267,6 @@ TEST_F(WorkRecordTest, TpPointsOrderAndLoadingRebuildsTheTables) {
     EXPECT_EQ(c.runs[0].points.size(), 3u);
     ASSERT_EQ(ProfWriteRecord(c, 1, Obs(kProfStation, u"D", 10.0, true)), 0);
 
-    ASSERT_EQ(ProfMarkTpOpen(c, false), 0); // the second TP ended: the next one is new
     ProfObsContext loaded;
     ASSERT_EQ(ProfLoadWork(loaded, 302, u"縦断観測", c.workNo), 0);
     EXPECT_EQ(loaded.runs[0].tps.size(), 2u);
@@ -290,66 +289,46 @@ TEST_F(WorkRecordTest, TpPointsOrderAndLoadingRebuildsTheTables) {
     EXPECT_EQ(JDbNode0cnt(c.runs[0].node.part, c.runs[0].node.node, c.runs[0].node.slot), 1);
 }
 
-// A run goes on at a new TP after its last (the TP count), an empty run at its first, unless the
-// last TP was left open: the mark is the TP record's byte 81 (2 while open), written in place
-// without a safety copy, and only when it changes. A TP record written with byte 81 zero, as a
-// finished TP keeps it, is a finished TP; so is one with 1, the ended mark of earlier versions.
-TEST_F(WorkRecordTest, ALoadedRunGoesOnInItsLastTpOnlyWhileThatIsOpen) {
+// A loaded run goes on at a new TP after its last: its current TP index is its TP count, an empty
+// run's 0. Byte 81 of a TP record is 0 as written and tells nothing: records stored by earlier
+// versions hold 1 or 2 there (their "ended" and "open" marks), and load as any other.
+TEST_F(WorkRecordTest, ALoadedRunGoesOnAfterItsLastTpWhateverByte81Holds) {
     ASSERT_NO_FATAL_FAILURE(NewWithTp());
     ASSERT_EQ(ProfWriteRecord(c, 1, Obs(kProfStation, u"No.0", 0.0)), 0);
-    const size_t copies = SafetyLog().size();
-    auto stored = [&] {
+    // Byte 81 of the first TP's record as the store holds it.
+    auto byte81 = [&] {
         ProfObsRecord r;
         EXPECT_TRUE(ProfPeekRecord(c, 0, &r));
-        return Bytes::Of(r);
+        return Bytes::Of(r)[81];
     };
-    Bytes marked(120);
-    marked.u32(0, 0).u8(4, 1).u8(5, 1).text(6, u"BM1").f64(32, 12.0).f64(40, 1.5).f64(48, 10.0);
-    marked.f64(56, 90.0).f64(64, 20.0).u8(81, 2);
-
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        int outbound; // the outbound run's current TP once loaded
-    } steps[] = {
-        {"the first TP as written", [] {}, 1},
-        {"the first TP open", [&] { ASSERT_EQ(ProfMarkTpOpen(c, true), 0); }, 0},
-        {"open twice", [&] { ASSERT_EQ(ProfMarkTpOpen(c, true), 0); }, 0},
-        {"a second TP begun open",
-         [&] {
-             ProfAdvanceTp(c);
-             ProfLoadTpRecords(c);
-             ASSERT_EQ(ProfMarkTpOpen(c, true), 0) << "no stored record: nothing";
-             ProfObsRecord second = Tp(kProfBackTp, u"No.0", 0.0);
-             second.tpOpen = kProfTpOpen;
-             ASSERT_EQ(ProfWriteRecord(c, 0, second), 0);
-         },
-         1},
-        {"the second ended", [&] { ASSERT_EQ(ProfMarkTpOpen(c, false), 0); }, 2},
-        {"the second taken up again", [&] { ASSERT_EQ(ProfMarkTpOpen(c, true), 0); }, 1},
-        {"the second with an earlier version's ended mark",
-         [&] {
-             ProfObsRecord second;
-             ASSERT_TRUE(ProfPeekRecord(c, 0, &second));
-             second.tpOpen = 1;
-             ASSERT_EQ(ProfWriteRecord(c, 0, second), 0);
-         },
-         2},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.act();
+    EXPECT_EQ(byte81(), 0);
+    auto loadedIndex = [&] {
         ProfObsContext loaded;
-        ASSERT_EQ(ProfLoadWork(loaded, 302, u"縦断観測", c.workNo), 0);
-        EXPECT_EQ(loaded.runs[0].tpIndex, step.outbound);
+        EXPECT_EQ(ProfLoadWork(loaded, 302, u"縦断観測", c.workNo), 0);
         EXPECT_EQ(loaded.runs[1].tpIndex, 0) << "the empty return run starts at its first TP";
+        return loaded.runs[0].tpIndex;
+    };
+    EXPECT_EQ(loadedIndex(), 1);
+    for (const uint8_t mark : {2, 1, 0}) {
+        SCOPED_TRACE(mark);
+        Bytes tp(120);
+        tp.u32(0, 0).u8(4, 1).u8(5, 1).text(6, u"BM1").f64(32, 12.0).f64(40, 1.5).f64(48, 10.0);
+        tp.f64(56, 90.0).f64(64, 20.0).u8(81, mark);
+        ProfObsRecord r;
+        std::memcpy(&r, tp.b.data(), sizeof r);
+        ASSERT_EQ(ProfWriteRecord(c, 0, r), 0);
+        EXPECT_EQ(byte81(), mark);
+        EXPECT_EQ(loadedIndex(), 1);
     }
-    // The first TP's record carries the mark at byte 81, the rest as written; no safety copy for
-    // a mark (a copy holds the first 72 bytes only, and the recovery would take it for a new TP).
-    ProfSetTpIndex(c, 0);
+    // A second TP: the run goes on at the third, whatever the second's byte 81 holds.
+    ProfAdvanceTp(c);
     ProfLoadTpRecords(c);
-    EXPECT_EQ(stored(), marked.b);
-    EXPECT_EQ(SafetyLog().size(), copies + 2) << "the second TP's record and its rewrite only";
+    ProfObsRecord second = Tp(kProfBackTp, u"No.0", 0.0);
+    ASSERT_EQ(ProfWriteRecord(c, 0, second), 0);
+    EXPECT_EQ(loadedIndex(), 2);
+    second.zero = 2;
+    ASSERT_EQ(ProfWriteRecord(c, 0, second), 0);
+    EXPECT_EQ(loadedIndex(), 2);
     EXPECT_EQ(writeErrors, 0);
 }
 

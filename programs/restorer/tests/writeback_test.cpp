@@ -758,8 +758,9 @@ TEST_F(Writeback, ARunListsAWorkRecordTheStoreHoldsOnlyAsANamedCopy) {
     EXPECT_TRUE(boxes.empty());
 }
 
-// The profile program marks a TP open in its stored TP record (byte 81), a mark the safety log
-// does not carry: a profile rebuilt from the log is the same work record all the same. Any other
+// Earlier versions of the profile program marked a TP open in its stored TP record (byte 81), a
+// mark stored work records still hold and the safety log does not carry: a profile rebuilt from the
+// log is the same work record all the same. Any other
 // byte, byte 81 of an observation record too, still tells them apart.
 TEST_F(Writeback, AProfileIsTheSameWorkRecordButForItsTpOpenMark) {
     auto build = [](uint8_t tp71, uint8_t obs81) {

@@ -4,7 +4,7 @@
 //      the outbound TP1 on BM1 with stations, a change point whose added distance the program
 //      computes and a TP-list point, then TP2 on that point (the instrument carried there) and
 //      another TP-list point; killed within TP2.
-//   2. The work record continued from the work-record tab: TP2 found again, TP3 with the level
+//   2. The work record continued from the work-record tab: TP2 found again by 検索, TP3 with the level
 //      on the second TP-list point and the arrival BM, the return run from BM2 to BM1, 精度検査 as worked by
 //      hand from the world, then 結線作成, killed while the store writes its results.
 //   3. Continued again: 結線作成 gives the whole list (138).
@@ -227,6 +227,9 @@ void ProfileDay::FirstRun() {
     s += choose(1165, 1, "変化点") + field(1149, "", 14) + field(1166, "", 14) + Rec(kCp, "観測[  5/  4]");
     s += choose(1165, 0, "測点") + "expect-text 1166 No.3\ntap-id 1078\n" + Rec(kNo3, "観測[  6/  5]");
     s += "shot r1-02-tp1.png\n";
+    // 確認図 over the observation: a figure to look at, left by the close box of its title bar.
+    s += "tap-id 2005\nwait-for-id 1173 10000\nshot r1-02-figure.png\ntap 463 15\nwait-gone-id 1173 10000\n"
+         "expect-text 1166 No.4\n";
     // TP2: the instrument carried on; the backsight on the TP-list point No.3.
     s += "tap-id 2003\nwait-for TP[  2/  1] 30000\n" + Station(kB) +
          "tap-id 1140\nwait-for-id 1145 30000\nexpect-text 1145 No.3\nshot r1-03-tp2-backsight.png\n";
@@ -327,14 +330,17 @@ uintmax_t StoredDataBytes(const std::filesystem::path& root) {
 
 void ProfileDay::SecondRun() {
     std::string s = shell::test::olza_start_up("縦断観測");
-    // The work record continued from the work-record tab: TP2, never ended, opens where the run was
-    // left, its backsight and No.4 stepped over (<前へ, 次へ>) without storing them again.
+    // The work record continued from the work-record tab: the outbound run goes on at a new TP
+    // (TP3), and 検索 reaches TP2, where the kill fell: its backsight and No.4 are there, stepped
+    // over (次へ>) without storing them again, and the TP ended with 終了.
     s += "tap-tab 59648 2\nwait-for-id 1041 10000\ntap-row 1037 1\nshot r2-01-records.png\ntap-id 1041\n"
          "wait-for-id 1001 30000\nexpect-text 1000 R1\ntap-id 1001\nwait-for-id 1036 30000\ntap-id 2007\n"
-         "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for-id 1145 30000\n"
+         "wait-for-id 1039 30000\nexpect-text 1138 [  2]点\ntap-id 1039\nwait-for-id 1140 30000\n"
+         "expect-text 1142 TP[  3/  2]\nshot r2-02-new-tp3.png\ntap-id 2003\nwait-for ＴＰ検索 10000\n"
+         "tap-row 1100 2\nshot r2-02-tp-search.png\ntap-ok\nwait-for-id 1145 30000\n"
          "expect-text 1142 TP[  2/  2]\nexpect-text 1145 No.3\nshot r2-02-tp2.png\ntap-id 2007\n"
-         "wait-for 観測[  2/  1] 30000\nshot r2-02-tp2-free.png\ntap-id 2006\nwait-for 観測[  1/  1] 30000\n"
-         "expect-text 1166 No.4\ntap-id 2007\nwait-for 観測[  2/  1] 30000\n";
+         "wait-for 観測[  1/  1] 30000\nexpect-text 1166 No.4\nshot r2-02-tp2-first-point.png\n"
+         "tap-id 2007\nwait-for 観測[  2/  1] 30000\n";
     // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
     s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
          "No.4\n" +
@@ -342,7 +348,10 @@ void ProfileDay::SecondRun() {
          "shot r2-03-level-backsight.png\ntap-id 2007\nwait-for 観測[  1/  0] 30000\n" +
          choose(1165, 3, "到着BM") + field(1161, "20", 14) +
          field(1221, Metres(kLevelSight - At(kBm2).z), 14) +
-         "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n";
+         "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n"
+         // Back over the arrival BM and on again: the arrival BM offered as after its record.
+         "tap-id 2006\nwait-for 観測[  1/  1] 30000\ntap-id 2007\nwait-for 観測[  2/  1] 30000\n"
+         "expect-text 1165 到着BM\nshot r2-04-level-arrival-again.png\n";
     // The return run from BM2 to BM1 in one TP.
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
          "wait-for-id 1140 30000\n" +

@@ -88,7 +88,7 @@ TEST(ProfileSurveyor, OutboundTpKilledWithinAndLoadedAgain) {
     EXPECT_EQ(ProfText(c.header.startName), u"BM1");
     EXPECT_EQ(ProfText(c.header.arrivalName), u"BM2");
     ASSERT_EQ(c.runs[0].tps.size(), 1u);
-    EXPECT_EQ(c.runs[0].tpIndex, 0) << "killed within TP1, never ended: the work goes on there";
+    EXPECT_EQ(c.runs[0].tpIndex, 1) << "killed within TP1: the run goes on at a new TP, 検索 reaches TP1";
     EXPECT_TRUE(c.runs[1].tps.empty());
     ProfSetTpIndex(c, 0);
     ProfLoadTpRecords(c);
