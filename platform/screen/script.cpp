@@ -617,11 +617,11 @@ struct AllowedCut {
     bool shot = false; // a shot came since the line
 };
 
-// What the shown screens cut, said on stderr beside the shot. With the strict option a finding
-// the script does not allow fails the line, and so does an allowance the first shot after it does
-// not meet (the screen no longer cuts it, and the allowance goes).
-void check_shot_layout(const std::string& shot, const ScriptOptions& options,
-                       std::vector<AllowedCut>& allowed) {
+// What the shown screens cut, said on stderr beside the shot; with the strict option, the reason
+// the line fails (a finding the script does not allow, or an allowance the first shot after it
+// does not meet: the screen no longer cuts it, and the allowance goes), else "".
+std::string shot_layout_failure(const std::string& shot, const ScriptOptions& options,
+                                std::vector<AllowedCut>& allowed) {
     std::string failing;
     std::vector<bool> met(allowed.size(), false);
     for (const std::string& problem : visible_screens_layout_problems()) {
@@ -642,12 +642,13 @@ void check_shot_layout(const std::string& shot, const ScriptOptions& options,
         allowed[i].shot = true;
     }
     if (!options.layout_strict)
-        return;
+        return {};
     if (!failing.empty())
-        throw Failure{shot + " shows what its screens cut: " + failing};
+        return shot + " shows what its screens cut: " + failing;
     if (!unmet.empty())
-        throw Failure{shot + " shows nothing the allowance of line " + std::to_string(unmet.front()->line) +
-                      " (\"" + unmet.front()->text + "\") allows"};
+        return shot + " shows nothing the allowance of line " + std::to_string(unmet.front()->line) + " (\"" +
+               unmet.front()->text + "\") allows";
+    return {};
 }
 
 // Runs one line; a line that waits returns its wait, begun.
@@ -750,10 +751,19 @@ std::optional<PendingWait> run_line(std::string_view line, int number, const Scr
             std::filesystem::create_directories(path.parent_path(), ec);
         }
         pump();
+        // What a surveyor would see cut on this screen, said beside the picture, and checked
+        // before the picture is written under its name: a test that acts once a shot exists (a
+        // kill at a mark) must never act on a screen that fails the check. A failing screen's
+        // picture goes beside it as NAME.cut.png.
+        const std::string failure = shot_layout_failure(path.filename().string(), options, allowed);
+        if (!failure.empty()) {
+            std::filesystem::path cut = path;
+            cut.replace_extension(".cut.png");
+            screen_save_png(cut.string());
+            throw Failure{failure};
+        }
         if (!screen_save_png(path.string()))
             throw Failure{"cannot write " + path.string()};
-        // What a surveyor would see cut on this screen, said beside the picture.
-        check_shot_layout(path.filename().string(), options, allowed);
     } else if (command == "allow-cut") {
         const std::string_view text = trim(rest);
         if (text.empty())

@@ -143,9 +143,9 @@ void register_classes() {
         RegisterClass(&wc);
         wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
         const std::pair<WNDPROC, const char16_t*> controls[] = {
-            {probe_proc, u"ScriptProbe"},   {asker_proc, u"ScriptAsker"},
-            {tracer_proc, u"ScriptTracer"}, {menu_proc, u"ScriptMenu"},
-            {looper_proc, u"ScriptLooper"}, {loop_screen_proc, u"ScriptLoopScreen"},
+            {probe_proc, u"ScriptProbe"},     {asker_proc, u"ScriptAsker"},
+            {tracer_proc, u"ScriptTracer"},   {menu_proc, u"ScriptMenu"},
+            {looper_proc, u"ScriptLooper"},   {loop_screen_proc, u"ScriptLoopScreen"},
             {stopper_proc, u"ScriptStopper"},
         };
         for (const auto& [proc, name] : controls) {
@@ -440,6 +440,16 @@ TEST_F(ScriptTest, AStrictShotFailsOnWhatTheScreensCut) {
         EXPECT_EQ(r.line, c.line);
         EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << r.message;
     }
+    // A failing shot is checked before its picture is written under its name, so that a test
+    // that acts once the shot exists (a kill at a mark) never acts on a cut screen: the picture
+    // goes beside it as NAME.cut.png.
+    std::filesystem::remove(outside() / "cut.png");
+    testing::internal::CaptureStderr();
+    r = run("shot cut.png\n", options);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(std::filesystem::exists(outside() / "cut.png"));
+    EXPECT_TRUE(std::filesystem::exists(outside() / "cut.cut.png"));
     DestroyWindow(short_screen);
 }
 
@@ -1115,8 +1125,8 @@ TEST_F(ScriptTest, AStopCutsAWaitShortInEveryKindOfLoop) {
         {"a box", LoopKind::box, "tap-id 107\nwait-for never 20000\n", 2, 1, false},
         {"a screen", LoopKind::screen, "tap-id 107\nwait-for never 20000\n", 2, 1, false},
         {"a hidden screen", LoopKind::hidden, "tap-id 107\nwait-for never 20000\n", 2, 1, false},
-        {"a box inside a screen", LoopKind::box_inside, "tap-id 107\ntap-id 108\nwait-for never 20000\n", 3, 2,
-         false},
+        {"a box inside a screen", LoopKind::box_inside, "tap-id 107\ntap-id 108\nwait-for never 20000\n", 3,
+         2, false},
         {"a popup menu", LoopKind::box, "tap-id 106\nwait-for never 20000\n", 2, 0, true},
     };
     for (const Case& c : cases) {
