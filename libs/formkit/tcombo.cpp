@@ -67,6 +67,10 @@ BOOL TCombo::OnCbnSetfocus() {
 BOOL TCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_KILLFOCUS)
         on_kill_focus();
+    // A tap into the edit part gives the focus to the edit field itself, past OnSetFocus: the
+    // whole text is selected there too, so that what is typed replaces it.
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SETFOCUS && (GetStyle() & 3) != CBS_DROPDOWNLIST)
+        SetEditSel(0, -1);
     return CComboBox::OnChildNotify(message, wParam, lParam, pResult);
 }
 

@@ -24,6 +24,9 @@ namespace {
 constexpr const char16_t* kError = u"エラー";
 constexpr const char16_t* kConfirm = u"確認";
 constexpr const char16_t* kDelete = u"削除";
+// An entry the store would give back cut in two: only a file brings one.
+constexpr const char16_t* kTooLong =
+    u"名前と電話番号が長すぎるため、\n登録できない行があります。\n選択した行を短くするか、\n削除して下さい。";
 // Each column is as wide as this text in the list's font.
 constexpr const char16_t* kColumnSample = u"OOOOOOOOOOOOOOOO";
 constexpr COLORREF kTransparent = RGB(255, 0, 0);
@@ -150,8 +153,12 @@ void PhoneBookDialog::OnAddOrChange() {
         return;
     }
     if (!storable({name.GetString(), number.GetString()})) {
-        // A comma would move the rest of the name into the number once stored.
-        TMessageBox(u"名前に「,」は使えません。", kError, MB_ICONHAND);
+        // A comma would move the rest of the name into the number once stored; an entry from a
+        // file may be too long for the store's line.
+        if (name.Find(u',') >= 0)
+            TMessageBox(u"名前に「,」は使えません。", kError, MB_ICONHAND);
+        else
+            TMessageBox(kTooLong, kError, MB_ICONHAND);
         GotoDlgCtrl(&m_name);
         return;
     }
@@ -187,6 +194,14 @@ void PhoneBookDialog::OnOK() {
                     over);
         TMessageBox(text, kError, MB_ICONHAND);
         return;
+    }
+    // An entry from a file the store would cut: the surveyor shortens or deletes it first.
+    for (int row = 0, n = m_list.GetItemCount(); row < n; ++row) {
+        if (!storable(m_list.entry(row))) {
+            TMessageBox(kTooLong, kError, MB_ICONHAND);
+            m_list.select(row);
+            return;
+        }
     }
     if (m_list.GetItemCount() > 0) {
         if (!m_list.any_ticked()) {
@@ -253,34 +268,14 @@ void PhoneBookDialog::OnImport() {
     case TelReadStatus::ok:
         break;
     }
-    // The store holds 200 entries: the ones after them are left out, and the surveyor is told
-    // which, before anything is stored.
-    std::vector<TelEntry>& entries = read.entries;
-    const size_t in_file = entries.size();
-    const size_t kept = std::min(in_file, static_cast<size_t>(jkn::kMaxPhoneEntries));
-    entries.resize(kept);
-    // Stored, a longer entry would come back cut in two; the list stays as it was.
-    for (const TelEntry& entry : entries) {
-        if (!storable(entry)) {
-            TMessageBox(u"名前または電話番号が50文字を超える行があるため、読み込むことができません。", kError,
-                        MB_ICONHAND);
-            return;
-        }
-    }
+    // Every entry comes in, longer ones and more than the store holds too: OK says what must
+    // change before anything is stored.
+    const std::vector<TelEntry>& entries = read.entries;
     m_list.DeleteAllItems();
     // The row being edited is gone with the old list.
     end_editing();
     for (const TelEntry& entry : entries)
         put_row(-1, entry, kUnticked);
-    if (kept < in_file) {
-        CString text;
-        text.Format(u"取り込みが終了しました。\n電話帳は%d件までのため、\nﾌｧｲﾙの%d件目から%d件目までの\n"
-                    u"%d件は取り込んでいません。",
-                    jkn::kMaxPhoneEntries, static_cast<int>(kept) + 1, static_cast<int>(in_file),
-                    static_cast<int>(in_file - kept));
-        TMessageBox(text, kConfirm, MB_ICONEXCLAMATION);
-        return;
-    }
     if (!read.last_entry_unended) {
         TMessageBox(u"取り込みが終了しました。", kConfirm, MB_ICONASTERISK);
         return;

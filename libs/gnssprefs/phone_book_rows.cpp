@@ -37,8 +37,7 @@ std::vector<StoredEntry> stored_entries() {
 } // namespace
 
 bool storable(const TelEntry& entry) {
-    return entry.name.size() <= kMaxFieldUnits && entry.number.size() <= kMaxFieldUnits &&
-           jkn::phone_entry_storable(entry.name, entry.number, 2);
+    return jkn::phone_entry_storable(entry.name, entry.number, 2);
 }
 
 std::vector<PhoneRow> load_phone_book() {

@@ -14,11 +14,12 @@ struct PhoneRow {
     bool operator==(const PhoneRow&) const = default;
 };
 
-// The longest name and number the screen takes. The store reads a line of its file back whole
-// only up to 200 code units, and splits the name from the number at the first comma after the
-// flag: an entry within these limits and with no comma or line feed in its name (none in its
-// number either) always reads back as it was stored.
+// The longest name and number typed in the fields. A phone book file may bring longer ones.
 inline constexpr size_t kMaxFieldUnits = 50;
+// Whether the store gives the entry back as it was stored: it reads a line of its file back whole
+// only up to 200 code units, and splits the name from the number at the first comma after the
+// flag, so the line "2,name,number" stays within 200 units, the name holds no comma and neither
+// text a line feed. Typed entries without a comma in the name always are.
 bool storable(const TelEntry& entry);
 
 // JtelLoad, then every entry in order; the store's default entry is the ticked one.

@@ -16,6 +16,13 @@ void PhoneList::put(int row, const TelEntry& entry, int image) {
     SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
+void PhoneList::select(int row) {
+    SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SetSelectionMark(row);
+    SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EnsureVisible(row, FALSE);
+}
+
 TelEntry PhoneList::entry(int row) const {
     return {GetItemText(row, 0).GetString(), GetItemText(row, 1).GetString()};
 }

@@ -21,6 +21,8 @@ public:
     TelEntry entry(int row) const;
     int image(int row) const;
     void set_image(int row, int image);
+    // The row alone selected and shown, as a tap on it leaves it: its texts go to the fields.
+    void select(int row);
     // Every row unticked.
     void untick_all();
     bool any_ticked() const;

@@ -16,6 +16,18 @@ protected:
     void store(std::u16string_view lines) { write_host(store_file(), le(lines)); }
     std::string stored() const { return read_host(store_file()); }
 
+    // The next box's text, caption and cut labels, its screenshot saved when named; answered OK.
+    static void capture_next_box(Box& box, const char* screenshot = nullptr) {
+        testkit::on_next_modal([&box, screenshot](HWND shown) {
+            box = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
+                   screen_layout_problems(shown)};
+            if (screenshot)
+                testkit::save_screenshot(screenshot);
+            tap(GetDlgItem(shown, IDC_TMB_OK));
+            end_if_open(shown);
+        });
+    }
+
     using Script = std::function<void(HWND screen, HWND list)>;
     int run(const Script& script) {
         return with_screen(GpsTelSet, [&](HWND screen) { script(screen, item(screen, IDC_TEL_LIST)); });
@@ -235,14 +247,16 @@ TEST_F(PhoneBookScreen, ImportReplacesTheListUntickedOrRefusesOtherFiles) {
          kHeaderBytes + le(u"A,1\nB,02") + "\x35",
          u"ﾌｧｲﾙが途中で切れているため、読み込むことができません。",
          {u"*Old,9"}},
-        {"a name too long to store",
-         kHeaderBytes + le(u"A,1\n" + std::u16string(150, u'N') + u"," + std::u16string(49, u'9') + u"\n"),
-         u"名前または電話番号が50文字を超える行があるため、読み込むことができません。",
-         {u"*Old,9"}},
-        {"a number too long to store",
-         kHeaderBytes + le(u"A," + std::u16string(51, u'9') + u"\n"),
-         u"名前または電話番号が50文字を超える行があるため、読み込むことができません。",
-         {u"*Old,9"}},
+        // Longer than can be typed: imported all the same, with the entries around them.
+        {"a name longer than the field",
+         kHeaderBytes +
+             le(u"A,1\n" + std::u16string(150, u'N') + u"," + std::u16string(49, u'9') + u"\nB,2\n"),
+         u"取り込みが終了しました。",
+         {u"A,1", std::u16string(150, u'N') + u"," + std::u16string(49, u'9'), u"B,2"}},
+        {"a number longer than the field",
+         kHeaderBytes + le(u"A," + std::u16string(51, u'9') + u"\nB,2\n"),
+         u"取り込みが終了しました。",
+         {u"A," + std::u16string(51, u'9'), u"B,2"}},
         {"the longest fields",
          kHeaderBytes + le(std::u16string(50, u'N') + u"," + std::u16string(50, u'9') + u"\n"),
          u"取り込みが終了しました。",
@@ -314,14 +328,7 @@ TEST_F(PhoneBookScreen, ALastLineWithoutItsLineFeedIsImportedAndNamed) {
         m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"IN.TEL"};
         run([&](HWND screen, HWND list) {
             Box box;
-            testkit::on_next_modal([&](HWND shown) {
-                box = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
-                       screen_layout_problems(shown)};
-                if (c.screenshot)
-                    testkit::save_screenshot(c.screenshot);
-                tap(GetDlgItem(shown, IDC_TMB_OK));
-                end_if_open(shown);
-            });
+            capture_next_box(box, c.screenshot);
             tap(item(screen, IDC_TEL_IMPORT));
             EXPECT_EQ(box.text, c.message);
             EXPECT_EQ(box.caption, u"確認");
@@ -333,20 +340,20 @@ TEST_F(PhoneBookScreen, ALastLineWithoutItsLineFeedIsImportedAndNamed) {
     }
 }
 
-// The store holds 200 entries. A book of 250 imports its first 200 and names the ones left out; a
-// row added past 200, ticked, makes OK refuse with the reason rather than store a book without it.
-TEST_F(PhoneBookScreen, ABookOf250EntriesIsNeverStoredCut) {
+// The store holds 200 entries. A book of 201 imports whole, every row shown; with one more added
+// by hand, ticked, OK refuses with the reason rather than store a book without it, and once two
+// rows are deleted the 200 left are stored, the tick with them.
+TEST_F(PhoneBookScreen, ABookOver200EntriesImportsWholeAndIsNeverStoredCut) {
     auto entry = [](int i) {
         const std::string digits = std::to_string(1000 + i).substr(1);
         return std::u16string(u"E") + std::u16string(digits.begin(), digits.end()) + u",0" +
                std::u16string(digits.begin(), digits.end());
     };
     std::u16string lines;
-    std::vector<std::u16string> first_200;
-    for (int i = 1; i <= 250; ++i) {
+    std::vector<std::u16string> all;
+    for (int i = 1; i <= 201; ++i) {
         lines += entry(i) + u"\n";
-        if (i <= 200)
-            first_200.push_back(entry(i));
+        all.push_back(entry(i));
     }
     std::filesystem::create_directories(root() / "Disk" / "tel");
     write_host(root() / "Disk" / "tel" / "BIG.TEL", kHeaderBytes + le(lines));
@@ -354,56 +361,88 @@ TEST_F(PhoneBookScreen, ABookOf250EntriesIsNeverStoredCut) {
     m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"BIG.TEL"};
     int result = run([&](HWND screen, HWND list) {
         Box box;
-        testkit::on_next_modal([&](HWND shown) {
-            box = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
-                   screen_layout_problems(shown)};
-            testkit::save_screenshot("gnssprefs_phone_book_import_left_out");
-            tap(GetDlgItem(shown, IDC_TMB_OK));
-            end_if_open(shown);
-        });
+        answer_box(IDC_TMB_OK, &box);
         tap(item(screen, IDC_TEL_IMPORT));
-        EXPECT_EQ(box.text,
-                  without_line_feeds(u"取り込みが終了しました。\n電話帳は200件までのため、\n"
-                                     u"ﾌｧｲﾙの201件目から250件目までの\n50件は取り込んでいません。"));
+        EXPECT_EQ(box.text, u"取り込みが終了しました。");
         EXPECT_EQ(box.caption, u"確認");
-        EXPECT_TRUE(box.cut.empty()) << box.cut.front();
-        EXPECT_EQ(rows_of(list), first_200);
+        EXPECT_EQ(rows_of(list), all);
 
-        // One more by hand, ticked: OK says why it cannot store the book, and stores nothing.
         enter_text(item(screen, IDC_TEL_NAME), u"Base");
         enter_text(item(screen, IDC_TEL_NUMBER), u"0456");
         tap(item(screen, IDC_TEL_DEFAULT));
         tap(item(screen, IDC_TEL_ADD));
-        ASSERT_EQ(rows_of(list).size(), 201u);
+        ASSERT_EQ(rows_of(list).size(), 202u);
         EXPECT_EQ(rows_of(list).back(), u"*Base,0456");
         Box refused;
-        testkit::on_next_modal([&](HWND shown) {
-            refused = {without_line_feeds(text_of(GetDlgItem(shown, IDC_TMB_TEXT))), text_of(shown), 0,
-                       screen_layout_problems(shown)};
-            testkit::save_screenshot("gnssprefs_phone_book_over_200");
-            tap(GetDlgItem(shown, IDC_TMB_OK));
-            end_if_open(shown);
-        });
+        capture_next_box(refused, "gnssprefs_phone_book_over_200");
         tap_caption_ok(screen);
         EXPECT_EQ(refused.text,
-                  without_line_feeds(u"電話帳に登録できるのは\n200件までです。\n1件を削除して下さい。"));
+                  without_line_feeds(u"電話帳に登録できるのは\n200件までです。\n2件を削除して下さい。"));
         EXPECT_EQ(refused.caption, u"エラー");
         EXPECT_TRUE(refused.cut.empty()) << refused.cut.front();
         EXPECT_TRUE(IsWindowVisible(screen)) << "a cut book was taken as stored";
         EXPECT_EQ(stored(), le(u"2,Old,9\n"));
 
-        // One deleted, the 200 that are left are stored, the tick with them.
-        tap_row(list, 0);
+        for (int i = 0; i < 2; ++i) {
+            tap_row(list, 0);
+            answer_box(IDC_TMB_OC_OK);
+            tap(item(screen, IDC_TEL_DELETE));
+            testkit::advance(1000); // a second tap at once would be a double tap
+        }
+        tap_caption_ok(screen);
+    });
+    EXPECT_EQ(result, 0);
+    std::u16string kept;
+    for (size_t i = 2; i < all.size(); ++i)
+        kept += u"1," + all[i] + u"\n";
+    EXPECT_EQ(stored(), le(kept + u"2,Base,0456\n"));
+    EXPECT_EQ(JtelGetDefIdx(), 199);
+}
+
+// Entries longer than the fields take come in from a file and are stored as they are; one that
+// the store could not give back whole (a line of more than 200 characters once its mark is in
+// front) is named at OK, selected for the surveyor to shorten or delete, and nothing is stored.
+TEST_F(PhoneBookScreen, LongImportedEntriesAreStoredWholeOrNamedAtOk) {
+    const std::u16string long_name(60, u'N');
+    const std::u16string long_number(100, u'9');
+    const std::u16string too_long(197, u'8'); // stored as 1,B,too_long: 201 characters
+    std::filesystem::create_directories(root() / "Disk" / "tel");
+    write_host(root() / "Disk" / "tel" / "LONG.TEL",
+               kHeaderBytes + le(u"A,1\n" + long_name + u"," + long_number + u"\nB," + too_long + u"\n"));
+    store(u"2,Old,9\n");
+    m_chooser_answer = ChooserAnswer{u"\\Disk\\tel", u"LONG.TEL"};
+    int result = run([&](HWND screen, HWND list) {
+        answer_box(IDC_TMB_OK);
+        tap(item(screen, IDC_TEL_IMPORT));
+        ASSERT_EQ(rows_of(list),
+                  (std::vector<std::u16string>{u"A,1", long_name + u"," + long_number, u"B," + too_long}));
+
+        // The long row ticked through its fields: changed as it is, not refused.
+        tap_row(list, 1);
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NAME)), long_name);
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NUMBER)), long_number);
+        tap(item(screen, IDC_TEL_DEFAULT));
+        tap(item(screen, IDC_TEL_ADD));
+        EXPECT_EQ(rows_of(list), (std::vector<std::u16string>{u"A,1", u"*" + long_name + u"," + long_number,
+                                                              u"B," + too_long}));
+
+        Box box;
+        capture_next_box(box, "gnssprefs_phone_book_entry_too_long");
+        tap_caption_ok(screen);
+        EXPECT_EQ(box.text, without_line_feeds(u"名前と電話番号が長すぎるため、\n登録できない行があります。\n"
+                                               u"選択した行を短くするか、\n削除して下さい。"));
+        EXPECT_EQ(box.caption, u"エラー");
+        EXPECT_TRUE(box.cut.empty()) << box.cut.front();
+        EXPECT_TRUE(IsWindowVisible(screen)) << "a book the store would cut was taken as stored";
+        EXPECT_EQ(stored(), le(u"2,Old,9\n"));
+        EXPECT_EQ(text_of(item(screen, IDC_TEL_NUMBER)), too_long) << "the row named is selected";
+
         answer_box(IDC_TMB_OC_OK);
         tap(item(screen, IDC_TEL_DELETE));
         tap_caption_ok(screen);
     });
     EXPECT_EQ(result, 0);
-    std::u16string kept;
-    for (size_t i = 1; i < first_200.size(); ++i)
-        kept += u"1," + first_200[i] + u"\n";
-    EXPECT_EQ(stored(), le(kept + u"2,Base,0456\n"));
-    EXPECT_EQ(JtelGetDefIdx(), 199);
+    EXPECT_EQ(stored(), le(u"1,A,1\n2," + long_name + u"," + long_number + u"\n"));
 }
 
 TEST_F(PhoneBookScreen, ExportedBookImportsBackUnticked) {

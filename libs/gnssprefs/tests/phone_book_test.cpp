@@ -27,8 +27,10 @@ TEST_F(PhoneBookRows, WhatTheScreenTakesReadsBackAsStored) {
         EXPECT_TRUE(storable(row.entry));
     store_phone_book(rows);
     EXPECT_EQ(load_phone_book(), rows);
-    // Past the screen's limits; the first and the last two would not come back whole.
-    EXPECT_FALSE(storable({u"a", std::u16string(kMaxFieldUnits + 1, u'9')}));
+    // Longer than the fields take, as a file may bring them: kept while the stored line "2,a,..."
+    // stays within 200 characters. The others would not come back whole.
+    EXPECT_TRUE(storable({u"a", std::u16string(196, u'9')}));
+    EXPECT_FALSE(storable({u"a", std::u16string(197, u'9')}));
     for (TelEntry entry : {TelEntry{std::u16string(150, u'N'), std::u16string(49, u'9')},
                            TelEntry{u"a,b", u"1"}, TelEntry{u"a\nb", u"1"}}) {
         EXPECT_FALSE(storable(entry));

@@ -87,6 +87,35 @@ TEST_F(EditFieldsTest, IntegerFieldValues) {
     });
 }
 
+// A field tapped with the stylus takes the focus with its whole text selected, so what is typed
+// replaces the value (the surveyor never has to clear the field first); a drop-down combo box's
+// edit part as well.
+TEST_F(EditFieldsTest, AFieldTappedWithTheStylusTakesWhatIsTyped) {
+    struct Case {
+        int id;
+        const char16_t* typed;
+        const char16_t* shown; // after the focus left
+    } cases[] = {
+        {IDC_INT, u"7", u"7"},      {IDC_DBL, u"3.25", u"3.250"},  {IDC_DMS, u"45.3", u"45.3000"},
+        {IDC_TEXT, u"new", u"new"}, {IDC_COMBO_DBL, u"5", u"5.0"}, {IDC_COMBO_STR, u"B-3", u"B-3"},
+    };
+    FieldLimits limits;
+    limits.combo_str_init = u"A-1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        FieldsDialog dialog(limits);
+        run_modal(dialog, [&](HWND dlg) {
+            focus(item(dlg, c.id == IDC_TEXT ? IDC_INT : IDC_TEXT)); // the focus elsewhere first
+            HWND field = item(dlg, c.id);
+            tap(field);
+            EXPECT_TRUE(::GetFocus() == field || ::IsChild(field, ::GetFocus()));
+            type(c.typed);
+            press(VK_TAB);
+            EXPECT_EQ(text_of(field), c.shown);
+        });
+    }
+}
+
 TEST_F(EditFieldsTest, DoubleFieldRangesAreInclusive) {
     // 0 .. 9999.999 with 3 decimals, initially 12.5.
     run_text_cases({

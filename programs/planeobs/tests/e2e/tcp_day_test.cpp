@@ -108,6 +108,10 @@ TEST(SurveyorsDay, SetOneOverTcpFromTheProgramMenu) {
         EXPECT_NEAR(dms_degrees(r.va), reverse ? 360 - zenith : zenith, 1.0 / 3600);
         ASSERT_TRUE(r.distanceFlag);
         EXPECT_NEAR(r.sd1, std::hypot(hd, dz), 0.001);
+        // 1r on 3 took the height typed over the one shown, 1r on 4 none again.
+        if (i == 1 || i == 2) {
+            EXPECT_NEAR(r.targetHeight, i == 1 ? 1.3 : 0.0, 1e-9);
+        }
     }
 }
 
