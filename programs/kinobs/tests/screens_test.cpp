@@ -193,9 +193,7 @@ TEST_F(Screens, AntennaPageLocksABuiltInAntennaAndKeepsItsHistories) {
             tap(find_control(frame, IDC_PAGE_END));
         });
         if (round == 0) {
-            WCHAR mm[260] = {};
-            GetStrJkn(u"RovAntenaHigt", mm);
-            EXPECT_EQ(std::u16string(mm), u"2046") << "rounded to the millimetre";
+            EXPECT_EQ(GetIntJkn(u"RovAntenaHigt"), 2046) << "rounded to the millimetre";
         }
         ++round;
     }
