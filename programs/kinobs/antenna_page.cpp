@@ -3,6 +3,7 @@
 #include "programs/kinobs/gnss_link.h"
 #include "programs/kinobs/kinobs_resource.h"
 #include "programs/kinobs/program.h"
+#include "programs/kinobs/settings.h"
 #include "programs/kinobs/work_record.h"
 
 #include "programs/gnss-common/formats.h"
@@ -23,22 +24,11 @@ std::u16string StrSetting(const char16_t* key) {
     return text;
 }
 
-int IntOf(const std::u16string& text) {
-    std::string narrow(text.begin(), text.end());
-    return std::atoi(narrow.c_str());
-}
-
-void PutIntText(const char16_t* key, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d", value);
-    SetStrJkn(key, std::u16string(text, text + std::char_traits<char>::length(text)).c_str());
-}
-
 } // namespace
 
 gnsscommon::AntennaChoice StoredRoverAntenna() {
-    return {IntOf(StrSetting(u"RovAntenaType")), StrSetting(u"RovAntenaSno"),
-            IntOf(StrSetting(u"RovAntenaHigt")) * 0.001};
+    return {RoverAntennaSetting(u"RovAntenaType"), StrSetting(u"RovAntenaSno"),
+            RoverAntennaSetting(u"RovAntenaHigt") * 0.001};
 }
 
 const char16_t* StoreRoverAntenna(gnsscommon::AntennaFields& fields) {
@@ -46,9 +36,9 @@ const char16_t* StoreRoverAntenna(gnsscommon::AntennaFields& fields) {
     if (const char16_t* message = fields.Check(&choice))
         return message;
     Link().setAnt(static_cast<int16_t>(choice.code), static_cast<float>(choice.height));
-    PutIntText(u"RovAntenaType", choice.code);
+    SetIntJkn(u"RovAntenaType", choice.code);
     SetStrJkn(u"RovAntenaSno", choice.serial.c_str());
-    PutIntText(u"RovAntenaHigt", gnsscommon::RoundedMillimetres(choice.height));
+    SetIntJkn(u"RovAntenaHigt", gnsscommon::RoundedMillimetres(choice.height));
     fields.SaveHistories(choice);
     return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/tab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,14 +70,11 @@ BOOL BasePointPage::OnInitDialog() {
     m_method.SubclassDlgItem(IDC_BP_METHOD, this);
     if (Program().vrs && GetVrsService() != 0)
         SetDlgItemText(IDC_BP_GROUP, u"使用する電子基準点を選択");
-    HWND tab = GetDlgItem(IDC_BP_TAB)->GetSafeHwnd();
+    m_tab.SubclassDlgItem(IDC_BP_TAB, this);
     const char16_t* const tabs[] = {u"基準局情報", u"ｱﾝﾃﾅ情報", u"受信機情報"};
-    for (int i = 0; i < (Program().vrs ? 1 : 3); ++i) {
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<WCHAR*>(tabs[i]);
-        ::SendMessage(tab, TCM_INSERTITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    }
+    for (int i = 0; i < (Program().vrs ? 1 : 3); ++i)
+        m_tab.InsertItem(i, tabs[i]);
+    m_tab.HighlightItem(m_shownTab, TRUE);
     m_method.AddString(u"平面直角座標");
     m_method.AddString(u"緯度・経度");
     m_method.SetCurSel(Settings().planeDisplay ? 0 : 1);
@@ -170,9 +168,11 @@ void BasePointPage::OnMethodChanged() {
 }
 
 void BasePointPage::OnTabChanged(NMHDR*, LRESULT* result) {
-    const int tab =
-        static_cast<int>(::SendMessage(GetDlgItem(IDC_BP_TAB)->GetSafeHwnd(), TCM_GETCURSEL, 0, 0));
-    ShowTab(tab < 0 ? 0 : tab);
+    const int tab = std::max(m_tab.GetCurSel(), 0);
+    m_tab.HighlightItem(m_shownTab, FALSE);
+    m_tab.HighlightItem(tab, TRUE);
+    m_shownTab = tab;
+    ShowTab(tab);
     *result = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "programs/kinobs/page.h"
 
+#include "libs/formkit/bg_tab_ctrl.h"
 #include "platform/mfc/combo_box.h"
 
 namespace olza::kinobs {
@@ -30,6 +31,8 @@ private:
     bool Ask(const std::u16string& text);
 
     CComboBox m_list, m_method;
+    formkit::BgTabCtrl m_tab; // on the screen's green, the tab shown highlighted
+    int m_shownTab = 0;
     std::vector<int> m_entries; // base list index of each list row
 };
 

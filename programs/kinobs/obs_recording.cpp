@@ -33,13 +33,6 @@ namespace {
 constexpr char16_t kDone[] = u"○";
 constexpr char16_t kOpen[] = u"　";
 
-int IntSetting(const char16_t* key) {
-    WCHAR text[64] = {};
-    GetStrJkn(key, text);
-    std::u16string s = text;
-    return std::atoi(std::string(s.begin(), s.end()).c_str());
-}
-
 // The point number of a list item: after its two-character mark.
 int32_t NumberOfItem(const std::u16string& item) {
     if (item.size() < 3)
@@ -224,7 +217,7 @@ void ObsScreen::StoreObservation() {
     Link().getRecvInfo(model, serial);
     in.receiverModel = model;
     in.receiverSerial = serial;
-    in.antennaMm = IntSetting(u"RovAntenaHigt");
+    in.antennaMm = RoverAntennaSetting(u"RovAntenaHigt");
     in.typeIndex = type;
     in.point = number;
     const bool checking = m_checkArmed && Settings().check.initCheck;

@@ -1,5 +1,7 @@
 #include "programs/kinobs/obs_run.h"
 
+#include "programs/kinobs/settings.h"
+
 #include "programs/gnss-common/formats.h"
 
 #include "libs/prefstore/prefstore.h"
@@ -19,10 +21,7 @@ records::ObsRunRec RunFor(const records::BaseStationRec& base, int method) {
     run.baseAntennaType = base.antennaType;
     std::memcpy(run.baseAntennaSerial, base.antennaSerial, sizeof run.baseAntennaSerial);
     run.baseAntennaHeight = base.antennaHeight;
-    WCHAR text[260] = {};
-    GetStrJkn(u"RovAntenaType", text);
-    const std::u16string type = text;
-    run.roverAntennaType = std::atoi(std::string(type.begin(), type.end()).c_str());
+    run.roverAntennaType = RoverAntennaSetting(u"RovAntenaType");
     WCHAR serial[260] = {};
     GetStrJkn(u"RovAntenaSno", serial);
     const size_t n = std::char_traits<char16_t>::length(serial);

@@ -69,6 +69,12 @@ RoverSettings& Settings() {
     return settings;
 }
 
+int RoverAntennaSetting(const char16_t* key) {
+    WCHAR text[64] = {};
+    GetStrJkn(key, text);
+    return text[0] != u'\0' ? ToInt(text) : GetIntJkn(key);
+}
+
 void LoadGeneralSettings() {
     RoverSettings& s = Settings();
     const int own = Program().number;

@@ -56,6 +56,11 @@ RoverSettings& Settings();
 int AppInt(int program, const char16_t* key, int fallback);
 void PutAppInt(int program, const char16_t* key, int value);
 
+// The rover antenna's type ("RovAntenaType") and height in millimetres ("RovAntenaHigt"): integer
+// settings, as the GNSS link keeps them when its antenna dialog changes the antenna. A text value
+// an earlier version of the program wrote is read too.
+int RoverAntennaSetting(const char16_t* key);
+
 void LoadGeneralSettings();
 void SaveGeneralSettings();
 void LoadCheckSettings();

@@ -247,6 +247,27 @@ inline std::vector<int> columns_cutting_texts(HWND list) {
     return cut;
 }
 
+// The tabs drawn highlighted, in order.
+inline std::vector<int> highlighted_tabs(HWND tabs) {
+    std::vector<int> lit;
+    for (int i = 0; i < static_cast<int>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+        TCITEM item{};
+        item.mask = TCIF_STATE;
+        item.dwStateMask = TCIS_HIGHLIGHTED;
+        SendMessage(tabs, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        if (item.dwState & TCIS_HIGHLIGHTED)
+            lit.push_back(i);
+    }
+    return lit;
+}
+
+// A tab's rectangle in the tab control's client area.
+inline RECT tab_rect(HWND tabs, int tab) {
+    RECT r{};
+    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
 // The height of a tab control's display area under its tab row (0 or less: none shows).
 inline int tab_area_height(HWND tabs) {
     RECT area{};

@@ -12,7 +12,8 @@ namespace {
 
 constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
 
-// "COMn:" opened the serial way: exclusive, queues of 1024 bytes, reads that return at once.
+// "COMn:" opened the serial way: exclusive, queues of 1024 bytes, reads that return at once,
+// writes without a total time-out (a relay write at a slow line takes longer than a second).
 HANDLE open_serial(int port_number) {
     char name[16];
     std::snprintf(name, sizeof name, "COM%d:", port_number);
@@ -25,7 +26,7 @@ HANDLE open_serial(int port_number) {
         CloseHandle(h);
         return INVALID_HANDLE_VALUE;
     }
-    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 1000};
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
     SetCommTimeouts(h, &timeouts);
     return h;
 }

@@ -116,6 +116,14 @@ TEST_F(ReceiverPortTest, ReadsWritesAndLineSettings) {
     ReceiverPort port;
     EXPECT_EQ(port.open(3), -1); // not configured
     ASSERT_EQ(port.open(7), 0);
+    // A read returns at once with what waits; a write is given no total time-out of its own.
+    COMMTIMEOUTS t{};
+    ASSERT_TRUE(GetCommTimeouts(port.handle_for_tests(), &t));
+    EXPECT_EQ(t.ReadIntervalTimeout, 0xFFFFFFFFu);
+    EXPECT_EQ(t.ReadTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(t.ReadTotalTimeoutConstant, 0u);
+    EXPECT_EQ(t.WriteTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(t.WriteTotalTimeoutConstant, 0u);
     EXPECT_TRUE(port.set_line(9600, 1, 8, 0));
     const uint8_t hello[] = {0x02, 0x00, 0x4A, 0x00, 0x4A, 0x03};
     EXPECT_TRUE(port.write(hello));

@@ -37,17 +37,8 @@ void TapTab(HWND dialog, int tab) {
 
 // The tab drawn highlighted, -1 for none or more than one.
 int Highlighted(HWND dialog) {
-    HWND tabs = GetDlgItem(dialog, IDC_FIX_COND_TAB);
-    int found = -1;
-    for (int i = 0; i < static_cast<int>(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)); ++i) {
-        TCITEM item{};
-        item.mask = TCIF_STATE;
-        item.dwStateMask = TCIS_HIGHLIGHTED;
-        SendMessage(tabs, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        if (item.dwState & TCIS_HIGHLIGHTED)
-            found = found == -1 ? i : -2;
-    }
-    return found < 0 ? -1 : found;
+    const std::vector<int> lit = formkit::screen_test::highlighted_tabs(GetDlgItem(dialog, IDC_FIX_COND_TAB));
+    return lit.size() == 1 ? lit[0] : -1;
 }
 
 bool Shown(HWND dialog, int id) {

@@ -355,10 +355,9 @@ TEST_F(ObsWizard, AntennaStepStoresTheHeightInWholeMillimetres) {
         SetWindowText(find_control(frame, IDC_WIZ_ANT_SERIAL), u"A-77");
         tap(find_control(frame, IDC_PAGE_NEXT));
         EXPECT_EQ(Slot(frame), kSlotWizBase);
-        WCHAR height[64] = {}, serial[64] = {};
-        GetStrJkn(u"RovAntenaHigt", height);
+        WCHAR serial[64] = {};
         GetStrJkn(u"RovAntenaSno", serial);
-        EXPECT_EQ(std::u16string(height), u"1005");
+        EXPECT_EQ(GetIntJkn(u"RovAntenaHigt"), 1005);
         EXPECT_EQ(std::u16string(serial), u"A-77");
         EXPECT_EQ(rx.setAntCalls, 1);
         tap(find_control(frame, IDC_PAGE_BACK));

@@ -15,6 +15,7 @@
 #include "programs/kinobs/work_record.h"
 
 #include "libs/formkit/tests/full_screen_layout.h"
+#include "libs/formkit/tests/screen_test_helpers.h"
 #include "outside/VIGILANC/vigilanc.h"
 #include "outside/gnsscalc/gnsscalc.h"
 
@@ -24,6 +25,7 @@
 #include "platform/kernel/module.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/commctrl/listview.h"
+#include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/dlgtemplate.h"
@@ -191,9 +193,7 @@ TEST_F(Screens, AntennaPageLocksABuiltInAntennaAndKeepsItsHistories) {
             tap(find_control(frame, IDC_PAGE_END));
         });
         if (round == 0) {
-            WCHAR mm[260] = {};
-            GetStrJkn(u"RovAntenaHigt", mm);
-            EXPECT_EQ(std::u16string(mm), u"2046") << "rounded to the millimetre";
+            EXPECT_EQ(GetIntJkn(u"RovAntenaHigt"), 2046) << "rounded to the millimetre";
         }
         ++round;
     }
@@ -228,6 +228,35 @@ TEST_F(Screens, AntennaPageLocksABuiltInAntennaAndKeepsItsHistories) {
         Notify(frame, 2);
         EXPECT_TRUE(Enabled(frame, IDC_ANT_TYPE));
         EXPECT_TRUE(Enabled(frame, IDC_ANT_SERIAL));
+        tap(find_control(frame, IDC_PAGE_END));
+        tap(find_control(frame, IDC_PAGE_END));
+    });
+}
+
+// The base page's tab row stands on the screen's light green, RGB(230, 255, 230), and the tab
+// shown is the highlighted one, as a tap moves it.
+TEST_F(Screens, BasePointTabsStandOnTheScreensGreenWithTheShownTabHighlighted) {
+    AddRtkBase(1, 120.0, 0.0);
+    Run(kProgramRtk, [&](HWND frame) {
+        tap(find_control(frame, IDC_MENU_START));
+        tap(find_control(frame, IDC_PAGE_NEXT));
+        HWND tabs = find_control(frame, IDC_BP_TAB);
+        ASSERT_NE(tabs, nullptr);
+        InvalidateRect(tabs, nullptr, TRUE);
+        UpdateWindow(tabs);
+        const RECT last = formkit::screen_test::tab_rect(tabs, 2);
+        HDC dc = GetDC(tabs);
+        EXPECT_EQ(GetPixel(dc, last.right + 10, last.top + 3), RGB(230, 255, 230)) << "beside the tabs";
+        ReleaseDC(tabs, dc);
+        EXPECT_EQ(formkit::screen_test::highlighted_tabs(tabs), std::vector<int>{0});
+        for (int shown : {1, 2, 0}) {
+            SCOPED_TRACE(shown);
+            const RECT r = formkit::screen_test::tab_rect(tabs, shown);
+            formkit::screen_test::tap_client(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), shown);
+            EXPECT_EQ(formkit::screen_test::highlighted_tabs(tabs), std::vector<int>{shown});
+        }
+        EXPECT_TRUE(IsWindowVisible(find_control(frame, IDC_BP_METHOD)));
         tap(find_control(frame, IDC_PAGE_END));
         tap(find_control(frame, IDC_PAGE_END));
     });

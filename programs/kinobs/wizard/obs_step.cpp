@@ -36,13 +36,6 @@ constexpr const char16_t* kHints[] = {
     u"アイコンの赤表示が\n数分続く場合は、\n[再初期化]ボタンを\n押してください。",
 };
 
-int TextSetting(const char16_t* key) {
-    WCHAR text[64] = {};
-    GetStrJkn(key, text);
-    const std::u16string s = text;
-    return std::atoi(std::string(s.begin(), s.end()).c_str());
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(WizObsDialog, WizPage)
@@ -217,7 +210,7 @@ void WizObsDialog::Register() {
     Link().getRecvInfo(model, serial);
     in.receiverModel = model;
     in.receiverSerial = serial;
-    in.antennaMm = TextSetting(u"RovAntenaHigt");
+    in.antennaMm = RoverAntennaSetting(u"RovAntenaHigt");
     in.point = number;
     in.inPointList = true;
     in.fixCount = m_fixCount;

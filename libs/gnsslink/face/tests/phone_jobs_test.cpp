@@ -78,6 +78,10 @@ TEST_F(PhoneJobs, DialUpFromThePhoneBooksDefaultEntry) {
     EXPECT_FALSE(IsWindowEnabled(caller));
     ASSERT_TRUE(window->Progress().IsWindowVisible());
     EXPECT_EQ(testkit::text_of(window->Progress().GetSafeHwnd()), u"接続中");
+    // Whole on the screen, bar and button: no wider than the screen's 480 pixels.
+    RECT shown{};
+    GetWindowRect(window->Progress().GetSafeHwnd(), &shown);
+    EXPECT_TRUE(shown.left >= 0 && shown.right <= 480) << shown.left << ".." << shown.right;
     window->Progress().SetBar(40);
     testkit::pump();
     testkit::save_screenshot("gnsslink_progress_dialup");

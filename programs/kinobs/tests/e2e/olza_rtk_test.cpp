@@ -60,14 +60,16 @@ std::string Held(const std::string& shots) {
 }
 
 // From the menu's 観測開始 to `point` stored: antenna 1.565 m, the registered base (the list's
-// only one), `continued` answering whether to go on with the day's session, GPS-REC once the
-// rover fixes. `shots` names the screenshots; the run is held once the number moved on.
+// only one, its antenna tab looked at), `continued` answering whether to go on with the day's session,
+// GPS-REC once the rover fixes. `shots` names the screenshots; the run is held once the number moved on.
 std::string RecordPoint(int point, bool continued, const std::string& shots) {
     return "tap-id 1010\nwait-for-id 1041 10000\nshot " + shots + "antenna.png\n" + Field(1041, "1.565") +
            Next(1041) +
            // 次へ> measures the distance from the receiver's position: the status window shows the
            // PDOP once the link has read one.
-           "wait-for-id 1019 10000\nwait-for PDOP=1.5\\n観測待機中 10000\n" + Next(1019) +
+           "wait-for-id 1019 10000\nwait-for PDOP=1.5\\n観測待機中 10000\nshot " + shots +
+           // The base's tabs on the screen's green, the one shown highlighted.
+           "base.png\ntap-tab 1048 2\nshot " + shots + "base-antenna.png\ntap-tab 1048 1\n" + Next(1019) +
            (continued ? "wait-for 直前の観測作業を引き継ぎますか？ 10000\nshot " + shots +
                             "continue.png\ntap-id 1015\n"
                       : "") +

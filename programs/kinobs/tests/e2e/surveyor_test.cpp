@@ -59,9 +59,7 @@ TEST_F(RoverE2E, BasesSessionsContinuationAndDeletion) {
     tap(item(IDC_PRG_BUTTON1));
     ASSERT_EQ(Frame(), nullptr) << "the program ended";
 
-    WCHAR mm[260] = {};
-    GetStrJkn(u"RovAntenaHigt", mm);
-    EXPECT_EQ(std::u16string(mm), u"1565");
+    EXPECT_EQ(GetIntJkn(u"RovAntenaHigt"), 1565);
     ASSERT_NO_FATAL_FAILURE(Reopen(RoverPart()));
     EXPECT_EQ(Work().BaseUseCount(), 0);
     EXPECT_EQ(Work().SessionCount(), 0);
@@ -152,6 +150,48 @@ TEST_F(RoverE2E, RecordingFromTheGnssWindowAndUndo) {
         EXPECT_DOUBLE_EQ(lx * 1000, std::round(lx * 1000));
     }
     EXPECT_GE(JZaSearchNo(1003), 0) << "UNDO keeps the coordinate list";
+    Work().FreeLists();
+}
+
+// The antenna height changed in the GNSS window's antenna dialog during the observation is the one
+// the next point is stored with and reduced by, and the one the antenna page offers next time.
+TEST_F(RoverE2E, TheAntennaChangedInTheGnssWindowIsTheOneStored) {
+    ASSERT_NO_FATAL_FAILURE(StartOlza(true));
+    testkit::on_next_modal([&](HWND) {
+        HWND icon = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ToObservationScreen(u"ANT", &icon));
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1001));
+        HWND antenna = find_control(Frame(), IDC_ANTENNA_ICON);
+        ASSERT_NE(antenna, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return IsWindowEnabled(antenna) != FALSE; }));
+        tap(antenna);
+        HWND dialog = testkit::find_window_by_text(u"アンテナ情報");
+        ASSERT_NE(dialog, nullptr) << "the antenna dialog is shown";
+        EXPECT_EQ(testkit::text_of(GetDlgItem(dialog, IDC_AN_PHASE)), u"1.565");
+        SetWindowText(GetDlgItem(dialog, IDC_AN_PHASE), u"1.700");
+        testkit::save_screenshot("kinobs_e2e_gnss_antenna");
+        tap(GetDlgItem(dialog, IDOK));
+        EXPECT_FALSE(IsWindowVisible(dialog));
+        ASSERT_NO_FATAL_FAILURE(RecordHere(icon, 1002));
+        tap(Ctrl(IDC_OBS_B1));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_MENU_START));
+        ASSERT_NE(Ctrl(IDC_ANT_HEIGHT), nullptr);
+        EXPECT_EQ(testkit::text_of(Ctrl(IDC_ANT_HEIGHT)), u"1.700") << "the antenna page offers it";
+        testkit::save_screenshot("kinobs_e2e_antenna_after_gnss_window");
+        tap(Ctrl(IDC_PAGE_END));
+        ASSERT_TRUE(RunUntil([] { return Ctrl(IDC_MENU_START) != nullptr; }));
+        tap(Ctrl(IDC_PAGE_END));
+    });
+    ASSERT_NO_FATAL_FAILURE(RunAndReopen());
+    ASSERT_EQ(Work().ObservationCount(), 2);
+    for (const auto& [index, antenna] : {std::pair{0, 1.565}, std::pair{1, 1.7}}) {
+        SCOPED_TRACE(index);
+        records::RtkObsRec r;
+        ASSERT_EQ(Work().GetObservation(index, &r), 0);
+        EXPECT_EQ(r.antennaHeight, antenna);
+        EXPECT_NEAR(r.height, 65.2 - antenna, 1e-6) << "the mark below the antenna stored";
+    }
     Work().FreeLists();
 }
 
