@@ -322,6 +322,33 @@ TEST_F(SetObsObservationScreen, ARefusedStationIsToldAndObservedFromTheStationEn
     EXPECT_EQ(check.text, kCheckOf100012);
 }
 
+// A reading the store refuses is told, and the screen stays on its step with the values as
+// entered: 次へ> again stores it in its place, and the next step follows.
+TEST_F(SetObsObservationScreen, ARefusedReadingIsToldAndItsStepStaysToBeStoredAgain) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    instrument->Set("status0", 0); // keyed, no face boxes
+    enter_text(Item(IDC_OB_HA), u"0.0010");
+    enter_text(Item(IDC_OB_VA), u"90");
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    const Box refused = TapExpectingBox(IDC_BUTTON5);
+    file_ops::reset();
+    EXPECT_EQ(refused.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_TRUE(Readings().empty());
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"0.0010");
+    save_screenshot("ctrlobs_observation_refused_reading");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].kind, records::kCtrlBacksight);
+    EXPECT_EQ(stored[0].setIndex, 0);
+    EXPECT_EQ(stored[0].ha, 0.001);
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"視準点");
+}
+
 TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     SetAppJkn(99999, u"Fs0", u"1.500");
     SetAppJkn(99999, u"Fs1", u"1.600");
