@@ -89,10 +89,6 @@ BOOL ObservationScreen::OnInitDialog() {
     m_progress = std::make_unique<AutoProgressScreen>();
     m_progress->Create(IDD_AUTO_PROGRESS, this);
     m_progress->ShowWindow(SW_HIDE);
-    // A station opened again goes on at its first missing reading, past the stored ones.
-    int setIndex = 0, kind = 0;
-    if (m_index == 0 && Table().count > 0 && FirstMissingStep(&setIndex, &kind) == 0)
-        m_index = Table().count;
     LoadStep(m_index);
     return FALSE;
 }

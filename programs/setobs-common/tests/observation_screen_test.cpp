@@ -511,19 +511,28 @@ TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsA
     EXPECT_EQ(before[1].kind, records::kCtrlForesight);
     EXPECT_EQ(before[1].pointNo, 2);
 
-    // Back through both readings to the station screen and on again: the first missing step.
+    // Back through both readings to the station screen and on again: the screen opens on the
+    // station's first step, its stored 1r backsight shown with the half-set button.
     for (int i = 0; i < 3; ++i)
         tap(Item(IDC_BUTTON4));
     ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     ASSERT_NE(Item(IDC_OB_HA), nullptr);
-    EXPECT_EQ(Half(), "1L");
-    save_screenshot("ctrlobs_observation_resumed");
-    // The stored foresight stepped over with 次へ>: nothing is stored again.
-    tap(Item(IDC_BUTTON4));
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"0.0000");
+    EXPECT_TRUE(Visible(IDC_OB_HALF_BUTTON));
+    EXPECT_FALSE(Visible(IDC_OB_HALF_LABEL));
+    save_screenshot("ctrlobs_observation_reopened");
+    // Both stored readings stepped over with 次へ>: nothing is stored again, and the first
+    // missing step, 1L, follows.
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"視準点");
     EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     EXPECT_EQ(Half(), "1L");
+    EXPECT_FALSE(Visible(IDC_OB_HALF_BUTTON));
     const auto after = Readings();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
