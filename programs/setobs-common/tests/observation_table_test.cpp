@@ -344,6 +344,7 @@ TEST_F(SetObsTables, ReobservationOfTheFirstPairAndItsLimit) {
     boxes.clear();
     EXPECT_FALSE(MarkReobservation(0));
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"この器械点の観測データは20件までです。\n再測できません。");
     EXPECT_EQ(boxes[0].caption, u"制限オーバー");
     EXPECT_FALSE(Ctx().reobservation);
     EXPECT_EQ(KindsAndSets().size(), before.size());
