@@ -322,6 +322,40 @@ TEST_F(SetObsObservationScreen, ARefusedStationIsToldAndObservedFromTheStationEn
     EXPECT_EQ(check.text, kCheckOf100012);
 }
 
+// The instrument's second display names the half-set, backsight or foresight and the point: by
+// name where points are entered by name ("InpHoho" 1) and the point has one, else by its number in
+// five places; an empty number clears it.
+TEST_F(SetObsObservationScreen, TheInstrumentsSecondDisplayNamesTheStepAndItsPoint) {
+    ASSERT_GE(JZaAppendNoName(2, u"BS"), 0);
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    instrument->Set("status0", 0); // keyed, no face boxes
+    const auto last = [this] {
+        std::vector<std::string> said = instrument->Since();
+        for (auto it = said.rbegin(); it != said.rend(); ++it)
+            if (it->starts_with("SetFace2String") || it->starts_with("ClrFace2String"))
+                return *it;
+        return std::string();
+    };
+    // The point field left: the display follows the setting as it stands.
+    const auto left = [this, &last](int entry) {
+        instrument->Mark();
+        SendMessage(Screen(IDC_OB_POINT_NO), WM_COMMAND, MAKEWPARAM(IDC_OB_POINT_NO, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(Item(IDC_OB_POINT_NO)));
+        SetIntJkn(u"InpHoho", entry);
+        SendMessage(Screen(IDC_OB_POINT_NO), WM_COMMAND, MAKEWPARAM(IDC_OB_POINT_NO, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(Item(IDC_OB_POINT_NO)));
+        return last();
+    };
+    EXPECT_EQ(left(1), "SetFace2String 1r:後視:BS");
+    EXPECT_EQ(left(0), "SetFace2String 1r:後視:    2");
+    instrument->Mark();
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    EXPECT_EQ(last(), "ClrFace2String") << "the foresight has no number yet";
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    EXPECT_EQ(left(1), "SetFace2String 1r:視準:    3") << "a point without a name: its number";
+    EXPECT_EQ(left(0), "SetFace2String 1r:視準:    3");
+}
+
 // A reading the store refuses is told, and the screen stays on its step with the values as
 // entered: 次へ> again stores it in its place, and the next step follows.
 TEST_F(SetObsObservationScreen, ARefusedReadingIsToldAndItsStepStaysToBeStoredAgain) {
