@@ -91,13 +91,16 @@ void FieldBookScreen::Step() {
         SetDlgItemText(Id(IDC_BC_POINT_NO, IDC_SBC_POINT_NO), format(u"%5d", point).c_str());
         SetDlgItemText(Id(IDC_BC_POINT_NAME, IDC_SBC_POINT_NAME), PointNameOf(point).c_str());
         const FieldBookRow& row = m_walk->row();
-        WCHAR text[64] = {};
-        double angle = row.angle;
-        Calc_dmsrad(&angle);
-        Calc_angpr(angle, 9, 0, 1, text);
-        SetDlgItemText(Id(IDC_BC_ANGLE, IDC_SBC_ANGLE), text);
-        Calc_fmpr(row.distance, 3, 3, 1, text);
-        SetDlgItemText(Id(IDC_BC_DISTANCE, IDC_SBC_DISTANCE), text);
+        // A point that could not be reduced or stored shows its number alone.
+        if (row.code == kBookStored) {
+            WCHAR text[64] = {};
+            double angle = row.angle;
+            Calc_dmsrad(&angle);
+            Calc_angpr(angle, 9, 0, 1, text);
+            SetDlgItemText(Id(IDC_BC_ANGLE, IDC_SBC_ANGLE), text);
+            Calc_fmpr(row.distance, 3, 3, 1, text);
+            SetDlgItemText(Id(IDC_BC_DISTANCE, IDC_SBC_DISTANCE), text);
+        }
         if (m_report)
             m_report(row, FieldBookText(row.code));
         break;

@@ -89,10 +89,6 @@ BOOL ObservationScreen::OnInitDialog() {
     m_progress = std::make_unique<AutoProgressScreen>();
     m_progress->Create(IDD_AUTO_PROGRESS, this);
     m_progress->ShowWindow(SW_HIDE);
-    // A station opened again goes on at its first missing reading, past the stored ones.
-    int setIndex = 0, kind = 0;
-    if (m_index == 0 && Table().count > 0 && FirstMissingStep(&setIndex, &kind) == 0)
-        m_index = Table().count;
     LoadStep(m_index);
     return FALSE;
 }
@@ -395,7 +391,11 @@ void ObservationScreen::Record() {
         JZaAppendNoName(r.pointNo, m_name.GetPnm().GetString());
     else
         m_no.PutPnonm();
-    StoreObservation(c.currentStation, m_index, r); // a refusal has been reported
+    // A refused reading has been told. By hand the step stays, as entered, to be stored again:
+    // the next step would take the place after one the table does not hold. An automatic set
+    // goes on; its driver comes back to the target still open.
+    if (StoreObservation(c.currentStation, m_index, r) < 0 && !m_automatic)
+        return;
     TSLINKSetFrontPointAngle(Seconds(r.ha), TSLINKXchgV0Dir(Seconds(r.va)));
     if (m_automatic)
         PostMessage(WM_AUTOSTEP, 1, 0);

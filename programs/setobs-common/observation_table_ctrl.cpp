@@ -205,7 +205,10 @@ int StoreObservation(int slot, int k, ObservationRecord r) {
             (backsight ? s.backsightPoint : s.foresightPoint) = r.pointNo;
             (backsight ? s.backsightHeight : s.foresightHeight) = r.targetHeight;
         }
-        if (IsStoredKind(oldKind) && oldPoint != r.pointNo)
+        // A first-set reading under another number than the entry held (a reading changed, or
+        // the first pair observed again under a new number) renames the whole family, the other
+        // sets' readings and the set-aside ones with it.
+        if (oldPoint != r.pointNo)
             RenumberObservations(backsight, r.pointNo);
         if (!backsight) {
             c.signClass = r.signClass;

@@ -16,11 +16,12 @@ std::array<SpurButton, 6> SpurButtons(const SpurButtonState& s) {
                  {u"<前へ", !s.placeholder},
                  {u"次へ>", true}}};
     }
-    // 352 refuses every reversed-face reading, so it offers no automatic set.
+    // 352 refuses every reversed-face reading, so it offers no automatic set: its button there
+    // is blank (enabled, and a blank button runs nothing).
     const bool automatic = s.program == 351;
     const bool faceLeftBacksight = backsight && s.face == 0;
     return {{{u"P1→", true},
-             {automatic ? u"自動" : u"", automatic && !s.placeholder && s.tableEntries > 1},
+             {automatic ? u"自動" : u"", !automatic || (!s.placeholder && s.tableEntries > 1)},
              {point && s.face == 0 ? u"後視ﾁｪｯｸ" : u"", true},
              {u"検索", !s.placeholder},
              {u"挿入", s.existingRecord && !faceLeftBacksight},

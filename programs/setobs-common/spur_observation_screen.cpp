@@ -106,11 +106,6 @@ BOOL SpurObservationScreen::OnInitDialog() {
     LinkEdit(m_remark, IDC_KS_REMARK, u"", 12);
     if (CWnd* bar = GetDlgItem(IDC_KS_SCROLL))
         bar->SendMessage(SBM_SETRANGE, 0, 2);
-    // A station opened again goes on at its first free reading, past the stored ones.
-    if (m_index == 0 && Table().count > 0) {
-        m_index = Table().count;
-        m_nextMode = SpurBacksightOf(0) >= 0 ? 2 : 1;
-    }
     LoadStep(m_index);
     return FALSE;
 }
@@ -180,7 +175,8 @@ void SpurObservationScreen::LoadStep(int index) {
             name.clear();
         }
     } else {
-        // The last face-left reading still waiting for its face-right one.
+        // The last face-left reading still waiting for its face-right one; the backsight's
+        // number too, whose reading the store files as the backsight's.
         const ObservationTable& t = Table();
         m_record.pointNo = 0;
         for (int k = t.count - 1; k >= 0; --k) {
@@ -188,11 +184,6 @@ void SpurObservationScreen::LoadStep(int index) {
             if ((e.kind == records::kSpurBacksight || e.kind == records::kSpurPoint) && e.setIndex == 0 &&
                 !SpurHasFaceRight(e.point)) {
                 m_record.pointNo = e.point;
-                // The backsight comes back as the backsight, with its own distances.
-                if (e.kind == records::kSpurBacksight) {
-                    m_record.kind = records::kSpurBacksight;
-                    m_record.distanceFlag = e.distanceFlag;
-                }
                 break;
             }
         }

@@ -74,6 +74,36 @@ TEST_F(SetObsFieldBookRun, HostCalculationWritesTheFieldBook) {
     EXPECT_EQ(JYaGetCnt(), 2);
 }
 
+// A point the calculation cannot reduce (its face 1L without the backsight's) shows its number on
+// the progress screen with no angle and no distance, and nothing is stored for it.
+TEST_F(SetObsFieldBookRun, APointThatCannotBeReducedShowsNoResult) {
+    ASSERT_NO_FATAL_FAILURE(Load(u"spurobs"));
+    const int part = WorkRecord({10, 11});
+    ASSERT_EQ(VigilancyStt(nullptr, 351, u"突出点観測", part), 0);
+    Ctx().currentStation = 0;
+    ASSERT_EQ(LoadStationObservations(0), 3);
+    ObservationRecord r;
+    r.kind = records::kSpurPoint;
+    r.setIndex = 1;
+    r.pointNo = 10;
+    r.ha = 190;
+    r.va = 270;
+    ASSERT_EQ(StoreObservation(0, 3, r), 4);
+    VigilancyEnd();
+    EXPECT_EQ(Calc(part), 0);
+    using Texts = std::vector<std::u16string>;
+    std::vector<Texts> points;
+    for (const Texts& t : seen)
+        if (!t[2].empty())
+            points.push_back(t);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0], (Texts{u"野帳計算中...", u"    1", u"   10", u""}));
+    EXPECT_EQ(points[1][2], u"   11");
+    EXPECT_NE(points[1][3].find(u"25.000"), std::u16string::npos) << "the reduced point's distance";
+    EXPECT_LT(JYaSearchNo(1, 2, 10), 0);
+    EXPECT_EQ(JYaGetCnt(), 1);
+}
+
 TEST_F(SetObsFieldBookRun, StoppedRunReportsFailure) {
     ASSERT_NO_FATAL_FAILURE(Load(u"spurobs"));
     const int part = WorkRecord({10, 11, 12});

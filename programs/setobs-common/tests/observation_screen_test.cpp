@@ -322,6 +322,67 @@ TEST_F(SetObsObservationScreen, ARefusedStationIsToldAndObservedFromTheStationEn
     EXPECT_EQ(check.text, kCheckOf100012);
 }
 
+// The instrument's second display names the half-set, backsight or foresight and the point: by
+// name where points are entered by name ("InpHoho" 1) and the point has one, else by its number in
+// five places; an empty number clears it.
+TEST_F(SetObsObservationScreen, TheInstrumentsSecondDisplayNamesTheStepAndItsPoint) {
+    ASSERT_GE(JZaAppendNoName(2, u"BS"), 0);
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    instrument->Set("status0", 0); // keyed, no face boxes
+    const auto last = [this] {
+        std::vector<std::string> said = instrument->Since();
+        for (auto it = said.rbegin(); it != said.rend(); ++it)
+            if (it->starts_with("SetFace2String") || it->starts_with("ClrFace2String"))
+                return *it;
+        return std::string();
+    };
+    // The point field left: the display follows the setting as it stands.
+    const auto left = [this, &last](int entry) {
+        instrument->Mark();
+        SendMessage(Screen(IDC_OB_POINT_NO), WM_COMMAND, MAKEWPARAM(IDC_OB_POINT_NO, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(Item(IDC_OB_POINT_NO)));
+        SetIntJkn(u"InpHoho", entry);
+        SendMessage(Screen(IDC_OB_POINT_NO), WM_COMMAND, MAKEWPARAM(IDC_OB_POINT_NO, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(Item(IDC_OB_POINT_NO)));
+        return last();
+    };
+    EXPECT_EQ(left(1), "SetFace2String 1r:後視:BS");
+    EXPECT_EQ(left(0), "SetFace2String 1r:後視:    2");
+    instrument->Mark();
+    EXPECT_EQ(Keyed(u"0", u"90").text, u"");
+    EXPECT_EQ(last(), "ClrFace2String") << "the foresight has no number yet";
+    enter_text(Item(IDC_OB_POINT_NO), u"3");
+    EXPECT_EQ(left(1), "SetFace2String 1r:視準:    3") << "a point without a name: its number";
+    EXPECT_EQ(left(0), "SetFace2String 1r:視準:    3");
+}
+
+// A reading the store refuses is told, and the screen stays on its step with the values as
+// entered: 次へ> again stores it in its place, and the next step follows.
+TEST_F(SetObsObservationScreen, ARefusedReadingIsToldAndItsStepStaysToBeStoredAgain) {
+    ASSERT_NO_FATAL_FAILURE(ToObservation());
+    instrument->Set("status0", 0); // keyed, no face boxes
+    enter_text(Item(IDC_OB_HA), u"0.0010");
+    enter_text(Item(IDC_OB_VA), u"90");
+    file_ops::inject({FileOp::any, 1, ENOSPC, 0});
+    const Box refused = TapExpectingBox(IDC_BUTTON5);
+    file_ops::reset();
+    EXPECT_EQ(refused.text, u"データを書き込む事ができませんでした。本機のメモリ残量を確認してください。");
+    EXPECT_EQ(refused.caption, u"書き込みエラー");
+    EXPECT_TRUE(Readings().empty());
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"0.0010");
+    save_screenshot("ctrlobs_observation_refused_reading");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].kind, records::kCtrlBacksight);
+    EXPECT_EQ(stored[0].setIndex, 0);
+    EXPECT_EQ(stored[0].ha, 0.001);
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"視準点");
+}
+
 TEST_F(SetObsObservationScreen, ButtonsCompletionAndTargetHeightMemos) {
     SetAppJkn(99999, u"Fs0", u"1.500");
     SetAppJkn(99999, u"Fs1", u"1.600");
@@ -484,19 +545,28 @@ TEST_F(SetObsObservationScreen, ForesightKeepsClearOfTheBacksightAndStoredStepsA
     EXPECT_EQ(before[1].kind, records::kCtrlForesight);
     EXPECT_EQ(before[1].pointNo, 2);
 
-    // Back through both readings to the station screen and on again: the first missing step.
+    // Back through both readings to the station screen and on again: the screen opens on the
+    // station's first step, its stored 1r backsight shown with the half-set button.
     for (int i = 0; i < 3; ++i)
         tap(Item(IDC_BUTTON4));
     ASSERT_NE(Item(IDC_CS_SCALE), nullptr);
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     ASSERT_NE(Item(IDC_OB_HA), nullptr);
-    EXPECT_EQ(Half(), "1L");
-    save_screenshot("ctrlobs_observation_resumed");
-    // The stored foresight stepped over with 次へ>: nothing is stored again.
-    tap(Item(IDC_BUTTON4));
+    EXPECT_EQ(Half(), "1r");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
+    EXPECT_EQ(text_of(Item(IDC_OB_HA)), u"0.0000");
+    EXPECT_TRUE(Visible(IDC_OB_HALF_BUTTON));
+    EXPECT_FALSE(Visible(IDC_OB_HALF_LABEL));
+    save_screenshot("ctrlobs_observation_reopened");
+    // Both stored readings stepped over with 次へ>: nothing is stored again, and the first
+    // missing step, 1L, follows.
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    EXPECT_EQ(text_of(Item(IDC_OB_KIND_LABEL)), u"視準点");
     EXPECT_EQ(text_of(Item(IDC_OB_POINT_NO)), u"2");
     EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
     EXPECT_EQ(Half(), "1L");
+    EXPECT_FALSE(Visible(IDC_OB_HALF_BUTTON));
     const auto after = Readings();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)

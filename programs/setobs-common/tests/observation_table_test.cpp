@@ -275,6 +275,34 @@ TEST_F(SetObsTables, RenumberingTheFirstForesightRewritesEveryForesight) {
         EXPECT_EQ(Table().entries[static_cast<size_t>(k)].point, points[static_cast<size_t>(k)]);
 }
 
+// The first pair observed again with its 1r backsight under another number: every backsight
+// reading of the station follows it, the second pair's and the set-aside ones too, so that the
+// station's readings name one backsight.
+TEST_F(SetObsTables, AFirstPairObservedAgainUnderANewNumberRenumbersTheStation) {
+    ASSERT_NO_FATAL_FAILURE(Route(2));
+    EightReadings();
+    ASSERT_TRUE(MarkReobservation(0));
+    ObservationRecord r;
+    ASSERT_EQ(PrepareObservation(8, &r), 1);
+    ASSERT_EQ(std::pair(r.kind, static_cast<int>(r.setIndex)), std::pair(3, 0));
+    r.pointNo = 7;
+    r.va = 90;
+    ASSERT_EQ(StoreObservation(0, 8, r), 9);
+    std::vector<std::pair<int, int>> kindsAndPoints;
+    for (const ObservationRecord& s : Stored())
+        kindsAndPoints.emplace_back(s.kind, s.pointNo);
+    // The first pair's node (set aside, then the new 1r backsight), then the second pair's.
+    EXPECT_EQ(kindsAndPoints, (std::vector<std::pair<int, int>>{
+                                  {5, 7}, {6, 3}, {6, 3}, {5, 7}, {3, 7}, {3, 7}, {4, 3}, {4, 3}, {3, 7}}));
+    EXPECT_EQ(Ctx().stations[0].backsightPoint, 7);
+    EXPECT_EQ(Table().firstBacksight, 7);
+    // The table in its own order: the new reading after the loaded ones.
+    std::vector<int> points;
+    for (int k = 0; k < Table().count; ++k)
+        points.push_back(Table().entries[static_cast<size_t>(k)].point);
+    EXPECT_EQ(points, (std::vector<int>{7, 3, 3, 7, 7, 3, 3, 7, 7}));
+}
+
 TEST_F(SetObsTables, ReobservationOfTheFirstPairAndItsLimit) {
     ASSERT_NO_FATAL_FAILURE(Route(2));
     EightReadings();
@@ -316,6 +344,7 @@ TEST_F(SetObsTables, ReobservationOfTheFirstPairAndItsLimit) {
     boxes.clear();
     EXPECT_FALSE(MarkReobservation(0));
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"この器械点の観測データは20件までです。\n再測できません。");
     EXPECT_EQ(boxes[0].caption, u"制限オーバー");
     EXPECT_FALSE(Ctx().reobservation);
     EXPECT_EQ(KindsAndSets().size(), before.size());

@@ -74,10 +74,14 @@ TEST(SetObsSpurButtons, LabelsAndEnablingOfBothPages) {
          State(351, true, false, true, 5, 1, 1),
          {u"P1→", u"自動", u"", u"検索", u"挿入", u"削除"},
          "111111"},
-        {"352 second page: no automatic set",
+        {"352 second page: a blank button, enabled, in the automatic set's place",
          State(352, true, false, true, 5, 2, 0),
          {u"P1→", u"", u"後視ﾁｪｯｸ", u"検索", u"挿入", u"削除"},
-         "101111"},
+         "111111"},
+        {"352 second page, placeholder",
+         State(352, true, true, false, 5, 2, 0),
+         {u"P1→", u"", u"後視ﾁｪｯｸ", u"検索", u"挿入", u"解除"},
+         "111001"},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -97,7 +97,7 @@ protected:
         }
     }
     // "<前へ" on the first entry and "次へ>" on the station screen: the table read again, the
-    // screen on the first free reading.
+    // screen on its first entry.
     void Reenter() {
         tap(Fn(IDC_BUTTON4));
         ASSERT_NE(Item(IDC_SS_GRADE), nullptr);
@@ -254,6 +254,56 @@ TEST_F(SetObsSpurScreen, FaceLeftPointsThenFaceRightFoundByDiscrimination) {
     const auto stations = Stations();
     ASSERT_EQ(stations.size(), 1u);
     EXPECT_NE(stations[0].spurEndFlag, 0);
+}
+
+// A station entered again opens on its first entry, the stored backsight; 次へ> steps over the
+// stored readings, storing nothing again, to a new point. In face 1L a new entry is an observed
+// point, the backsight's number among those offered, and the backsight's reading is filed as the
+// backsight's.
+TEST_F(SetObsSpurScreen, AStationEnteredAgainOpensOnItsFirstEntry) {
+    SetAppJkn(351, u"NextSijunNo", u"20");
+    ASSERT_NO_FATAL_FAILURE(ToSpurObservation(351));
+    instrument->Set("angle3", 90 * 3600); // face left
+    enter_text(Item(IDC_KS_POINT_NO), u"8");
+    EXPECT_EQ(Recorded(u"0", u"90").text, u"");
+    EXPECT_EQ(Recorded(u"30", u"85", u"50.002").text, u"");
+    const auto before = Readings();
+    ASSERT_EQ(before.size(), 2u);
+    BackToFirst(u"8");
+    ASSERT_NO_FATAL_FAILURE(Reenter());
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"8");
+    EXPECT_EQ(text_of(Item(IDC_KS_HA)), u"0.0000");
+    EXPECT_EQ(text_of(Item(IDC_KS_FACE_BUTTON)), u"1r");
+    EXPECT_TRUE(Visible(IDC_KS_FACE_BUTTON));
+    save_screenshot("spurobs_observation_reopened");
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"20");
+    EXPECT_TRUE(Visible(IDC_KS_FACE_BUTTON));
+    EXPECT_EQ(TapExpectingBox(IDC_BUTTON5).text, u"");
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"21");
+    EXPECT_FALSE(Visible(IDC_KS_FACE_BUTTON));
+    const auto after = Readings();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
+
+    // Face 1L: point 20 first, then the backsight's number, offered as an observed point.
+    AimFaceRight(30, 85);
+    Event(11);
+    EXPECT_EQ(text_of(Item(IDC_KS_FACE_LABEL)), u"1L");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"20");
+    EXPECT_EQ(Recorded(u"210", u"275").text, u"");
+    EXPECT_EQ(text_of(Item(IDC_KS_FACE_LABEL)), u"1L");
+    EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"8");
+    EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
+    EXPECT_EQ(Recorded(u"180", u"270").text, u"");
+    const auto stored = Readings();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(std::tuple(stored[3].kind, static_cast<int>(stored[3].setIndex), stored[3].pointNo),
+              std::tuple(1, 1, 8));
 }
 
 // A target height typed at one station is offered by the next: the list is written back as it
@@ -647,7 +697,8 @@ TEST_P(SpurBacksightNumber, StoredAsTypedWithTheBacksightKept) {
     if (c.faceRight) {
         AimFaceRight(0, 90);
         Event(11);
-        EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"後視点");
+        // A new face-1L entry is an observed point, offered the backsight's number.
+        EXPECT_EQ(text_of(Item(IDC_KS_KIND_LABEL)), u"視準点");
         EXPECT_EQ(text_of(Item(IDC_KS_POINT_NO)), u"8");
         enter_text(Item(IDC_KS_HA), u"180");
         enter_text(Item(IDC_KS_VA), u"270");

@@ -253,7 +253,8 @@ TEST_F(SetObsStationTable, MoreThanAHundredStationNodesLoadAHundred) {
     EXPECT_EQ(Ctx().currentStation, 99);
     EXPECT_EQ(Ctx().stations[99].stationPoint, 100);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(u"100"), std::u16string::npos);
+    EXPECT_EQ(boxes[0].text, u"器械点が100点を超えています。\n最初の100点だけを読み込みました。");
+    EXPECT_EQ(boxes[0].caption, u"データエラー");
     EXPECT_EQ(InsertStation(5), 100); // full: nothing changes
 }
 

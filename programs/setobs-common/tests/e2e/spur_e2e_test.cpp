@@ -356,8 +356,9 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
     ExpectSafetyLog(All());
 
     // Continued from the work-record tab: a new station is offered after the last; station 1,
-    // taken up from the station search, reopens on the same table, and face right goes on with
-    // the next point.
+    // taken up from the station search, reopens on the same table; its observation opens on the
+    // backsight as stored, 次へ> steps over the stored readings, storing nothing again, and face
+    // right goes on with the next point.
     ASSERT_TRUE(start_connected());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
@@ -378,6 +379,28 @@ TEST_F(SpurSurvey, KilledInFaceRightLosesNoReading) {
         EXPECT_EQ(t.entries[static_cast<size_t>(k)].setIndex, stations[0][static_cast<size_t>(k)].setIndex)
             << k;
     }
+    for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+        ADD_FAILURE() << to_utf8(b);
+    ASSERT_TRUE(run_until([] { return Find(IDC_KS_HA) != nullptr; }, 60000));
+    testkit::save_screenshot("spurobs_e2e_resumed_first_entry");
+    EXPECT_EQ(testkit::text_of(Find(IDC_KS_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(testkit::text_of(Find(IDC_KS_POINT_NO)), u"10");
+    EXPECT_TRUE(IsWindowVisible(Find(IDC_KS_FACE_BUTTON)));
+    for (int entry = 0; entry < 10; ++entry)
+        for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+            ADD_FAILURE() << entry << ": " << to_utf8(b);
+    EXPECT_FALSE(IsWindowVisible(Find(IDC_KS_FACE_BUTTON))) << "a new entry after the stored ones";
+    EXPECT_EQ(Stations()[0].size(), 10u) << "stepping over stored nothing again";
+    if (testkit::text_of(Find(IDC_KS_FACE_LABEL)) != u"1L") {
+        ASSERT_NO_FATAL_FAILURE(TurnOver());
+    }
+    ObserveQuietly(24);
+    testkit::save_screenshot("spurobs_e2e_resumed");
+    stations = Stations();
+    ASSERT_EQ(stations[0].size(), 11u);
+    EXPECT_EQ(stations[0][10].pointNo, 24);
+    EXPECT_EQ(stations[0][10].setIndex, 1);
+    ExpectReadings(stations[0], 1, 10);
 }
 
 // The full-automatic 1L set on two stations: on each, the backsight with its distances and two

@@ -1,9 +1,10 @@
 // 図根点観測 and 突出点観測 as a person runs them: the real olza program, headless, played by
 // scripts, against the simulator program (olza-tssim) over TCP. Station 1 with backsight 2 and
 // target 3 observed into the second face, then olza killed (SIGKILL); started again, the work
-// record continued from the work-records tab, the station resumed at the backsight's second face
-// and finished. The stored readings match the simulator's world (1", 1 mm), each once.
-// Screenshots in the build's screenshot folders (setobs_tcp_traverse/, setobs_tcp_spur/).
+// record continued from the work-records tab, the station taken up again, its observation opened
+// on its first reading and stepped with 次へ> over the stored ones, and finished. The stored readings match
+// the simulator's world (1", 1 mm), each once. Screenshots in the build's screenshot folders
+// (setobs_tcp_traverse/, setobs_tcp_spur/).
 
 #include "common/records/setobs_records.h"
 #include "libs/pointstore/pointstore.h"

@@ -408,7 +408,8 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
 
     // The work record continued from the work-record tab: the route reopens on the station
     // screen with a new station after the last; station 2, taken up from the station search,
-    // resumes at its first missing step, the 2L foresight.
+    // opens on its first step, and 次へ> steps over its stored readings to the first missing
+    // one, the 2L foresight.
     ASSERT_TRUE(start_connected());
     ASSERT_NO_FATAL_FAILURE(continue_work_record(0, 1));
     ASSERT_TRUE(run_until([] { return Find(IDC_WORK_NAME) != nullptr; }, 60000));
@@ -424,11 +425,22 @@ TEST_F(Traverse, KilledInTwoLLosesNoFinishedStep) {
     EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"3") << "a new station, on station 2's foresight";
     TakeUpStation(Find(IDC_BUTTON1), IDC_SR_LIST, 1);
     EXPECT_EQ(testkit::text_of(Find(IDC_CS_STATION_NO)), u"2");
-    // On to its observation: the first missing step, not the first stored one; the instrument,
-    // started in the normal face, is turned over for 2L.
+    // On to its observation: the 1r backsight as stored, shown with its half-set button.
+    for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+        ADD_FAILURE() << to_utf8(b);
+    ASSERT_TRUE(run_until([] { return Find(IDC_OB_HA) != nullptr; }, 60000));
+    testkit::save_screenshot("ctrlobs_e2e_resumed_first_step");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_HALF_BUTTON)), u"1r");
+    EXPECT_TRUE(IsWindowVisible(Find(IDC_OB_HALF_BUTTON)));
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_KIND_LABEL)), u"後視点");
+    EXPECT_EQ(testkit::text_of(Find(IDC_OB_POINT_NO)), u"1");
+    // Over the four stored readings after it, asking nothing; at the first missing step the
+    // instrument, started in the normal face, is turned over for 2L.
+    for (int step = 0; step < 4; ++step)
+        for (const std::u16string& b : TapAnswering(Find(IDC_BUTTON5)))
+            ADD_FAILURE() << step << ": " << to_utf8(b);
     EXPECT_EQ(TapAnswering(Find(IDC_BUTTON5)),
               std::vector<std::u16string>{u"機器を反転します。[OK]を押してください。"});
-    ASSERT_TRUE(run_until([] { return Find(IDC_OB_HA) != nullptr; }, 60000));
     testkit::save_screenshot("ctrlobs_e2e_resumed");
     EXPECT_EQ(testkit::text_of(Find(IDC_OB_HALF_LABEL)), u"2L");
     EXPECT_EQ(testkit::text_of(Find(IDC_OB_KIND_LABEL)), u"視準点");
