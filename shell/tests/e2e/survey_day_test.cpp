@@ -17,10 +17,10 @@
 #include "platform/files/device_root.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/script_lines.h"
 #include "platform/testkit/spawn_program.h"
 #include "shell/tests/e2e/held_list.h"
 #include "shell/tests/e2e/scripted_olza.h"
-#include "shell/tests/e2e/typed_field.h"
 #include "sim/pcpeer/tests/peer_process.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +178,7 @@ std::string FirstRun() {
                     Aim(kTargetOf2, kKnown[1], 0) + "shot 04-backsight-typed.png\n" + kRec +
                     "wait-for 1 30000\n" +
                     // The number field keeps the focus after REC, the proposed 1 in it unselected.
-                    shell::test::retype(1037, "1", "3") + Aim(kTargetOf3, kKnown[2], 0) + kRec +
+                    testkit::script::retyped(1037, "1", "3") + Aim(kTargetOf3, kKnown[2], 0) + kRec +
                     "wait-for 4 30000\n" + "shot 05-planeobs-1r.png\n" + "wait-for never-shown 600000\n";
     return s;
 }

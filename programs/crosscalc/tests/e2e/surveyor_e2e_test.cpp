@@ -5,10 +5,10 @@
 // them, the search reopens the first in its screen, and the shell's recalculation follows a
 // moved centre (olza killed again once it has ended: its results are on the disk).
 
+#include "platform/testkit/script_lines.h"
 #include "programs/crosscalc/calc_record.h"
 #include "programs/crosscalc/entry_list.h"
 #include "programs/crosscalc/tests/e2e/olza_run.h"
-#include "shell/tests/e2e/typed_field.h"
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
@@ -82,7 +82,7 @@ std::string OneCalculation(const Calc& c, int n, bool enterCentres) {
     } else {
         s += "tap-id 1019\ntype 1\ntap-id 1021\ntype 2\n";
     }
-    s += shell::test::tap_and_type(1025, c.radiusA) + shell::test::tap_and_type(1032, c.radiusB);
+    s += testkit::script::field(1025, c.radiusA) + testkit::script::field(1032, c.radiusB);
     // The result screen (its caption is the method's name too) has the point fields.
     s += "tap-id 1006\nwait-for-id 1038 30000\n";
     s += "tap-id 1038\ntype " + std::to_string(c.no1) + "\ntap-id 1039\ntype " + c.name1 + "\n";

@@ -14,8 +14,8 @@
 #include "platform/files/device_root.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/script_lines.h"
 #include "platform/testkit/spawn_program.h"
-#include "shell/tests/e2e/typed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +256,7 @@ TEST_F(HandoverSurveyor, ThreeTargetsAndAReceivedLineReachPortAndFileAndSurviveA
     script += "shot 03-first-screen.png\ntap-id 1005\n";
     // Station 1, backsight 2 (sighted), instrument height 1.5 m, the direction set.
     script += "wait-for 方向ｾｯﾄ 30000\ntap-id 1022\ntype 1\ntap-id 1023\ntype 2\n" +
-              shell::test::tap_and_type(1019, "1.5");
+              testkit::script::field(1019, "1.5");
     script += "wait-for HA:326-30-00 30000\ntap-id 1003\nwait-for 確認 10000\ntap-id 1007\n"
               "wait-for HA: 26-33-54 10000\nshot 04-station.png\ntap-id 1005\n";
     // The run: started, three targets measured, a line typed at the far end, killed.

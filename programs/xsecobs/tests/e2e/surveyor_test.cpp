@@ -12,8 +12,8 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/testkit/script_lines.h"
 #include "shell/tests/e2e/scripted_olza.h"
-#include "shell/tests/e2e/typed_field.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
     }
     std::string script = shell::test::olza_start_up("横断観測");
     // The menu opens with the focus in the added distance, its text selected: 25 typed over it.
-    script += "tap-id 1003\nwait-for-id 1036 30000\n" + shell::test::type_over(1036, "25") +
+    script += "tap-id 1003\nwait-for-id 1036 30000\n" + testkit::script::typed_over(1036, "25") +
               "tap-id 1037\n"
               "wait-for No.1+5.000 10000\nshot 01-menu.png\ntap-id 1038\n"
               "wait-for-id 1060 30000\ntap-id 1060\nwait-for-id 1068 30000\n"
@@ -93,7 +93,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
               "expect-text 1066 観測[  1/  0]\n"
               "sim aim 1\nwait-for HA:270-00-00 10000\n";
     // The refused point's slope distance is still shown: cleared, so that REC measures again.
-    script += shell::test::tap_and_empty(1025);
+    script += testkit::script::field(1025, "");
     script += kRec;
     script += "wait-for 観測[  2/  1] 30000\ntap-id 1077\nsim aim 2\nwait-for HA: 90-00-00 10000\n";
     script += kRec;

@@ -6,7 +6,7 @@
 // afresh from the disk and holds every point the box reported, whole: name, X, Y and Z.
 // Screenshots in the build's screenshots/filexfer_killed_at_box/.
 
-#include "shell/tests/e2e/typed_field.h"
+#include "platform/testkit/script_lines.h"
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/e2e/utility_script.h"
 #include "utilities/filexfer/tests/list_on_disk.h"
@@ -82,7 +82,7 @@ const Shift kRuns[] = {
 };
 
 std::string Field(int id, int number) {
-    return shell::test::tap_and_type(id, std::to_string(number));
+    return testkit::script::field(id, std::to_string(number));
 }
 
 // The instrument's first screens, the utility tab, 座標管理 and the item by place (座標移動 fifth,
