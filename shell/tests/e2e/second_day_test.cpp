@@ -189,13 +189,14 @@ std::string Receive() {
 // the check points 3 to 5 registered by number, the automatic run to its end, then 座標登録;
 // killed once the list is updated.
 std::string Check() {
-    return filexfer::scripted::StartUp() + "tap-id 1003\nwait-for-id 1009 30000\n" +
-           field(1007, "CHECK", 12) + "tap-id 1009\nwait-for-id 1013 30000\n" + field(1013, "1.5", 8) +
-           field(1014, "1", 6) + field(1016, "2", 6) +
+    return filexfer::scripted::StartUp() + "tap-id 1003\nwait-for-id 1009 30000\n" + field(1007, "CHECK") +
+           // The set-up opens with the focus in the instrument height, its text selected.
+           "tap-id 1009\nwait-for-id 1013 30000\n" + testkit::script::typed_over(1013, "1.5") +
+           field(1014, "1") + field(1016, "2") +
            "tap-id 1013\nexpect-text 1015 K1\nexpect-text 1017 K2\n"
            "sim aim 2\ntap-id 1004\nwait-for-id 1007 10000\ntap-id 1007\nwait-for HA:  0-00-00 30000\n"
            "shot 02-check-setup.png\ntap-id 1006\nwait-for 点検点登録 10000\n" +
-           field(1020, "3", 6) + field(1021, "5", 6) +
+           field(1020, "3") + field(1021, "5") +
            "tap-id 1023\nshot 02-check-points.png\ntap-ok\nwait-for-id 1029 30000\n"
            "tap-id 1006\nwait-for 計測完了：  3/  3点 240000\nshot 02-check-measured.png\n"
            "tap-id 1001\nwait-for-id 1012 30000\ntap-id 1012\nwait-for-id 1007 10000\ntap-id 1007\n"
@@ -205,7 +206,7 @@ std::string Check() {
 
 // The entry screen's point typed, sighted and observed on both faces, its counter then `counter`.
 std::string Observe(int no, const std::string& counter) {
-    return field(1078, std::to_string(no), 4) + "sim aim " + std::to_string(no) +
+    return field(1078, std::to_string(no)) + "sim aim " + std::to_string(no) +
            "\ntap-id 1009\nwait-enabled はい 30000\ntap-text はい\nwait-for " + counter +
            " 60000\nwait-gone 機器を旋回中... 60000\n";
 }
@@ -214,10 +215,10 @@ std::string Observe(int no, const std::string& counter) {
 // shows once done) on both faces and the check, point 6 observed; killed there.
 std::string FixedFirst() {
     return filexfer::scripted::StartUp() +
-           "tap-id 1004\nwait-for-id 1007 30000\ntap-id 1007\nwait-for-id 1048 30000\n" +
-           field(1048, "1.5", 8) + field(1049, "1", 4) +
-           "shot 04-fixed-station.png\ntap-id 1005\nwait-for-id 1086 30000\n" + field(1044, "1.3", 8) +
-           field(1078, "2", 4) +
+           "tap-id 1004\nwait-for-id 1007 30000\ntap-id 1007\nwait-for-id 1048 30000\n" + field(1048, "1.5") +
+           field(1049, "1") + "shot 04-fixed-station.png\ntap-id 1005\nwait-for-id 1086 30000\n" +
+           // The backsight opens with the focus in the target height, its text selected.
+           testkit::script::typed_over(1044, "1.3") + field(1078, "2") +
            "sim aim 2\ntap-id 1003\nwait-for-id 1015 10000\ntap-id 1015\nwait-gone-id 1015 10000\n"
            "wait-for HA:" +
            strip_angle(Azimuth(kK2.x, kK2.y)) +
@@ -252,11 +253,10 @@ constexpr double kRadius1 = 80.0, kRadius2 = 70.0;
 // 交点計算: a work record, ２円交点 about 1 and 2, the crossings stored on 11 and 12 (which the list
 // holds) with the caption's OK; killed once the entry counter moves on.
 std::string Cross() {
-    return filexfer::scripted::StartUp() + "tap-id 1005\nwait-for パート名 30000\n" +
-           field(1007, "CROSS", 12) + "tap-id 1009\nwait-for ２円交点 30000\n" + field(1019, "1", 6) +
-           field(1021, "2", 6) + field(1025, "80", 10) + field(1032, "70", 10) +
-           "tap-id 1006\nwait-for-id 1038 30000\n" + field(1038, "11", 6) + field(1039, "X11", 16) +
-           field(1040, "12", 6) + field(1041, "X12", 16) +
+    return filexfer::scripted::StartUp() + "tap-id 1005\nwait-for パート名 30000\n" + field(1007, "CROSS") +
+           "tap-id 1009\nwait-for ２円交点 30000\n" + field(1019, "1") + field(1021, "2") +
+           field(1025, "80") + field(1032, "70") + "tap-id 1006\nwait-for-id 1038 30000\n" +
+           field(1038, "11") + field(1039, "X11") + field(1040, "12") + field(1041, "X12") +
            "shot 06-cross-result.png\ntap-ok\nwait-for [  2/  1] 30000\nshot 06-cross-stored.png\n";
 }
 
@@ -268,8 +268,8 @@ std::string Shift(bool copy, int first, int last, int to, int mode, const std::s
     const std::string verb = copy ? "複写" : "移動";
     return filexfer::scripted::StartUp() + filexfer::scripted::UtilityPage() + "tap-row 1019 " +
            std::to_string(row) + "\nwait-for-id " + std::to_string(base) + " 30000\n" +
-           field(base, std::to_string(first), 6) + field(base + 1, std::to_string(last), 6) +
-           field(base + 2, std::to_string(to), 6) + choose(base + 3, mode, mode == 0 ? "前優先" : "後優先") +
+           field(base, std::to_string(first)) + field(base + 1, std::to_string(last)) +
+           field(base + 2, std::to_string(to)) + choose(base + 3, mode, mode == 0 ? "前優先" : "後優先") +
            "shot " + prefix + "-form.png\ntap-id " + std::to_string(base + 5) +
            "\nwait-for-id 1007 30000\ntap-id 1007\nwait-for 座標" + verb + "を終了しました。 60000\nshot " +
            prefix + "-done.png\n";
@@ -288,14 +288,17 @@ std::string TsTab() {
     return filexfer::scripted::StartUp() +
            "tap-tab 59648 4\nwait-for-id 1049 10000\nsim aim 2\n"
            "tap-id 1049\nwait-for-id 1085 10000\ntap-id 1085\nwait-for-id 1090 10000\n" +
-           field(1090, "1.5", 8) + "tap-id 1050\nwait-for-id 1105 10000\n" + field(1105, "1", 6) +
+           // The station page opens with the focus in the instrument height, its text selected.
+           testkit::script::typed_over(1090, "1.5") + "tap-id 1050\nwait-for-id 1105 10000\n" +
+           field(1105, "1") +
            "key ENTER\nwait-for K1 10000\ntap-id 1\nwait-gone-id 1105 10000\nshot 03-ts-station.png\n"
            "tap-id 1052\nwait-for 座標指示 10000\ntap-id 1053\ntap-id 1050\nwait-for-id 1105 10000\n" +
-           field(1105, "2", 6) +
+           field(1105, "2") +
            "key ENTER\nwait-for K2 10000\ntap-id 1\nwait-gone-id 1105 10000\nshot 03-ts-backsight.png\n"
            "tap-id 1052\nwait-for HA:" +
            strip_angle(Azimuth(kK2.x, kK2.y)) + " 30000\ntap-id 1048\ntap-id 1078\nwait-for-id 1105 10000\n" +
-           field(1105, "8", 6) +
+           // The point screen opens with the focus in its number, the 1 it shows selected.
+           testkit::script::typed_over(1105, "8") +
            "key ENTER\nwait-for T8 10000\nshot 03-ts-point.png\ntap-id 1\nwait-gone-id 1105 10000\n" +
            "sim aim 8\nwait-for HA:" + strip_angle(Azimuth(t8.x, t8.y)) + " 30000\ntap 306 611\nwait-for " +
            distance +

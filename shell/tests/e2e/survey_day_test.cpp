@@ -17,6 +17,7 @@
 #include "platform/files/device_root.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/script_lines.h"
 #include "platform/testkit/spawn_program.h"
 #include "shell/tests/e2e/held_list.h"
 #include "shell/tests/e2e/scripted_olza.h"
@@ -163,11 +164,11 @@ std::string FirstRun() {
                     "tap-id 1021\n"
                     "type 1\n"
                     "tap-id 1019\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
                     "type 15.0\n"
+                    "expect-text 1019 15.0\n"
                     "tap-id 1023\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
                     "type 1.5\n"
+                    "expect-text 1023 1.5\n"
                     "shot 03-station.png\n"
                     "tap-id 1005\n"
                     "wait-for-id 1039 30000\n"
@@ -175,12 +176,10 @@ std::string FirstRun() {
                     "tap-id 1037\n"
                     "type 2\n" +
                     Aim(kTargetOf2, kKnown[1], 0) + "shot 04-backsight-typed.png\n" + kRec +
-                    "wait-for 1 30000\n"
-                    "tap-id 1037\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
-                    "type 3\n" +
-                    Aim(kTargetOf3, kKnown[2], 0) + kRec + "wait-for 4 30000\n" +
-                    "shot 05-planeobs-1r.png\n" + "wait-for never-shown 600000\n";
+                    "wait-for 1 30000\n" +
+                    // The number field keeps the focus after REC, the proposed 1 in it unselected.
+                    testkit::script::retyped(1037, "1", "3") + Aim(kTargetOf3, kKnown[2], 0) + kRec +
+                    "wait-for 4 30000\n" + "shot 05-planeobs-1r.png\n" + "wait-for never-shown 600000\n";
     return s;
 }
 
@@ -203,8 +202,8 @@ std::string SecondRun() {
                     "tap-id 1013\n"
                     "type 2\n"
                     "tap-id 1008\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
-                    "type 1.5\n" +
+                    "type 1.5\n"
+                    "expect-text 1008 1.5\n" +
                     Aim(kTargetOf2, kKnown[1], 0) +
                     "shot 06-collector-setup.png\n"
                     "tap-id 1003\n"
@@ -214,8 +213,8 @@ std::string SecondRun() {
                     "tap-id 1005\n"
                     "wait-for-id 1022 30000\n"
                     "tap-id 1020\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
-                    "type 20\n" +
+                    "type 20\n"
+                    "expect-text 1020 20\n" +
                     Aim(kTargetOf20, kCollected, zero) + kRec +
                     "wait-for [  2/  1] 30000\n"
                     "shot 07-collected.png\n"
@@ -227,8 +226,8 @@ std::string SecondRun() {
                     "tap-id 1007\n"
                     "type STAKE\n"
                     "tap-id 1008\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
                     "type 1.5\n"
+                    "expect-text 1008 1.5\n"
                     "tap-id 1009\n"
                     "type 1\n"
                     "tap-id 1007\n" +
@@ -247,8 +246,8 @@ std::string SecondRun() {
                     "tap-id 1006\n"
                     "wait-for 測設開始 10000\n"
                     "tap-id 1031\n"
-                    "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
                     "type 20\n"
+                    "expect-text 1031 20\n"
                     "tap-id 1030\n"
                     "shot 09-stakeout-select.png\n"
                     "tap-id 1035\n"

@@ -35,7 +35,7 @@ TEST(AgeingDay, HiddenStartFromTheKeysThenAnImportedList) {
         "tap-id 1010\ntap-id 1010\nwait-for 頁: 3/ 3 10000\nshot 01-page3.png\ntap-id 1004\n"
         "key 3\nkey 8\nkey 5\nkey 1\nwait-for-id 1026 30000\nexpect-text 1013 0点\nshot 02-started.png\n"
         "tap-id 1002\nwait-for-id 1007 10000\n" +
-        testkit::script::field(1007, "day.age", 8) +
+        testkit::script::field(1007, "day.age") +
         "shot 03-chooser.png\ntap-id 1\nwait-for "
         "[day.age]\\nのファイルをインポートします。\\n現在のデータは破棄されます。\\nよろしいですか？ "
         "10000\ntap-text はい\n"

@@ -5,6 +5,7 @@
 // them, the search reopens the first in its screen, and the shell's recalculation follows a
 // moved centre (olza killed again once it has ended: its results are on the disk).
 
+#include "platform/testkit/script_lines.h"
 #include "programs/crosscalc/calc_record.h"
 #include "programs/crosscalc/entry_list.h"
 #include "programs/crosscalc/tests/e2e/olza_run.h"
@@ -66,12 +67,6 @@ const Calc kCalcs[] = {
     {"40.125", "20.5", 105, "K5", 106, "K6"},
 };
 
-// Replaces the text of the field with that id by the value.
-std::string Field(int id, const std::string& value) {
-    return "tap-id " + std::to_string(id) + "\nkey END\n" + std::string("key BACK\n") +
-           "key BACK\nkey BACK\n" + "key BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype " + value + "\n";
-}
-
 // The coordinate entry of a centre opened from its button: X, Enter, Y, Enter stores it.
 std::string Centre(int noId, int button, int no, XY at) {
     return "tap-id " + std::to_string(noId) + "\ntype " + std::to_string(no) + "\ntap-id " +
@@ -87,7 +82,7 @@ std::string OneCalculation(const Calc& c, int n, bool enterCentres) {
     } else {
         s += "tap-id 1019\ntype 1\ntap-id 1021\ntype 2\n";
     }
-    s += Field(1025, c.radiusA) + Field(1032, c.radiusB);
+    s += testkit::script::field(1025, c.radiusA) + testkit::script::field(1032, c.radiusB);
     // The result screen (its caption is the method's name too) has the point fields.
     s += "tap-id 1006\nwait-for-id 1038 30000\n";
     s += "tap-id 1038\ntype " + std::to_string(c.no1) + "\ntap-id 1039\ntype " + c.name1 + "\n";

@@ -32,7 +32,7 @@ constexpr Mark kTargets[] = {
 
 // The entry screen's target sighted and observed on both faces, its counter then showing `counter`.
 std::string Observe(int no, const std::string& counter) {
-    return field(1078, std::to_string(no), 4) + "sim aim " + std::to_string(no) +
+    return field(1078, std::to_string(no)) + "sim aim " + std::to_string(no) +
            "\ntap-id 1009\nwait-enabled はい 30000\ntap-text はい\nwait-for " + counter +
            " 60000\nwait-gone 機器を旋回中... 60000\n";
 }
@@ -55,10 +55,11 @@ TEST(FixObsTcpDay, ReopenedSearchedForANewPointAndEnded) {
 
     // 1. A new work record: station 1 at 1.5, backsight 2 with target height 1.3 on both faces.
     std::string s = shell::test::olza_start_up("定点観測");
-    s += "tap-id 1003\nwait-for-id 1007 30000\ntap-id 1007\nwait-for-id 1048 30000\n" +
-         field(1048, "1.5", 8) + field(1049, "1", 4) +
+    s += "tap-id 1003\nwait-for-id 1007 30000\ntap-id 1007\nwait-for-id 1048 30000\n" + field(1048, "1.5") +
+         field(1049, "1") +
          "expect-text 1048 1.5000\nshot 01-station.png\ntap-id 1005\nwait-for-id 1086 30000\n" +
-         field(1044, "1.3", 8) + field(1078, "2", 4) +
+         // The backsight opens with the focus in the target height, its text selected.
+         testkit::script::typed_over(1044, "1.3") + field(1078, "2") +
          "sim aim 2\nshot 02-backsight.png\ntap-id 1003\nwait-for-id 1015 10000\ntap-id 1015\n"
          "wait-gone-id 1015 10000\ntap-id 1009\nwait-for 反側 30000\nwait-for-id 1097 10000\ntap-text はい\n"
          "wait-for 後視点間検査 60000\nwait-gone 機器を旋回中... 60000\nshot 03-check.png\ntap-text OK\n"

@@ -14,6 +14,7 @@
 #include "platform/files/device_root.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
+#include "platform/testkit/script_lines.h"
 #include "platform/testkit/spawn_program.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +103,6 @@ constexpr const char* kOpenTool = "tap-id 1003\n"
 constexpr const char* kFileName = "\\Disk\\handover.txt";
 // The strip's measure key.
 constexpr const char* kMeasureKey = "tap 314 611\n";
-
-std::string ReplaceField(int id, const std::string& value) {
-    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
-    for (int i = 0; i < 8; ++i)
-        s += "key BACK\n";
-    return s + "type " + value + "\n";
-}
 
 std::string ChooseItem(int combo, int downs) {
     std::string s = "tap-id " + std::to_string(combo) + "\n";
@@ -261,8 +255,8 @@ TEST_F(HandoverSurveyor, ThreeTargetsAndAReceivedLineReachPortAndFileAndSurviveA
               "tap-id 1013\nshot 02-form-editor.png\ntap-id 1\nwait-gone 出力フォーム編集 10000\n";
     script += "shot 03-first-screen.png\ntap-id 1005\n";
     // Station 1, backsight 2 (sighted), instrument height 1.5 m, the direction set.
-    script +=
-        "wait-for 方向ｾｯﾄ 30000\ntap-id 1022\ntype 1\ntap-id 1023\ntype 2\n" + ReplaceField(1019, "1.5");
+    script += "wait-for 方向ｾｯﾄ 30000\ntap-id 1022\ntype 1\ntap-id 1023\ntype 2\n" +
+              testkit::script::field(1019, "1.5");
     script += "wait-for HA:326-30-00 30000\ntap-id 1003\nwait-for 確認 10000\ntap-id 1007\n"
               "wait-for HA: 26-33-54 10000\nshot 04-station.png\ntap-id 1005\n";
     // The run: started, three targets measured, a line typed at the far end, killed.

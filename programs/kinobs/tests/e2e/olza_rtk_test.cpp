@@ -22,6 +22,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/script_lines.h"
 #include "programs/gnss-common/tests/receiver_process.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
@@ -38,13 +39,7 @@ namespace {
 // The receiver's position as the simulator reports it.
 constexpr double kLat = 36.103, kLon = 140.087, kHeight = 65.2;
 
-// A field emptied with the keypad, then typed into.
-std::string Field(int id, const std::string& text) {
-    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
-    for (int i = 0; i < 16; ++i)
-        s += "key BACK\n";
-    return s + "type " + text + "\n";
-}
+using testkit::script::field;
 
 // A page's 次へ>, named by a field of the page: the receiver's status window, shown with the
 // pages, uses its id too.
@@ -63,7 +58,7 @@ std::string Held(const std::string& shots) {
 // only one, its antenna tab looked at), `continued` answering whether to go on with the day's session,
 // GPS-REC once the rover fixes. `shots` names the screenshots; the run is held once the number moved on.
 std::string RecordPoint(int point, bool continued, const std::string& shots) {
-    return "tap-id 1010\nwait-for-id 1041 10000\nshot " + shots + "antenna.png\n" + Field(1041, "1.565") +
+    return "tap-id 1010\nwait-for-id 1041 10000\nshot " + shots + "antenna.png\n" + field(1041, "1.565") +
            Next(1041) +
            // 次へ> measures the distance from the receiver's position: the status window shows the
            // PDOP once the link has read one.
@@ -73,7 +68,7 @@ std::string RecordPoint(int point, bool continued, const std::string& shots) {
            (continued ? "wait-for 直前の観測作業を引き継ぎますか？ 10000\nshot " + shots +
                             "continue.png\ntap-id 1015\n"
                       : "") +
-           "wait-for-id 1089 10000\n" + Field(1089, std::to_string(point)) +
+           "wait-for-id 1089 10000\n" + field(1089, std::to_string(point)) +
            "wait-enabled-id 1007 60000\nshot " + shots + "fixed.png\ntap-id 1007\nwait-for " +
            std::to_string(point + 1) + " 60000\nshot " + shots + "stored.png\n" + Held(shots);
 }
@@ -125,7 +120,7 @@ TEST_F(RtkOlzaRun, ZonePickedReceiverSearchedThenKilledAndRestartedInTheDaysReco
                          "wait-for 接続開始 30000\nshot 1-port.png\ntap-id 1\n"
                          "wait-for 受信機に接続中... 60000\nshot 1-searching.png\n"
                          "wait-enabled 観測開始 60000\nexpect-text 1014 世界測地系:9系\nshot 1-menu.png\n" +
-                         Field(1013, "SITE") + RecordPoint(1001, false, "1-");
+                         field(1013, "SITE") + RecordPoint(1001, false, "1-");
     ASSERT_EQ(Run(script, "1-held.png"), "");
 
     // 2. Killed after the zone pick and a stored point: no zone asked for, the day's work record

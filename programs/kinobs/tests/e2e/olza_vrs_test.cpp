@@ -113,7 +113,7 @@ TEST_F(VrsOlzaRun, ConnectedToTheCasterTheVirtualBaseIsRegisteredAPointRecordedA
         "wait-for 仮想基準点 120000\ntap-id 1068\ntype 1001\ntap-id 1069\ntype VRS1\n"
         "shot v-virtual-base.png\ntap-id 1\nwait-for 1001：VRS1 30000\n"
         // GPS-REC on point 1.
-        "tap-id 1089\nkey END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype 1\nwait-enabled-id 1007 120000\n"
+        "tap-id 1089\ntype 1\nexpect-text 1089 1\nwait-enabled-id 1007 120000\n"
         "tap-id 1007\nwait-for 2 60000\nshot v-recorded.png\n"
         // The fix until the base falls silent (the test silences it past the relay's first
         // minute); then the corrections' age refuses it (the strip's two lines take turns: the

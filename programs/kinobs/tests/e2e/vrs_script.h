@@ -24,7 +24,7 @@ inline std::string vrs_to_observation(const std::string& prefix) {
            "tap-id 1019\nkey UP\nkey ENTER\nshot " +
            prefix +
            "virtual.png\nwait 2000\ntap-id 1010\nwait-for-id 1041 10000\n"
-           "tap-id 1041\nkey END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype 1.565\n"
+           "tap-id 1041\ntype 1.565\nexpect-text 1041 1.565\n"
            "tap-id 1005 beside 1041\nwait-for-id 1089 10000\n";
 }
 

@@ -220,11 +220,12 @@ void ProfileDay::FirstRun() {
     s += "tap-id 2007\nwait-for-id 1039 30000\ntap-id 1039\nwait-for-id 1140 30000\ntap-id 1140\n"
          "wait-for-id 1161 30000\ntap-id 1161\ntype 30\n";
     s += Rec(kBm1, "観測[  1/  0]");
-    s += field(1149, "0", 14) + field(1150, "0", 14) + field(1166, "No.0", 14) + Rec(kNo0, "観測[  2/  1]");
-    s += "expect-text 1166 No.1\n" + field(1202, "0.25", 14) + Rec(kNo1, "観測[  3/  2]");
+    // After REC the station field keeps the focus, the next station 0 proposed in it.
+    s += "expect-text 1149 0\n" + field(1150, "0") + field(1166, "No.0") + Rec(kNo0, "観測[  2/  1]");
+    s += "expect-text 1166 No.1\n" + field(1202, "0.25") + Rec(kNo1, "観測[  3/  2]");
     s += "expect-text 1166 No.2\n" + Rec(kNo2, "観測[  4/  3]");
     // The change point: no station, no name; both come from the sighting after No.2's.
-    s += choose(1165, 1, "変化点") + field(1149, "", 14) + field(1166, "", 14) + Rec(kCp, "観測[  5/  4]");
+    s += choose(1165, 1, "変化点") + field(1149, "") + field(1166, "") + Rec(kCp, "観測[  5/  4]");
     s += choose(1165, 0, "測点") + "expect-text 1166 No.3\ntap-id 1078\n" + Rec(kNo3, "観測[  6/  5]");
     s += "shot r1-02-tp1.png\n";
     // 確認図 over the observation: a figure to look at, left by the close box of its title bar.
@@ -344,10 +345,9 @@ void ProfileDay::SecondRun() {
     // TP3 with the level on the TP-list point No.4: its staff reading, then the arrival BM's.
     s += "tap-id 2003\nwait-for TP[  3/  2] 30000\ntap-id 1141\nwait-for-id 1155 30000\nexpect-text 1145 "
          "No.4\n" +
-         field(1155, Metres(kLevelSight - At(kNo4).z), 14) +
+         field(1155, Metres(kLevelSight - At(kNo4).z)) +
          "shot r2-03-level-backsight.png\ntap-id 2007\nwait-for 観測[  1/  0] 30000\n" +
-         choose(1165, 3, "到着BM") + field(1161, "20", 14) +
-         field(1221, Metres(kLevelSight - At(kBm2).z), 14) +
+         choose(1165, 3, "到着BM") + field(1161, "20") + field(1221, Metres(kLevelSight - At(kBm2).z)) +
          "tap-id 2007\nwait-for 観測[  2/  1] 30000\nshot r2-04-level-arrival.png\n"
          // Back over the arrival BM and on again: the arrival BM offered as after its record.
          "tap-id 2006\nwait-for 観測[  1/  1] 30000\ntap-id 2007\nwait-for 観測[  2/  1] 30000\n"
@@ -356,7 +356,7 @@ void ProfileDay::SecondRun() {
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 1040\n"
          "wait-for-id 1140 30000\n" +
          Station(kC) + "tap-id 1140\nwait-for-id 1161 30000\nexpect-text 1161 20.0000\n" +
-         Rec(kBm2, "観測[  1/  0]") + choose(1165, 3, "到着BM") + field(1161, "41", 14) +
+         Rec(kBm2, "観測[  1/  0]") + choose(1165, 3, "到着BM") + field(1161, "41") +
          Rec(kBm1, "観測[  2/  1]") + "shot r2-04-return.png\n";
     s += "tap-id 2003\nwait-for-id 1140 30000\ntap-id 2002\nwait-for-id 1040 30000\ntap-id 2002\n"
          "wait-for-id 1004 30000\n";
@@ -368,8 +368,7 @@ void ProfileDay::SecondRun() {
                         test::Horizontal(kB, At(kNo3)) + test::Horizontal(kB, At(kNo4)) + 20.0;
     const double sBack = test::Horizontal(kC, At(kBm2)) + test::Horizontal(kC, At(kBm1));
     const double bm2 = At(kBm2).z, bm1Back = 11.0 + At(kBm1).z - At(kBm2).z;
-    s += "tap-id 1003\nwait-for 精度検査 10000\n" + field(1126, "40", 14) + field(1127, "50", 14) +
-         "tap-id 1044\n";
+    s += "tap-id 1003\nwait-for 精度検査 10000\n" + field(1126, "40") + field(1127, "50") + "tap-id 1044\n";
     const std::pair<int, std::string> fields[] = {
         {1090, "11.000"},
         {1091, Metres(bm2)},

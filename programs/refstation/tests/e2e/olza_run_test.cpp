@@ -28,6 +28,7 @@
 #include "libs/prefstore/prefstore.h"
 #include "outside/gnsscalc/gnsscalc.h"
 #include "platform/files/device_root.h"
+#include "platform/testkit/script_lines.h"
 #include "programs/gnss-common/tests/receiver_process.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
@@ -64,13 +65,7 @@ std::string Fixed(double v) {
     return text;
 }
 
-// A field emptied with the keypad, then typed into.
-std::string Field(int id, const std::string& text) {
-    std::string s = "tap-id " + std::to_string(id) + "\nkey END\n";
-    for (int i = 0; i < 16; ++i)
-        s += "key BACK\n";
-    return s + "type " + text + "\n";
-}
+using testkit::script::field;
 
 // Earth-centred distance from the receiver's mark to plane point (x, y) at ellipsoidal height h.
 double DistanceToReceiver(double x, double y, double h) {
@@ -145,16 +140,18 @@ protected:
             s += "wait-for 受信機に接続中... 5000\n";
         s += "shot " + first + "141-searching.png\nwait-enabled 次へ> 60000\nshot " + first +
              "141-ready.png\n" + Next(1040) + "wait-for-id 1020 10000\n";
-        // 143: base 5 is taken (its box answered), point 12 "AB" is not.
-        s += Field(1020, "5") + Field(1021, "XY") + Next(1020) + "wait-for エラー 5000\nshot " + first +
+        // 143: base 5 is taken (its box answered), point 12 "AB" is not. The box hands the focus
+        // back to the number, its text selected.
+        s += field(1020, "5") + field(1021, "XY") + Next(1020) + "wait-for エラー 5000\nshot " + first +
              "143-used.png\ntap-id 1006\n";
-        s += Field(1020, "12") + Field(1021, "AB") + Next(1020) + "wait-for-id 1039 10000\n";
+        s += testkit::script::typed_over(1020, "12") + field(1021, "AB") + Next(1020) +
+             "wait-for-id 1039 10000\n";
         // 144: the connected receiver, a model of the table.
         s += "expect-text 1039 SIM00001\nexpect-text 1038 Velmar 60\nshot " + first + "144-receiver.png\n" +
              Next(1039) + "wait-for-id 1034 10000\n";
         // 145: the model's built-in antenna, locked, and the height.
         s += "expect-text 1032 Velmar 60 Internal\n";
-        s += firstRun ? Field(1034, "2.046") : "expect-text 1034 2.046\n";
+        s += firstRun ? field(1034, "2.046") : "expect-text 1034 2.046\n";
         s += "shot " + first + "145-antenna.png\n" + Next(1034) + "wait-for-id 1045 10000\n";
         return s;
     }
@@ -187,8 +184,8 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
     const double sent = m_x + std::floor(NorthFor(249.9995, m_x, m_y, kMark) * 1000) / 1000;
     ASSERT_GT(DistanceToReceiver(far, m_y, kMark), 250.0);
     ASSERT_LE(DistanceToReceiver(sent, m_y, kMark), 250.0);
-    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + Field(1045, Fixed(far)) + Next(1045) +
-             "wait-for エラー 5000\nshot 2-146-refused.png\ntap-id 1006\n" + Field(1045, Fixed(sent)) +
+    script = ToTheCoordinatesPage("2-", false) + SinglePoint() + field(1045, Fixed(far)) + Next(1045) +
+             "wait-for エラー 5000\nshot 2-146-refused.png\ntap-id 1006\n" + field(1045, Fixed(sent)) +
              "shot 2-146-sending.png\n" + Next(1045) +
              "tap-id 1015\n"
              "wait-for 転送完了 60000\nshot 2-146-sent.png\ntap-id 1006\nwait-gone-id 1045 30000\nshot "
@@ -236,7 +233,7 @@ TEST_F(BaseOlzaRun, KilledBeforeTheTransferThenSentAndRegistered) {
 // the screenshots. The run is killed once the number moved on (the point stored).
 std::string RoverPoint(int point, bool continued, const std::string& shots) {
     const std::string next = std::to_string(point + 1);
-    return "shot " + shots + "menu.png\ntap-id 1010\nwait-for-id 1041 10000\n" + Field(1041, "1.565") +
+    return "shot " + shots + "menu.png\ntap-id 1010\nwait-for-id 1041 10000\n" + field(1041, "1.565") +
            Next(1041) +
            // 次へ> measures the distance from the receiver's position: the status window shows the
            // PDOP once the link has read one.
@@ -245,7 +242,7 @@ std::string RoverPoint(int point, bool continued, const std::string& shots) {
            (continued ? "wait-for 直前の観測作業を引き継ぎますか？ 10000\nshot " + shots +
                             "continue.png\ntap-id 1015\n"
                       : "") +
-           "wait-for-id 1089 10000\n" + Field(1089, std::to_string(point)) +
+           "wait-for-id 1089 10000\n" + field(1089, std::to_string(point)) +
            "wait-enabled-id 1007 60000\nexpect-text 1079 " + std::string(kRoverToBase) + "\nshot " + shots +
            "fixed.png\ntap-id 1007\nwait-for " + next + " 60000\nshot " + shots + "stored.png\n" +
            "wait-for never-shown 600000\n";
@@ -254,7 +251,7 @@ std::string RoverPoint(int point, bool continued, const std::string& shots) {
 // A new work record `name` from the menu's second button (RTK観測).
 std::string NewRoverWork(const std::string& name) {
     return shell::test::olza_start_up("RTK観測") + "tap-id 1004\nwait-enabled 観測開始 60000\n" +
-           Field(1013, name);
+           field(1013, name);
 }
 
 // The newest work record (the last row of the work-record tab) continued with 訂正. The tab

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/testkit/script_lines.h"
 #include "programs/planeobs/work_record.h"
 #include "programs/restorer/tests/e2e/day_script.h"
 #include "programs/restorer/tests/e2e/store_files.h"
@@ -102,11 +103,7 @@ std::string Aim(int target, const Point& centre, const Point& prism, bool revers
            Shown("VA", va) + " 20000\n";
 }
 
-// A field's number replaced by typing.
-std::string Retype(int id, const std::string& text) {
-    return "tap-id " + std::to_string(id) +
-           "\nkey END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype " + text + "\n";
-}
+using testkit::script::field;
 
 // The strip's record key, by place.
 constexpr const char* kRec = "tap 386 611\n";
@@ -115,10 +112,11 @@ constexpr const char* kRec = "tap 386 611\n";
 using day::kStartUp;
 
 // The station screen filled in (temperature 15 °C, instrument height 1.5 m) and left for the
-// observation screen.
+// observation screen. It opens with the focus in the station number, its proposal selected.
 std::string Station(int number) {
-    return Retype(1021, std::to_string(number)) + Retype(1019, "15.0") + Retype(1023, "1.5") +
-           "shot day-station-" + std::to_string(number) + ".png\ntap-id 1005\nwait-for-id 1039 30000\n";
+    return testkit::script::typed_over(1021, std::to_string(number)) + field(1019, "15.0") +
+           field(1023, "1.5") + "shot day-station-" + std::to_string(number) +
+           ".png\ntap-id 1005\nwait-for-id 1039 30000\n";
 }
 
 // The set's accuracy check closed with OK, back on the station screen.
@@ -142,7 +140,7 @@ std::string Day(bool killed) {
     s += Station(1);
     // 1r: the backsight with distances ticked; once stored the next entry proposes target 1.
     s += "tap-id 1037\ntype 2\ntap-id 1043\n" + Aim(2, c1, kPrism2, false) + kRec + "wait-for 1 30000\n";
-    s += Retype(1037, "3") + Aim(3, c1, kPrism3, false) + kRec + "wait-for 4 30000\n";
+    s += field(1037, "3") + Aim(3, c1, kPrism3, false) + kRec + "wait-for 4 30000\n";
     s += "expect-text 1037 4\n" + Aim(4, c1, kPrism4, false) + kRec + "wait-for 5 30000\n";
     s += "shot day-02-station1-1r.png\n";
     // 1L, the screen proposing 1r's targets in reverse; the closing backsight ends the set.
@@ -158,8 +156,10 @@ std::string Day(bool killed) {
                   kHeight);
     s += line;
     s += Station(3);
-    s += Retype(1037, "1") + Aim(1, c3, kPrism1, false) + kRec + "wait-for 5 30000\n";
-    s += Retype(1037, "4") + Aim(4, c3, kPrism4, false) + kRec + "wait-for 5 30000\n";
+    // The observation opens on target 1 proposed, the number field holding the focus; after REC
+    // it proposes 5 there, unselected, and 4 is typed in its place.
+    s += "expect-text 1037 1\n" + Aim(1, c3, kPrism1, false) + kRec + "wait-for 5 30000\n";
+    s += testkit::script::retyped(1037, "5", "4") + Aim(4, c3, kPrism4, false) + kRec + "wait-for 5 30000\n";
     if (killed)
         return s + "shot day-04-station3-killed-here.png\nwait-for never-shown 600000\n";
     s += "sim look 180 270\nwait-for VA:270-00-00 10000\nwait-for 1L 10000\nexpect-text 1037 4\n";
@@ -175,7 +175,8 @@ std::string Recovery() {
     std::string s = kStartUp;
     s += "tap-id 1004\nwait-for データ種別 30000\nshot recover-01-main.png\ntap-id 1005\n"
          "wait-for 日時指定 10000\n";
-    s += Retype(1012, "2008") + Retype(1023, "2099");
+    // The range opens with the focus in the first year, its text selected.
+    s += testkit::script::typed_over(1012, "2008") + field(1023, "2099");
     s += "shot recover-02-range.png\ntap-id 1\nwait-for-id 1015 10000\nshot recover-03-question.png\n"
          "tap-id 1015\nwait-for データ復旧を終了しました。 120000\nshot recover-04-finished.png\n";
     return s + "wait-for never-shown 600000\n";

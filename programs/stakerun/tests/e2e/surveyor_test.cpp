@@ -155,103 +155,104 @@ TEST(StakeSurveyor, SetUpRegisterStakeOutKillAndReopen) {
     // 2.5 m beyond the stake, REC (once the turn's wait screen has closed) opens the guidance, the rod walks
     // in (each step shown by the rings' scale, the last by its distance), 測設済 (tapped where it is: the
     // status bar has controls of the same ids). The script then waits to be killed.
-    const std::string day = std::string(kStartUp) +
-                            "tap-id 1003\n"
-                            "wait-for パート名 30000\n"
-                            "tap-id 1007\n"
-                            "type STAKE\n"
-                            "tap-id 1008\n"
-                            "key END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\n"
-                            "type 1.5\n"
-                            "tap-id 1009\ntype 1\n"
-                            "tap-id 1011\ntype 2\n"
-                            "tap-id 1007\n"
-                            "shot stakerun_e2e_01_setup.png\n"
-                            "tap-id 1004\n"
-                            "wait-for 確認 10000\n"
-                            "tap-id 1007\n"
-                            "wait-for HA:  0-00-00 10000\n"
-                            "tap 315 611\n"
-                            "wait-for 後視点間検査 30000\n"
-                            "shot stakerun_e2e_02_backsight_check.png\n"
-                            "tap-id 1006\n"
-                            "wait-for-id 1002 10000\n"
-                            "tap-id 1002\n"
-                            "wait-for 測設点登録 10000\n"
-                            "tap-id 1017\ntype 1\n"
-                            "tap-id 1018\ntype 8\n"
-                            "tap-id 1021\n"
-                            // The screen sizes the name column to its header "    名称    ",
-                            // narrower than a name of the coordinate list, which shows it whole.
-                            "allow-cut list 1025 column \"    名称    \"\n"
-                            "shot stakerun_e2e_03_register.png\n"
-                            "tap-ok\n"
-                            "wait-for 次へ> 10000\n"
-                            "tap-id 1006\n"
-                            "wait-for 測設開始 10000\n"
-                            // VIDEO first thing after the start: the backsight's pin and the
-                            // stakes' pins handed over as the screen opened, with 表示 and PG.
-                            "tap-text VIDEO\n"
-                            "wait-for-id 1141 10000\n"
-                            "wait-for-id 1171 10000\n"
-                            "wait-picture 112 100 368 292 10000\n"
-                            "shot stakerun_e2e_03_video.png\n"
-                            "tap-id 1136\n"
-                            "wait-gone-id 1136 10000\n"
-                            "expect-text 1031 2\n"
-                            "tap-id 1031\n"
-                            "key END\nkey BACK\n"
-                            "type 3\n"
-                            "tap-id 1030\n"
-                            "expect-text 1027 90.0000\n"
-                            "expect-text 1028   80.000\n"
-                            "expect-text 1029    0.500\n"
-                            "shot stakerun_e2e_04_select.png\n"
-                            "tap-id 1035\n"
-                            "wait-for 測設中 10000\n"
-                            // The rod on the line 2.5 m beyond the stake: after 旋回 the telescope
-                            // sees it. REC is dropped while the turn's wait screen is up (the
-                            // circle shows 90-00-00 before the instrument has settled).
-                            "sim place 2 1000 2082.5 50.5\n"
-                            "tap-id 1003\n"
-                            "wait-for HA: 90-00-00 30000\n"
-                            "shot stakerun_e2e_05_turned.png\n"
-                            "wait-gone 機器を旋回中... 30000\n" +
-                            kRec +
-                            "wait-for ○1m 30000\n"
-                            "shot stakerun_e2e_05_guide_2m5.png\n" +
-                            Place(0.25) + kRec + "wait-for ○10cm 30000\n" + Place(0.02) + kRec +
-                            "wait-for ○1cm 30000\n" + Place(0.004) + kRec + SlopeShown(0.004) +
-                            "shot stakerun_e2e_06_guide_4mm.png\n"
-                            // 座標登録 of the rod's point: the number offered is 1, the station
-                            // itself. 登録: the store asks once before overwriting it; いいえ keeps
-                            // the station and the screen (which says so), and the point goes
-                            // under 20 instead.
-                            "tap-id 1002\n"
-                            "key ENTER\n" // the menu's first item, highlighted as it opens
-                            "wait-for 座標登録 10000\n"
-                            "expect-text 1079 1\n"
-                            "tap-id 1\n"
-                            "wait-for 座標が既に存在します。\\n上書きしますか？ 10000\n"
-                            "shot stakerun_e2e_06_overwrite_asked.png\n"
-                            "tap-id 2\n"
-                            "wait-gone 座標が既に存在します。\\n上書きしますか？ 10000\n"
-                            "wait-for 点番号 1 は登録しませんでした。\\n登録済みの座標はそのままです。 10000\n"
-                            "shot stakerun_e2e_06_not_stored.png\n"
-                            "tap-id 1006\n"
-                            "wait-gone 点番号 1 は登録しませんでした。\\n登録済みの座標はそのままです。 10000\n"
-                            "wait-for 座標登録 10000\n"
-                            "tap-id 1079\n"
-                            "key END\nkey BACK\n"
-                            "type 20\n"
-                            "shot stakerun_e2e_06_register_20.png\n"
-                            "tap-id 1\n"
-                            "wait-gone 座標登録 10000\n"
-                            "tap-text 測設済\n"
-                            "wait-for 測設開始 10000\n"
-                            "expect-text 1031 4\n"
-                            "shot stakerun_e2e_07_done.png\n"
-                            "wait-for never-shown 600000\n";
+    const std::string day =
+        std::string(kStartUp) +
+        "tap-id 1003\n"
+        "wait-for パート名 30000\n"
+        "tap-id 1007\n"
+        "type STAKE\n"
+        "tap-id 1008\n"
+        "type 1.5\n"
+        "expect-text 1008 1.5\n"
+        "tap-id 1009\ntype 1\n"
+        "tap-id 1011\ntype 2\n"
+        "tap-id 1007\n"
+        "shot stakerun_e2e_01_setup.png\n"
+        "tap-id 1004\n"
+        "wait-for 確認 10000\n"
+        "tap-id 1007\n"
+        "wait-for HA:  0-00-00 10000\n"
+        "tap 315 611\n"
+        "wait-for 後視点間検査 30000\n"
+        "shot stakerun_e2e_02_backsight_check.png\n"
+        "tap-id 1006\n"
+        "wait-for-id 1002 10000\n"
+        "tap-id 1002\n"
+        "wait-for 測設点登録 10000\n"
+        "tap-id 1017\ntype 1\n"
+        "tap-id 1018\ntype 8\n"
+        "tap-id 1021\n"
+        // The screen sizes the name column to its header "    名称    ",
+        // narrower than a name of the coordinate list, which shows it whole.
+        "allow-cut list 1025 column \"    名称    \"\n"
+        "shot stakerun_e2e_03_register.png\n"
+        "tap-ok\n"
+        "wait-for 次へ> 10000\n"
+        "tap-id 1006\n"
+        "wait-for 測設開始 10000\n"
+        // VIDEO first thing after the start: the backsight's pin and the
+        // stakes' pins handed over as the screen opened, with 表示 and PG.
+        "tap-text VIDEO\n"
+        "wait-for-id 1141 10000\n"
+        "wait-for-id 1171 10000\n"
+        "wait-picture 112 100 368 292 10000\n"
+        "shot stakerun_e2e_03_video.png\n"
+        "tap-id 1136\n"
+        "wait-gone-id 1136 10000\n"
+        "expect-text 1031 2\n"
+        "tap-id 1031\n"
+        "type 3\n"
+        "expect-text 1031 3\n"
+        "tap-id 1030\n"
+        "expect-text 1027 90.0000\n"
+        "expect-text 1028   80.000\n"
+        "expect-text 1029    0.500\n"
+        "shot stakerun_e2e_04_select.png\n"
+        "tap-id 1035\n"
+        "wait-for 測設中 10000\n"
+        // The rod on the line 2.5 m beyond the stake: after 旋回 the telescope
+        // sees it. REC is dropped while the turn's wait screen is up (the
+        // circle shows 90-00-00 before the instrument has settled).
+        "sim place 2 1000 2082.5 50.5\n"
+        "tap-id 1003\n"
+        "wait-for HA: 90-00-00 30000\n"
+        "shot stakerun_e2e_05_turned.png\n"
+        "wait-gone 機器を旋回中... 30000\n" +
+        kRec +
+        "wait-for ○1m 30000\n"
+        "shot stakerun_e2e_05_guide_2m5.png\n" +
+        Place(0.25) + kRec + "wait-for ○10cm 30000\n" + Place(0.02) + kRec + "wait-for ○1cm 30000\n" +
+        Place(0.004) + kRec + SlopeShown(0.004) +
+        "shot stakerun_e2e_06_guide_4mm.png\n"
+        // 座標登録 of the rod's point: the number offered is 1, the station
+        // itself. 登録: the store asks once before overwriting it; いいえ keeps
+        // the station and the screen (which says so), and the point goes
+        // under 20 instead.
+        "tap-id 1002\n"
+        "key ENTER\n" // the menu's first item, highlighted as it opens
+        "wait-for 座標登録 10000\n"
+        "expect-text 1079 1\n"
+        "tap-id 1\n"
+        "wait-for 座標が既に存在します。\\n上書きしますか？ 10000\n"
+        "shot stakerun_e2e_06_overwrite_asked.png\n"
+        "tap-id 2\n"
+        "wait-gone 座標が既に存在します。\\n上書きしますか？ 10000\n"
+        "wait-for 点番号 1 は登録しませんでした。\\n登録済みの座標はそのままです。 10000\n"
+        "shot stakerun_e2e_06_not_stored.png\n"
+        "tap-id 1006\n"
+        "wait-gone 点番号 1 は登録しませんでした。\\n登録済みの座標はそのままです。 10000\n"
+        "wait-for 座標登録 10000\n"
+        // The box hands the focus back to the number, its text selected.
+        "type 20\n"
+        "expect-text 1079 20\n"
+        "shot stakerun_e2e_06_register_20.png\n"
+        "tap-id 1\n"
+        "wait-gone 座標登録 10000\n"
+        "tap-text 測設済\n"
+        "wait-for 測設開始 10000\n"
+        "expect-text 1031 4\n"
+        "shot stakerun_e2e_07_done.png\n"
+        "wait-for never-shown 600000\n";
     const pid_t pid = Start(device, "day", day);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(testkit::kill_when_file_exists(pid, started, std::chrono::minutes(4)))

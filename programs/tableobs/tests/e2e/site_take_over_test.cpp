@@ -32,9 +32,10 @@ constexpr const Mark& kStation = test::kFarStation;
 // The backsight, the three points sighted before the kill and the one after it.
 constexpr const auto& kTargets = test::kFarTargets;
 
-// The map of this site: points 1 and 2 keyed in where the world has the station and target 2,
-// and the sighted points 3 onwards, numbered on from them, each where the world has its target
-// (the map's backsight direction being the world's). One station record, then the sightings.
+// The map of this site: points 1 "ST1" and 2 "BS2" keyed in where the world has the station and
+// target 2, and the sighted points 3 onwards, numbered on from them, each where the world has its
+// target (the map's backsight direction being the world's). One station record, then the
+// sightings.
 void ExpectTheSite(const test::StoredMap& map, size_t sighted) {
     std::map<int32_t, MapPntRec> by_number;
     for (const MapPntRec& p : map.points)
@@ -50,6 +51,9 @@ void ExpectTheSite(const test::StoredMap& map, size_t sighted) {
         EXPECT_NEAR(by_number[t.no].x, t.x, test::sighted_tolerance(t));
         EXPECT_NEAR(by_number[t.no].y, t.y, test::sighted_tolerance(t));
     }
+    // The names as typed: the station's, and the backsight's typed over the one offered after it.
+    EXPECT_EQ(std::u16string(by_number[1].name), u"ST1");
+    EXPECT_EQ(std::u16string(by_number[2].name), u"BS2");
     ASSERT_EQ(map.observations.size(), 1 + sighted);
     EXPECT_EQ(map.observations[0].kind, 0);
     EXPECT_EQ(map.observations[0].targetPoint, 2);

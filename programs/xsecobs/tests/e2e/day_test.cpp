@@ -19,6 +19,7 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/testkit/script_lines.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
@@ -86,17 +87,7 @@ void ExpectSighting(double ha, double va, double sd, const Point& station, const
     EXPECT_NEAR(sd, std::hypot(hd, dz), 0.001);
 }
 
-std::string Clear(int n = 10) {
-    std::string out = "key END\n";
-    for (int i = 0; i < n; ++i)
-        out += "key BACK\n";
-    return out;
-}
-
-// A field tapped, emptied and typed into.
-std::string Type(int id, const std::string& text) {
-    return "tap-id " + std::to_string(id) + "\n" + Clear() + "type " + text + "\n";
-}
+using testkit::script::field;
 
 std::string Aim(int target, const Point& from) {
     return "sim aim " + std::to_string(target) + "\nwait-for " + Ha(from, kTargets[target - 1]) + " 10000\n";
@@ -182,26 +173,29 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
     link_test::SimProcess sim({"--world", world.string(), "--control", "127.0.0.1:0"});
     ASSERT_FALSE(sim.control_address().empty()) << "olza-tssim did not start";
     std::string script = shell::test::olza_start_up("横断観測");
-    script += "tap-id 1003\nwait-for-id 1036 30000\n" + Type(1036, "25") +
+    // The menu opens with the focus in the added distance, its text selected: 25 typed over it.
+    script += "tap-id 1003\nwait-for-id 1036 30000\n" + testkit::script::typed_over(1036, "25") +
               "tap-id 1037\nwait-for No.1+5.000 10000\n";
     // 幅設定: the width check on, 4 m to the left, none to the right.
-    script += "tap-id 1113\nwait-for 観測幅設定 10000\ntap-id 1121\n" + Type(1122, "4") + Type(1123, "0") +
+    script += "tap-id 1113\nwait-for 観測幅設定 10000\ntap-id 1121\n" + field(1122, "4") + field(1123, "0") +
               "tap-ok\nwait-gone 観測幅設定 10000\n";
 
     // 既知点登録: CL, the instrument's own mark, its heights from 標高観測 with the instrument
     // stood on it (BM sighted, then its height typed: ground and pile 10 m); then K, with the BM
     // and K sighted.
     script += "tap-id 1039\nwait-for 登録数[1/1] 30000\ntap-id 1113\nwait-for 既知標高点を観測 10000\n" +
-              Type(1048, "9.3") + Type(1029, "1.5") + Aim(4, kCl) + kRec +
-              "wait-for 器械設置情報を入力 30000\n" + Type(1030, "1.5") + Type(1028, "0") +
+              field(1048, "9.3") + field(1029, "1.5") + Aim(4, kCl) + kRec +
+              "wait-for 器械設置情報を入力 30000\n" + field(1030, "1.5") + field(1028, "0") +
               "tap-id 1117\nwait-for 標高算出結果 10000\n" +
               "shot 00-elevation-cl.png\ntap-id 1117\nwait-gone 標高算出結果 10000\n"
               "expect-text 1047 10.000\nexpect-text 1048 10.000\n";
     script +=
-        "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + Type(1045, "K") + Type(1046, "3") +
-        "tap-id 1113\nwait-for 既知標高点を観測 10000\n" + Type(1048, "9.3") + Type(1029, "1.5") +
+        "tap-id 1117\nwait-for 登録数[2/1] 10000\n" + field(1045, "K") + field(1046, "3") +
+        "tap-id 1113\nwait-for 既知標高点を観測 10000\n" + field(1048, "9.3") + field(1029, "1.5") +
         Aim(4, kCl) + kRec + "wait-for 器械設置情報を入力 30000\ntap-id 1114\n" +
-        "wait-for 標高算出点を観測 10000\n" + Type(1027, "1.3") + Type(1028, "0.1") + Aim(5, kCl) + kRec +
+        // The screen opens with the focus in the target height, its text selected.
+        "wait-for 標高算出点を観測 10000\n" + testkit::script::typed_over(1027, "1.3") + field(1028, "0.1") +
+        Aim(5, kCl) + kRec +
         "wait-for 標高算出結果 30000\nshot 01-elevation.png\ntap-id 1117\nwait-gone 標高算出結果 10000\n"
         "expect-text 1047 9.800\nexpect-text 1048 9.900\nshot 02-known.png\ntap-id 1117\n"
         "wait-for 登録数[3/2] 10000\ntap-id 1112\nwait-for-id 1038 10000\n";
@@ -216,7 +210,7 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
               "wait-for 4.031 30000\nwait-for 測線離れ：0.50m\\nチェック：NG 10000\nshot 03-ng.png\n" + kRec +
               "wait-for 確認 30000\ntap-id 1016\nwait-gone 確認 10000\nexpect-text 1066 観測[  1/  0]\n";
     // On the line while measuring: OK; REC records it (the distance shown) with its memo.
-    script += Aim(1, kCl) + "tap-id 1025\n" + Clear() + Type(1071, "HB1.5") + kMeasure +
+    script += Aim(1, kCl) + field(1025, "") + field(1071, "HB1.5") + kMeasure +
               "wait-for 4.000 30000\nwait-for 測線離れ：0.00m\\nチェック：OK 10000\nshot 04-ok.png\n" + kRec +
               "wait-for 観測[  2/  1] 30000\n";
     // 確認図: the section so far; L picked shows its memo. L is drawn 136, 131 pixels into the
@@ -225,25 +219,27 @@ TEST(CrossSectionDay, KnownPointThreeSetupsKilledAndContinuedInANewOlza) {
         "tap-id 1115\nwait-for-id 1129 30000\ntap-in 1012 136 131\nwait-for HB1.5 10000\nshot 04-figure.png\n"
         "key ESC\nwait-gone-id 1129 10000\n";
     // A pole point 1.2 m on from L, 0.3 m down; then R as TP1 on the right.
-    script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + Type(1030, "1.2") + Type(1032, "-0.3") +
+    script += std::string(kPoleTab) + "wait-for-id 1032 10000\n" + field(1030, "1.2") + field(1032, "-0.3") +
               "tap-id 1117\nwait-for 観測幅チェック 30000\nshot 05-width.png\ntap-id 1006\n"
               "wait-for 観測[  3/  2] 10000\n" +
-              kTsTab + "wait-for-id 1023 10000\n" + "tap-id 1070\n" + Type(1078, "TP1") + "tap-id 1077\n" +
+              kTsTab + "wait-for-id 1023 10000\n" + "tap-id 1070\n" + field(1078, "TP1") + "tap-id 1077\n" +
               Aim(2, kCl) + kRec + "wait-for 観測[  4/  3] 30000\nshot 05-tp.png\n";
 
     // Set-up 2, TS indirect from S2 on TP1 (the prism centre is its pile top: target height 0);
     // the line's second pass sights N; M, left of TP1.
     script += "tap-id 1113\nwait-for TP[  2/  1] 30000\ntap-id 1061\nwait-for-id 1068 30000\n"
               "sim station 4 2 10 1.5 0\n" +
-              Type(1067, "TP1") + Type(1029, "0") + Aim(2, kS2) + kRec + "wait-for 確認 30000\n" +
-              "shot 06-indirect-line.png\n" + Aim(7, kS2) + "tap-id 1007\nwait-for 観測幅チェック 30000\n" +
-              "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" + "tap-id 1076\n" + Aim(6, kS2) + kRec +
-              "wait-for 観測[  2/  1] 30000\nshot 07-indirect.png\n";
+              // The set-up opens with the focus in the station's name, its text selected.
+              testkit::script::typed_over(1067, "TP1") + field(1029, "0") + Aim(2, kS2) + kRec +
+              "wait-for 確認 30000\n" + "shot 06-indirect-line.png\n" + Aim(7, kS2) +
+              "tap-id 1007\nwait-for 観測幅チェック 30000\n" + "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" +
+              "tap-id 1076\n" + Aim(6, kS2) + kRec + "wait-for 観測[  2/  1] 30000\nshot 07-indirect.png\n";
 
     // Set-up 3, a level on TP1: the staff readings typed, the point 5 m left of TP1.
     script += "tap-id 1113\nwait-for TP[  3/  2] 30000\ntap-id 1062\nwait-for-id 1068 30000\n" +
-              Type(1067, "TP1") + Type(1027, "1.234") + "tap-id 1117\nwait-for 観測幅チェック 30000\n" +
-              "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" + Type(1027, "1.5") + Type(1026, "5") +
+              testkit::script::typed_over(1067, "TP1") + field(1027, "1.234") +
+              "tap-id 1117\nwait-for 観測幅チェック 30000\n" + "tap-id 1006\nwait-for 観測[  1/  0] 30000\n" +
+              field(1027, "1.5") + field(1026, "5") +
               "tap-id 1076\ntap-id 1117\nwait-for 観測[  2/  1] 10000\n"
               "shot 08-in-level.png\nwait-for never-shown 600000\n";
     const std::string failed = shell::test::run_killed_olza(device, sim, script, "08-in-level.png");

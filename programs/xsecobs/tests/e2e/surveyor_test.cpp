@@ -12,6 +12,7 @@
 
 #include "libs/pointstore/pointstore.h"
 #include "libs/prefstore/prefstore.h"
+#include "platform/testkit/script_lines.h"
 #include "shell/tests/e2e/scripted_olza.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,6 @@ void ExpectSighted(const XsecObsRecord& r, const Mark& t) {
     EXPECT_NEAR(r.distance, std::hypot(hd, dz), 0.001);
 }
 
-std::string Repeat(const std::string& line, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += line;
-    return out;
-}
-
 // The strip's REC key, tapped by place; the record follows the distance it starts.
 const char* kRec = "tap 386 611\n";
 
@@ -79,12 +73,14 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
             << " 0\nnoise 0 0 0\n";
         int n = 1;
         for (const Mark& t : {kLeft, kRight, kOff})
-            out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z << " prism 0\n";
+            out << "target " << n++ << ' ' << t.name << ' ' << t.x << ' ' << t.y << ' ' << t.z
+                << " prism 0\n";
         out << "aim 1\n";
     }
     std::string script = shell::test::olza_start_up("横断観測");
-    script += "tap-id 1003\nwait-for-id 1036 30000\ntap-id 1036\nkey END\n" + Repeat("key BACK\n", 6) +
-              "type 25\ntap-id 1037\n"
+    // The menu opens with the focus in the added distance, its text selected: 25 typed over it.
+    script += "tap-id 1003\nwait-for-id 1036 30000\n" + testkit::script::typed_over(1036, "25") +
+              "tap-id 1037\n"
               "wait-for No.1+5.000 10000\nshot 01-menu.png\ntap-id 1038\n"
               "wait-for-id 1060 30000\ntap-id 1060\nwait-for-id 1068 30000\n"
               "tap-id 1067\ntype CL\ntap-id 1030\ntype 1.5\ntap-id 1130\nshot 02-setup.png\n"
@@ -97,7 +93,7 @@ TEST(CrossSectionSurveyor, SetupAndPointsKilledWithinAndLoadedAgain) {
               "expect-text 1066 観測[  1/  0]\n"
               "sim aim 1\nwait-for HA:270-00-00 10000\n";
     // The refused point's slope distance is still shown: cleared, so that REC measures again.
-    script += "tap-id 1025\nkey END\n" + Repeat("key BACK\n", 8);
+    script += testkit::script::field(1025, "");
     script += kRec;
     script += "wait-for 観測[  2/  1] 30000\ntap-id 1077\nsim aim 2\nwait-for HA: 90-00-00 10000\n";
     script += kRec;

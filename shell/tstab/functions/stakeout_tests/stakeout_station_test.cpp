@@ -161,6 +161,12 @@ TEST_F(StationTest, TwoPointResectionFindsTheStationAndOrients) {
     EXPECT_EQ(shown.substr(0, 6), u"1000.0");
     ASSERT_EQ(page.step(), 8);
     EXPECT_FALSE(IsWindowVisible(sub_item(1086))) << "two points offer two back sights";
+    // The prompt stands at the foot of the display area's first row (of five), whole above the
+    // first back sight's button.
+    RECT area{}, first{};
+    GetWindowRect(sub_item(1044), &area);
+    GetWindowRect(sub_item(1084), &first);
+    EXPECT_GE(first.top, area.top + (area.bottom - area.top) / 5) << "the button covers the prompt's foot";
     tstab::StationRecord stored{};
     tstab::GetStation(&stored);
     EXPECT_NEAR(stored.x, m_world.station_x, 0.005);

@@ -147,9 +147,9 @@ TEST(EndBoxKill, DeletedRangesAreGoneAtTheBox) {
     // 21 to 140 and 250 to 260 deleted: more points than the store keeps waiting at once.
     const std::string script =
         UtilityTab() + "tap-row 1019 " + std::to_string(kDeleteRow) + "\nwait-for-id " +
-        std::to_string(IDC_DEL_FROM) + " 30000\n" + script::field(IDC_DEL_FROM, "21", 6) +
-        script::field(IDC_DEL_TO, "140", 6) + "tap-id " + std::to_string(IDC_DEL_ADD) + "\n" +
-        script::field(IDC_DEL_FROM, "250", 6) + script::field(IDC_DEL_TO, "260", 6) + "tap-id " +
+        std::to_string(IDC_DEL_FROM) + " 30000\n" + script::field(IDC_DEL_FROM, "21") +
+        script::field(IDC_DEL_TO, "140") + "tap-id " + std::to_string(IDC_DEL_ADD) + "\n" +
+        script::field(IDC_DEL_FROM, "250") + script::field(IDC_DEL_TO, "260") + "tap-id " +
         std::to_string(IDC_DEL_ADD) + "\nshot delete-ranges.png\ntap-id " + std::to_string(IDC_DEL_START) +
         "\nwait-for-id 1007 30000\ntap-id 1007\nwait-for 座標削除を終了しました。 120000\n"
         "shot delete-done.png\n";

@@ -6,6 +6,7 @@
 // afresh from the disk and holds every point the box reported, whole: name, X, Y and Z.
 // Screenshots in the build's screenshots/filexfer_killed_at_box/.
 
+#include "platform/testkit/script_lines.h"
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/tests/e2e/utility_script.h"
 #include "utilities/filexfer/tests/list_on_disk.h"
@@ -81,9 +82,7 @@ const Shift kRuns[] = {
 };
 
 std::string Field(int id, int number) {
-    return "tap-id " + std::to_string(id) +
-           "\nkey END\nkey BACK\nkey BACK\nkey BACK\nkey BACK\nkey BACK\ntype " + std::to_string(number) +
-           "\n";
+    return testkit::script::field(id, std::to_string(number));
 }
 
 // The instrument's first screens, the utility tab, 座標管理 and the item by place (座標移動 fifth,

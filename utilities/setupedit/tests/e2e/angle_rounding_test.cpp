@@ -77,13 +77,8 @@ wait-for-id 1021 30000
 tap-id 1021
 type 1
 tap-id 1023
-key END
-key BACK
-key BACK
-key BACK
-key BACK
-key BACK
 type 1.5
+expect-text 1023 1.5
 tap-id 1005
 # 12°34'56.6" keyed into the horizontal angle, shown to the second once the field is left.
 wait-for-id 1039 30000

@@ -76,12 +76,8 @@ wait-for アクセス設定 30000
 tap-id 1119
 type 127.0.0.1
 tap-id 1120
-key END
-key BACK
-key BACK
-key BACK
-key BACK
 type 2111
+expect-text 1120 2111
 tap-id 1121
 type rover
 tap-id 1122
