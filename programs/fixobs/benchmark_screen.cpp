@@ -6,6 +6,7 @@
 #include "programs/fixobs/target_history.h"
 
 #include "common/shell_messages.h"
+#include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "platform/core/format.h"
 #include "platform/mfc/message_map_macros.h"
@@ -44,7 +45,7 @@ BOOL BenchmarkScreen::OnInitDialog() {
     SetDlgItemText(IDC_FIX_TITLE, u"ベンチマーク観測");
     LinkEdit(m_benchmark, IDC_FIX_BM_H, kNone, -9999.9999, 9999.9999, 4, 4);
     LinkCombo(m_target, IDC_FIX_TARGET_H, kNone, -9.9999, 99.9999, 4, 2);
-    LinkEdit(m_vertical, IDC_FIX_VERTICAL, kNone, 4, static_cast<short>(Display().angHoho), 5);
+    LinkEdit(m_vertical, IDC_FIX_VERTICAL, kNone, 4, static_cast<short>(GetIntJkn(u"AngHoho")), 5);
     LinkEdit(m_slope, IDC_FIX_SLOPE, kNone, 0.0, 9999.9999, 4, 4);
     LinkEdit(m_elevation, IDC_FIX_INSTRUMENT_ELEVATION, kNone, -9999.9999, 9999.9999, 4, 4);
     FixLoadTargetHistory(m_target);

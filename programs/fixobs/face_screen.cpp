@@ -8,6 +8,7 @@
 
 #include "common/shell_messages.h"
 #include "libs/formkit/message_box.h"
+#include "libs/prefstore/prefstore.h"
 #include "libs/tslink/tslink.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/time.h"
@@ -41,7 +42,8 @@ ON_MESSAGE(kFixStopAuto, OnStopAuto)
 END_MESSAGE_MAP()
 
 void FaceScreen::LinkFaceFields() {
-    const short rounding = static_cast<short>(Display().angHoho);
+    // The angle fields round as the setting says when the screen opens, not as it was at load.
+    const short rounding = static_cast<short>(GetIntJkn(u"AngHoho"));
     LinkEdit(m_ha, IDC_FIX_HA, kNone, 4, rounding, 5);
     LinkEdit(m_va, IDC_FIX_VERTICAL, kNone, 4, rounding, 5);
     LinkEdit(m_sd1, IDC_FIX_SLOPE, kNone, 0.0, 9999.9999, 4, 4);

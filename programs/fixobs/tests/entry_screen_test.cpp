@@ -320,5 +320,50 @@ TEST_F(EntryTest, FullyAutomaticFaceRight) {
     EXPECT_EQ(r.meanSlope, 100.001);
 }
 
+// The angle fields of 139, 138 and 137 round as the setting AngHoho says when their screen opens,
+// not as it said when the library was loaded (四捨五入): with 切り捨て set since, 10°12'34.6"
+// typed is stored as 10.1234, not 10.1235, by each screen's own 次へ> or 確定.
+TEST_F(EntryTest, AngleFieldsRoundAsTheSettingSaysWhenTheirScreenOpens) {
+    SetIntJkn(u"AngHoho", 0);
+    ASSERT_NO_FATAL_FAILURE(ToEntry({1, 1, 0}));
+    ASSERT_NO_FATAL_FAILURE(TypePoint3());
+    enter_text(Station(IDC_FIX_HA), u"10.12346");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    EXPECT_EQ(StoredPoint(0).face[0].horizontal, 10.1234) << "139";
+
+    // <前へ at the next (new) point and at the first: the backsight, stored again.
+    tap(Station(IDC_FIX_BUTTON4));
+    tap(Station(IDC_FIX_BUTTON4));
+    ASSERT_NE(Station(IDC_FIX_BS_CHECK), nullptr) << "the backsight screen did not open";
+    enter_text(Station(IDC_FIX_HA), u"10.12346");
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    records::FixPointRecord bs;
+    {
+        FixState s;
+        s.onWriteError = [] {};
+        FixLoadWork(s, 1);
+        ASSERT_EQ(FixReadBacksight(s, &bs), 0);
+    }
+    EXPECT_EQ(bs.face[0].horizontal, 10.1234) << "138";
+
+    // Back through the backsight to the station and its benchmark: the vertical angle
+    // confirmed, the station stored.
+    tap(Station(IDC_FIX_BUTTON4));
+    tap(Station(IDC_FIX_BUTTON4));
+    ASSERT_NE(Station(IDC_FIX_BM), nullptr) << "the station screen did not open";
+    tap(Station(IDC_FIX_BM));
+    ASSERT_NE(Benchmark(IDC_FIX_VERTICAL), nullptr) << "the benchmark screen did not open";
+    enter_text(Benchmark(IDC_FIX_BM_H), u"10");
+    enter_text(Benchmark(IDC_FIX_TARGET_H), u"1.5");
+    enter_text(Benchmark(IDC_FIX_VERTICAL), u"100.12346");
+    enter_text(Benchmark(IDC_FIX_SLOPE), u"5");
+    EXPECT_EQ(TapNoting(Benchmark(IDC_FIX_BUTTON5)).text, u"");
+    testkit::pump();
+    EXPECT_EQ(TapNoting(Station(IDC_FIX_BUTTON5)).text, u"");
+    records::FixStationRecord st;
+    ASSERT_TRUE(StoredStation(1, &st));
+    EXPECT_EQ(st.benchmarkVertical, 100.1234) << "137";
+}
+
 } // namespace
 } // namespace olza::fixobs
