@@ -41,9 +41,6 @@ struct TsDistanceState {
     int last_kind = 0;
 };
 
-// Windows that get WM_INPSTATE with every change of the keypad mode.
-void RegisterInputWindow(HWND wnd, bool on);
-
 class TsScreenRunner;
 
 class TsStatusBar : public TsCoreHost {
