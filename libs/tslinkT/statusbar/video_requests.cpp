@@ -27,6 +27,7 @@
 #include "platform/user/user.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,18 @@ void TsVideoRequests::ensure_screen() {
     }
     if (m_distance > 0)
         m_screen->SetProjectionDistance(m_distance);
+}
+
+// The video's own screens are library screens like the others: while one runs the strip's
+// buttons, the gated keys and the exports that start an instrument action wait for it.
+std::optional<INT_PTR> TsVideoRequests::run_screen(CDialog& screen) {
+    const std::weak_ptr<bool> alive = m_alive;
+    ++m_bar.m_screens_open;
+    const INT_PTR result = screen.DoModal();
+    if (alive.expired())
+        return std::nullopt; // the status bar went while the screen ran
+    --m_bar.m_screens_open;
+    return result;
 }
 
 TsVideoRequests::~TsVideoRequests() {
@@ -175,7 +188,7 @@ void TsVideoRequests::image_settings() {
     JpegDialog settings(CWnd::FromHandle(m_bar.Hwnd()));
     settings.size_code = StillSizeCode();
     settings.quality_code = QualityCode();
-    if (settings.DoModal() != IDOK)
+    if (run_screen(settings) != IDOK)
         return;
     SetStillSizeCode(settings.size_code);
     SetQualityCode(settings.quality_code);
@@ -220,7 +233,8 @@ void TsVideoRequests::video(LPARAM arg) {
         return;
     case 20: {
         VsetDialog adjust(CWnd::FromHandle(m_bar.Hwnd()));
-        adjust.DoModal();
+        if (!run_screen(adjust))
+            return;
         if (adjust.Changed()) // kept in the record for the next connection
             CnfUpdate([](TsCnfRecord& r) { StoreVideoSettings(CurrentVideoSettings(), r); });
         return;
@@ -230,7 +244,7 @@ void TsVideoRequests::video(LPARAM arg) {
         return;
     case 22: {
         VdatDialog range(CWnd::FromHandle(m_bar.Hwnd()));
-        range.DoModal();
+        run_screen(range);
         return;
     }
     case 24:
@@ -266,10 +280,10 @@ void TsVideoRequests::capture(bool direct) {
     camera->SetObserver(wait.get());
     m_bar.Queue(k_video_stop);
     m_bar.Queue(k_still);
-    const int result = wait->DoModal();
+    const std::optional<INT_PTR> result = run_screen(*wait);
     if (CameraTransfer* still = FindCameraTransfer())
         still->RemoveObserver(wait.get());
-    if (alive.expired())
+    if (alive.expired() || !result)
         return;
     m_capture_wait.reset();
     m_bar.Queue(k_still_done);
@@ -301,7 +315,7 @@ void TsVideoRequests::save_capture(const std::u16string& temp, bool direct) {
         screen.site = site;
         screen.naming = CurrentAppNaming();
         screen.confirm = &m_confirm;
-        screen.DoModal();
+        run_screen(screen);
         return;
     }
     bool failed = false;

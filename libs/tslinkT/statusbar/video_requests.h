@@ -9,6 +9,7 @@
 #include "platform/core/types.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // An instrument reported its capabilities: the picture adjustment and the snapshots' size and
@@ -16,6 +17,7 @@
 // the current ones).
 void RestoreStoredVideoSettings();
 
+class CDialog;
 class CtrlDialog;
 class WaitDialog;
 class TsStatusBar;
@@ -65,6 +67,9 @@ private:
     void capture(bool direct);
     void save_capture(const std::u16string& temp, bool direct);
     void show_angles();
+    // Runs one of the video's modal screens, counted among the library's open screens; no result
+    // when the status bar went while it ran.
+    std::optional<INT_PTR> run_screen(CDialog& screen);
 
     TsStatusBar& m_bar;
     std::unique_ptr<VdspDialog> m_screen;
