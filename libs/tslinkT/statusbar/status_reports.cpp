@@ -127,6 +127,8 @@ void TsStatusBar::ResetState() {
     m_dist.beep = beep;
     m_measure.SetState(0);
     CloseScreens();
+    if (m_video)
+        m_video->HideScreen();
     m_tracking_kind = 0;
     m_locked = false;
     m_laser = false;

@@ -8,6 +8,7 @@
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 
+#include "platform/core/constants.h"
 #include "platform/user/position.h"
 
 void TsStatusBar::MakeScreens() {
@@ -117,4 +118,21 @@ void TsStatusBar::CloseScreens() {
     // Any result but OK, cancel and compensator off leaves out the after-level steps.
     if (m_level_open && m_screen_objects)
         end_screen(m_screen_objects->level, 0);
+    // Every other library screen ends as cancelled, the innermost first: nothing it shows is
+    // stored.
+    for (auto it = m_open_screens.rbegin(); it != m_open_screens.rend(); ++it)
+        if ((*it)->m_hWnd)
+            end_screen(**it, IDCANCEL);
+}
+
+std::optional<INT_PTR> TsStatusBar::RunScreen(CDialog& screen) {
+    const std::weak_ptr<bool> alive = m_alive;
+    ++m_screens_open;
+    m_open_screens.push_back(&screen);
+    const INT_PTR result = screen.DoModal();
+    if (alive.expired())
+        return std::nullopt;
+    std::erase(m_open_screens, &screen);
+    --m_screens_open;
+    return result;
 }

@@ -65,21 +65,14 @@ void TsVideoRequests::ensure_screen() {
         m_screen->SetProjectionDistance(m_distance);
 }
 
-// The video's own screens are library screens like the others: while one runs the strip's
-// buttons, the gated keys and the exports that start an instrument action wait for it.
-std::optional<INT_PTR> TsVideoRequests::run_screen(CDialog& screen) {
-    const std::weak_ptr<bool> alive = m_alive;
-    ++m_bar.m_screens_open;
-    const INT_PTR result = screen.DoModal();
-    if (alive.expired())
-        return std::nullopt; // the status bar went while the screen ran
-    --m_bar.m_screens_open;
-    return result;
-}
-
 TsVideoRequests::~TsVideoRequests() {
     if (m_screen && m_screen->m_hWnd)
         m_screen->DestroyWindow();
+}
+
+void TsVideoRequests::HideScreen() {
+    if (m_screen && m_screen->m_hWnd)
+        m_screen->ShowWindow(SW_HIDE);
 }
 
 bool TsVideoRequests::Visible() const {
@@ -139,13 +132,10 @@ void TsVideoRequests::run_control() {
     SearchWindowChanged();
     control->shown_ha = control->shown_va = -1;
     m_control_open = true;
-    // A library screen like the others: the gated keys and buttons wait until it is closed.
-    ++m_bar.m_screens_open;
     show_angles();
-    control->DoModal();
-    if (alive.expired())
+    // A library screen like the others: the gated keys and buttons wait until it is closed.
+    if (!m_bar.RunScreen(*control) || alive.expired())
         return;
-    --m_bar.m_screens_open;
     m_control_open = false;
 }
 
@@ -188,7 +178,7 @@ void TsVideoRequests::image_settings() {
     JpegDialog settings(CWnd::FromHandle(m_bar.Hwnd()));
     settings.size_code = StillSizeCode();
     settings.quality_code = QualityCode();
-    if (run_screen(settings) != IDOK)
+    if (m_bar.RunScreen(settings) != IDOK)
         return;
     SetStillSizeCode(settings.size_code);
     SetQualityCode(settings.quality_code);
@@ -233,7 +223,7 @@ void TsVideoRequests::video(LPARAM arg) {
         return;
     case 20: {
         VsetDialog adjust(CWnd::FromHandle(m_bar.Hwnd()));
-        if (!run_screen(adjust))
+        if (!m_bar.RunScreen(adjust))
             return;
         if (adjust.Changed()) // kept in the record for the next connection
             CnfUpdate([](TsCnfRecord& r) { StoreVideoSettings(CurrentVideoSettings(), r); });
@@ -244,7 +234,7 @@ void TsVideoRequests::video(LPARAM arg) {
         return;
     case 22: {
         VdatDialog range(CWnd::FromHandle(m_bar.Hwnd()));
-        run_screen(range);
+        m_bar.RunScreen(range);
         return;
     }
     case 24:
@@ -280,7 +270,7 @@ void TsVideoRequests::capture(bool direct) {
     camera->SetObserver(wait.get());
     m_bar.Queue(k_video_stop);
     m_bar.Queue(k_still);
-    const std::optional<INT_PTR> result = run_screen(*wait);
+    const std::optional<INT_PTR> result = m_bar.RunScreen(*wait);
     if (CameraTransfer* still = FindCameraTransfer())
         still->RemoveObserver(wait.get());
     if (alive.expired() || !result)
@@ -315,7 +305,7 @@ void TsVideoRequests::save_capture(const std::u16string& temp, bool direct) {
         screen.site = site;
         screen.naming = CurrentAppNaming();
         screen.confirm = &m_confirm;
-        run_screen(screen);
+        m_bar.RunScreen(screen);
         return;
     }
     bool failed = false;

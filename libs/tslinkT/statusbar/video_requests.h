@@ -9,7 +9,6 @@
 #include "platform/core/types.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 // An instrument reported its capabilities: the picture adjustment and the snapshots' size and
@@ -17,7 +16,6 @@
 // the current ones).
 void RestoreStoredVideoSettings();
 
-class CDialog;
 class CtrlDialog;
 class WaitDialog;
 class TsStatusBar;
@@ -53,6 +51,8 @@ public:
     // Ends the open control screen's run (hidden at once); false when it is not open.
     bool CloseControl();
     bool Visible() const;
+    // Hides the video screen without asking the camera to stop (a window reset: the link is gone).
+    void HideScreen();
     VdspDialog* Screen() { return m_screen.get(); }
 
 private:
@@ -67,9 +67,6 @@ private:
     void capture(bool direct);
     void save_capture(const std::u16string& temp, bool direct);
     void show_angles();
-    // Runs one of the video's modal screens, counted among the library's open screens; no result
-    // when the status bar went while it ran.
-    std::optional<INT_PTR> run_screen(CDialog& screen);
 
     TsStatusBar& m_bar;
     std::unique_ptr<VdspDialog> m_screen;

@@ -230,6 +230,31 @@ TEST_F(StatusBarEvents, TiltAlarmOpensTheLevelScreenAndItsEndFollows) {
     EXPECT_NE(line(1010), u"HA:  -----  ");
 }
 
+// A tilt alarm closes every library screen before the level screen opens: a settings screen
+// open at that moment is closed unchanged (no event 50), not left standing under the level.
+TEST_F(StatusBarEvents, TiltAlarmClosesAnOpenSettingsScreenFirst) {
+    ASSERT_TRUE(ready());
+    view().clear();
+    bool level_ran = false, settings_under_level = true;
+    inside_next_screen([&](HWND settings) {
+        inside_next_screen([&](HWND level) {
+            level_ran = true;
+            settings_under_level = IsWindowVisible(settings) != FALSE;
+            olza::testkit::tap(find_control(level, IDC_COMPENSATOR_OFF));
+            olza::testkit::tap(find_control(level, IDOK));
+        });
+        instrument().control("tilt 200 0");
+        run_until([&] { return level_ran; });
+        if (IsWindowVisible(settings))
+            SendMessage(settings, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(TSLINKDlgExecute(0), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(111) > 0; }));
+    EXPECT_TRUE(level_ran);
+    EXPECT_FALSE(settings_under_level);
+    EXPECT_EQ(view().count(50), 0u) << "the settings screen closed unchanged";
+}
+
 TEST_F(StatusBarEvents, HotKey135GivesOneRecordPerHalfSecond) {
     ASSERT_TRUE(ready());
     view().clear();

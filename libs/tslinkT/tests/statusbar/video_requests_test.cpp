@@ -128,6 +128,20 @@ TEST_F(VideoRequests, TheVideosScreensHoldTheStripLikeTheLibrarysOtherScreens) {
     run_for(50);
 }
 
+// A lost link hides the live video with the rest of the window's state: its picture would stand
+// still and look live. The next connection leaves it hidden until it is asked for again.
+TEST_F(VideoRequests, ALostLinkHidesTheVideo) {
+    ASSERT_TRUE(ready());
+    TSLINKDlgExecute(10);
+    run_for(50);
+    ASSERT_EQ(TSLINKVideoOperation(5), 1);
+    tsbar_test::answer_level_screen();
+    ASSERT_EQ(instrument().control("drop"), "ok");
+    ASSERT_TRUE(run_until([&] { return view().count(1) == 2; }, 5, 60000));
+    EXPECT_EQ(TSLINKVideoOperation(5), 0);
+    EXPECT_FALSE(IsWindowVisible(video_screen()));
+}
+
 // The picture adjustment and the snapshots' size and quality kept in the settings record
 // "tslink.cfg": stored ones come back when the instrument reports its capabilities, a changed
 // adjustment is written to bytes 216 to 235 and 248.
