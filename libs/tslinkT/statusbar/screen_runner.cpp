@@ -535,8 +535,7 @@ void TsScreenRunner::instrument_settings_changed(int what) {
         b.m_queue.Append(16);
     } else {
         b.m_queue.Append(6);
-        b.m_measure.SetLongRangeMark(screen->record.long_range > 0);
-        InvalidateRect(GetDlgItem(b.m_hwnd, IDC_SB_MEASURE), nullptr, FALSE);
+        b.ShowLongRangeMark();
     }
 }
 

@@ -173,6 +173,7 @@ private:
     void ProcessDistance(double d, double deviation);
     void ShowLines();
     void ShowPrismConstant();
+    void ShowLongRangeMark();
     void SetLine(int id, const std::u16string& text);
     void EnableControls(bool on);
     void CloseWaitScreen(int result);

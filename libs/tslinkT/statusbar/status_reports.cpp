@@ -135,6 +135,7 @@ void TsStatusBar::ResetState() {
     m_guide = 0;
     m_tracking.SetState(0);
     m_reflector_button.SetState(0);
+    ShowLongRangeMark(); // the reflector is the prism again
     m_inst_battery.SetState(TsBatteryGauge::kNoValue);
     c.tracking_param = 1;
     c.distance_param = 3;

@@ -5,6 +5,7 @@
 #include "libs/tslinkT/screens/func_menu_cells.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 
 #include "common/shell_messages.h"
 
@@ -308,6 +309,38 @@ TEST_F(LibraryScreens, TheKeypadsInputModeReachesTheLibrarysScreens) {
     }));
     Padstate_SetMultitapMode(0);
     EXPECT_TRUE(indicator_reads(u"12"));
+}
+
+// The measure button's cyan ground says that long distances may be measured with the prism. It
+// follows the instrument settings screen's switch in prism mode only, and stands from the start
+// of a later run when the switch was kept on.
+TEST_F(LibraryScreens, LongRangeMarkFollowsTheSwitchAndStandsFromTheStart) {
+    ASSERT_TRUE(ready());
+    const auto cyan_ground = [&] {
+        olza::testkit::pump();
+        const std::vector<COLORREF> pixels = tslink_test::window_pixels(control(1008));
+        return std::count(pixels.begin(), pixels.end(), RGB(0, 255, 255)) > 0;
+    };
+    ASSERT_FALSE(cyan_ground());
+    // Switched on while the non-prism reflector is chosen: stored, not marked.
+    ASSERT_EQ(TSLINKSetMsrMode(2, 1), 0);
+    ASSERT_TRUE(in_screen(107, [&](HWND screen) {
+        const HWND long_range = GetDlgItem(screen, IDC_IS_LONG_RANGE);
+        ASSERT_TRUE(IsWindowEnabled(long_range));
+        olza::testkit::tap(long_range);
+        SendMessage(screen, WM_COMMAND, IDOK, 0);
+    }));
+    EXPECT_FALSE(cyan_ground());
+    ASSERT_EQ(TSLINKSetMsrMode(2, 0), 0);
+    EXPECT_TRUE(cyan_ground());
+    // A later run of the library marks it from the start.
+    {
+        const olza::testkit::ClockMover moving; // the library's threads may be in a time-out
+        ASSERT_EQ(TSLINKFini(), 0);
+    }
+    tsbar_test::unload_library();
+    ASSERT_TRUE(ready());
+    EXPECT_TRUE(cyan_ground());
 }
 
 // Angles without the instrument's reading noise, so that a set angle reads back exactly.
