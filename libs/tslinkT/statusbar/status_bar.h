@@ -174,6 +174,8 @@ private:
     void ShowLines();
     void ShowPrismConstant();
     void ShowLongRangeMark();
+    // The input-mode indicator shows what the keypad types; the mode (0 to 2).
+    int ShowInputMode();
     void SetLine(int id, const std::u16string& text);
     void EnableControls(bool on);
     void CloseWaitScreen(int result);

@@ -100,6 +100,12 @@ void register_link_server(HWND owner) {
 
 } // namespace
 
+int TsStatusBar::ShowInputMode() {
+    const int m = KeypadInputMode();
+    m_input_mode.SetText(m == 1 ? u"AB" : m == 2 ? u"ab" : u"12");
+    return m;
+}
+
 std::u16string TsStatusBar::LineText(int id) const {
     WCHAR buf[128] = {};
     GetDlgItemText(m_hwnd, id, buf, 128);
@@ -136,6 +142,7 @@ void TsStatusBar::ResetState() {
     m_tracking.SetState(0);
     m_reflector_button.SetState(0);
     ShowLongRangeMark(); // the reflector is the prism again
+    ShowInputMode();
     m_inst_battery.SetState(TsBatteryGauge::kNoValue);
     c.tracking_param = 1;
     c.distance_param = 3;
@@ -262,8 +269,7 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
         return;
     case kReportPadMode: {
         // The strip's indicator, the suite's screens and the library's own screens alike.
-        const int m = KeypadInputMode();
-        m_input_mode.SetText(m == 1 ? u"AB" : m == 2 ? u"ab" : u"12");
+        const int m = ShowInputMode();
         for (const HWND wnd : InputStateWindows())
             SendMessage(wnd, WM_INPSTATE, static_cast<WPARAM>(m), 0);
         return;

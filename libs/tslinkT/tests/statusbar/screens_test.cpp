@@ -343,6 +343,15 @@ TEST_F(LibraryScreens, LongRangeMarkFollowsTheSwitchAndStandsFromTheStart) {
     EXPECT_TRUE(cyan_ground());
 }
 
+// The strip's input-mode indicator shows what the keypad types from the library's start.
+TEST_F(LibraryScreens, TheIndicatorShowsTheKeypadsModeFromTheStart) {
+    Padstate_SetMultitapMode(2);
+    ResetEvent(Padstate_GetMultitapEvent()); // the change was before the library: no word of it
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    EXPECT_EQ(olza::testkit::text_of(control(1000)), u"ab");
+    Padstate_SetMultitapMode(0);
+}
+
 // Angles without the instrument's reading noise, so that a set angle reads back exactly.
 class QuietLibraryScreens : public LibraryScreens {
     tssim::World world() const override {
