@@ -23,11 +23,14 @@ void TsStatusBar::RunLevelScreen() {
     const std::shared_ptr<TsStatusScreens> screens = m_screen_objects;
     const std::weak_ptr<bool> alive = m_alive;
     TiltDialog& level = screens->level;
-    level.tilt_x = kTiltNone;
-    level.tilt_y = kTiltNone;
+    // The tilt as last reported (none since a connection or reset): a tilt alarm's level shows
+    // the tilt that raised it at once.
+    level.tilt_x = M().tilt1.get();
+    level.tilt_y = M().tilt2.get();
     level.in_range = M().compensator_in_range.get() ? 1 : 0;
     level.compensator_on = Controller().compensator != 0 ? 1 : 0;
     m_level_open = true;
+    ShowLines(); // the angle lines give way to dashes while the level shows
     ++m_screens_open;
     const int result = level.DoModal();
     if (alive.expired())

@@ -3,6 +3,7 @@
 // change, the tilt alarm, hot key 135, the horizontal-angle setting and the searches.
 
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
@@ -253,6 +254,27 @@ TEST_F(StatusBarEvents, TiltAlarmClosesAnOpenSettingsScreenFirst) {
     EXPECT_TRUE(level_ran);
     EXPECT_FALSE(settings_under_level);
     EXPECT_EQ(view().count(50), 0u) << "the settings screen closed unchanged";
+}
+
+// The level screen a tilt alarm opens shows at once what the alarm saw: the strip's angle lines
+// give way to dashes and the bubble stands where the tilt puts it, before any further report.
+TEST_F(StatusBarEvents, TheTiltAlarmsLevelShowsTheTiltAtOnce) {
+    ASSERT_TRUE(ready());
+    instrument().control("tilt 200 0");
+    std::u16string ha, va;
+    bool bubble = false;
+    inside_next_screen([&](HWND level) {
+        ha = line(1010);
+        va = line(1011);
+        const std::vector<COLORREF> pixels = tslink_test::window_pixels(level);
+        bubble = std::count(pixels.begin(), pixels.end(), RGB(120, 220, 120)) > 0; // its middle
+        olza::testkit::tap(find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(find_control(level, IDOK));
+    });
+    ASSERT_TRUE(run_until([&] { return view().count(111) > 0; }));
+    EXPECT_EQ(ha, u"HA:  -----  ");
+    EXPECT_EQ(va, u"VA:  -----  ");
+    EXPECT_TRUE(bubble);
 }
 
 TEST_F(StatusBarEvents, HotKey135GivesOneRecordPerHalfSecond) {
