@@ -426,6 +426,8 @@ TEST_F(Connection, TheCollectorGaugeShowsTheChargeAsTheInstrumentGaugeCountsIt) 
     EXPECT_NE(face_at(94), full);
     EXPECT_EQ(face_at(25), face_at(30));
     EXPECT_NE(face_at(24), face_at(25));
+    // A device without a reading of its charge: no value, not a full battery.
+    EXPECT_NE(face_at(BATTERY_PERCENTAGE_UNKNOWN), full);
 }
 
 TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
