@@ -245,6 +245,27 @@ TEST(CogoArc, PositionsAgreeWithTangentFrames) {
     }
 }
 
+// A left arc of radius 100 turning a quarter circle, off the axes. A point 100 m from the centre,
+// 100 degrees clockwise of the start radius, lies 170 degrees round the circle past the arc's
+// end: along the end tangent S + 100 sin 170 = 157.0796 + 17.3648, and to the left of it
+// -100 + 100 cos 170 = -198.4808. Measuring that 170 degrees from the far side (350 degrees)
+// would put the point back beside the arc, at 139.715 along and 1.5 m across.
+TEST(CogoArc, LeftArcBeyondItsEndTheLongWayRound) {
+    const NCogoPoint start = pt(1000, 2000);
+    const int32_t startDir = deg(30);
+    ASSERT_EQ(NREFSetArcByRadiusHAngle(&start, startDir, -100, deg(300)), NCOGO_OK);
+    // The centre lies 100 m to the left of the start direction.
+    const double cx = 1000 + 100 * std::cos(units_to_rad(deg(300)));
+    const double cy = 2000 + 100 * std::sin(units_to_rad(deg(300)));
+    const double startRadius = std::atan2(2000 - cy, 1000 - cx);
+    const double g = startRadius + 100.0 * kPi / 180.0;
+    const NCogoPoint p = pt(cx + 100 * std::cos(g), cy + 100 * std::sin(g));
+    NREFPosition pos{};
+    ASSERT_EQ(NREFCalcArc(&p, &pos), NCOGO_OK);
+    EXPECT_NEAR(pos.along, 174.4444, 1e-3);
+    EXPECT_NEAR(pos.across, -198.4808, 1e-3);
+}
+
 TEST(CogoArea, SmallPolygons) {
     struct Case {
         const char* name;

@@ -1,9 +1,15 @@
 #include "libs/tslinkT/core/input_state_windows.h"
 
+#include "outside/padstate/padstate.h"
+
+#include "platform/user/queue.h"
+
 #include <algorithm>
 #include <mutex>
 
 namespace {
+
+constexpr UINT WM_INPSTATE = 0x0400 + 101;
 
 struct Windows {
     std::mutex lock;
@@ -31,4 +37,16 @@ std::vector<HWND> InputStateWindows() {
     Windows& w = windows();
     std::lock_guard g(w.lock);
     return w.list;
+}
+
+void JoinInputStateWindows(HWND window) {
+    if (!window)
+        return;
+    RegisterInputStateWindow(window, true);
+    SendMessage(window, WM_INPSTATE, static_cast<WPARAM>(KeypadInputMode()), 0);
+}
+
+int KeypadInputMode() {
+    const int mode = Padstate_GetMultitapMode();
+    return mode == 1 || mode == 2 ? mode : 0;
 }

@@ -31,8 +31,8 @@ BOOL TsDialog::OnInitDialog() {
     olza::formkit::make_dialog_fonts(*this, m_fontCaption, m_fontGothic);
     olza::formkit::set_font_on_bound_edits(m_hWnd, m_fontGothic);
 
-    m_nInputMode = 0; // "12" until the status bar says otherwise
-    RegisterInputStateWindow(m_hWnd, true);
+    m_nInputMode = 0; // "12" until the keypad's mode is known
+    JoinInputStateWindows(m_hWnd);
     return TRUE;
 }
 

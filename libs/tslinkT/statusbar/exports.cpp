@@ -2,12 +2,11 @@
 // measurement, turns, tracking, search, lights and the input-mode windows.
 
 #include "libs/tslink/tslink.h"
+#include "libs/tslinkT/core/input_state_windows.h"
 #include "libs/tslinkT/core/ts_log.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
-
-#include "outside/padstate/padstate.h"
 
 #include "platform/kernel/cmdline.h"
 #include "platform/user/queue.h"
@@ -17,8 +16,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr UINT WM_INPSTATE = 0x0400 + 101;
 
 std::unique_ptr<TsStatusBar>& owned_bar() {
     static std::unique_ptr<TsStatusBar> bar;
@@ -233,12 +230,9 @@ TSLINK_API int TSLINKAdjustFace2(void) {
 TSLINK_API int TSLINKSetInpDialog(HWND wnd, int on) {
     if (!StatusBar())
         return -1;
-    if (on == 1) {
-        RegisterInputWindow(wnd, true);
-        const int mode = Padstate_GetMultitapMode();
-        SendMessage(wnd, WM_INPSTATE, static_cast<WPARAM>(mode == 1 || mode == 2 ? mode : 0), 0);
-    } else if (on == 0) {
-        RegisterInputWindow(wnd, false);
-    }
+    if (on == 1)
+        JoinInputStateWindows(wnd);
+    else if (on == 0)
+        RegisterInputStateWindow(wnd, false);
     return 0;
 }

@@ -201,9 +201,9 @@ void TsScreenRunner::run_menu() {
     m_screens->menu.foresight_set =
         b.m_core && (b.m_core->FrontPointHa() != -1 || b.m_core->FrontPointVa() != -1) ? 1 : 0;
     m_menu_open = true;
-    ++b.m_screens_open;
-    const INT_PTR result = m_screens->menu.DoModal();
-    --b.m_screens_open;
+    const std::optional<INT_PTR> result = b.RunScreen(m_screens->menu);
+    if (!result)
+        return; // the status bar went meanwhile
     m_menu_open = false;
     if (result == IDOK)
         RunAction(m_screens->menu.SelectedAction());
@@ -394,9 +394,9 @@ void TsScreenRunner::run_turn() {
     screen.ha = r.turn_ha;
     screen.va = r.turn_va;
     m_turn_open = true;
-    ++m_bar.m_screens_open;
-    const INT_PTR result = screen.DoModal();
-    --m_bar.m_screens_open;
+    const std::optional<INT_PTR> result = m_bar.RunScreen(screen);
+    if (!result)
+        return;
     m_turn_open = false;
     if (result != IDOK)
         return;
@@ -440,9 +440,9 @@ void TsScreenRunner::run_robot() {
     if (!(m_bar.m_cap1 & 0x01))
         return;
     m_robot_open = true;
-    ++m_bar.m_screens_open;
-    const INT_PTR result = m_screens->robot.DoModal();
-    --m_bar.m_screens_open;
+    const std::optional<INT_PTR> result = m_bar.RunScreen(m_screens->robot);
+    if (!result)
+        return;
     m_robot_open = false;
     if (result != IDOK)
         return;
@@ -452,9 +452,9 @@ void TsScreenRunner::run_robot() {
 
 void TsScreenRunner::run_hangle() {
     HAngleSetDialog& screen = m_screens->hangle;
-    ++m_bar.m_screens_open;
-    const INT_PTR result = screen.DoModal();
-    --m_bar.m_screens_open;
+    const std::optional<INT_PTR> result = m_bar.RunScreen(screen);
+    if (!result)
+        return;
     if (result == IDOK)
         m_bar.InputHAngle(screen.value, false);
     else
@@ -477,9 +477,9 @@ void TsScreenRunner::run_settings(int n) {
         instrument->firmware = info.firmware;
     }
     m_screens->instrument = instrument;
-    ++m_bar.m_screens_open;
-    const INT_PTR result = screen->DoModal();
-    --m_bar.m_screens_open;
+    const std::optional<INT_PTR> result = m_bar.RunScreen(*screen);
+    if (!result)
+        return;
     m_screens->instrument = nullptr;
     if (result != IDOK)
         return;
@@ -496,10 +496,8 @@ void TsScreenRunner::run_radio() {
         channel = network = 1;
     screen.channel = channel;
     screen.network = network;
-    ++m_bar.m_screens_open;
-    const INT_PTR result = screen.DoModal();
-    --m_bar.m_screens_open;
-    if (result != IDOK)
+    const std::optional<INT_PTR> result = m_bar.RunScreen(screen);
+    if (!result || result != IDOK)
         return;
     if (!m_bar.m_connected) {
         LinkSetRadioParams(screen.channel, screen.network, 0);
@@ -537,8 +535,7 @@ void TsScreenRunner::instrument_settings_changed(int what) {
         b.m_queue.Append(16);
     } else {
         b.m_queue.Append(6);
-        b.m_measure.SetLongRangeMark(screen->record.long_range > 0);
-        InvalidateRect(GetDlgItem(b.m_hwnd, IDC_SB_MEASURE), nullptr, FALSE);
+        b.ShowLongRangeMark();
     }
 }
 

@@ -1,6 +1,7 @@
 // User actions on the status bar: the command gate, hot keys and instrument keys, buttons,
 // taps and timers.
 
+#include "libs/tslinkT/core/measure.h"
 #include "libs/tslinkT/core/report_hold.h"
 #include "libs/tslinkT/statusbar/cnf_access.h"
 #include "libs/tslinkT/statusbar/controller.h"
@@ -314,10 +315,12 @@ void TsStatusBar::OnTimer(UINT_PTR id) {
         m_tracking.Tick();
         return;
     case kCollectorBattery: {
+        // Levels as the instrument's gauge counts them; a device without a reading of its charge
+        // (255) shows no value rather than a full battery.
         const BatteryState b = ReadBatteryState();
-        m_battery.SetState(b.ac_power == 1   ? TsBatteryGauge::kExternal
-                           : b.percent > 100 ? TsBatteryGauge::kNoValue
-                                             : static_cast<uint16_t>(b.percent / 10));
+        m_battery.SetState(b.percent > 100 && b.ac_power != 1
+                               ? TsBatteryGauge::kNoValue
+                               : static_cast<uint16_t>(BatteryLevel(b.percent, b.ac_power == 1)));
         return;
     }
     case 1010:

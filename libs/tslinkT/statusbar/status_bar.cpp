@@ -209,7 +209,6 @@ void TsStatusBar::OnInit() {
         b.control->Attach(GetDlgItem(m_hwnd, b.id));
     m_mode_button.SetText(u"切替");
     m_angle_button.SetText(u"角度");
-    m_input_mode.SetText(u"12");
     m_reflector_button.SetText(u"NP-OFF");
     ShowPrismConstant();
     // Every control takes Tab and Enter itself (the strip is no dialog loop's window); the

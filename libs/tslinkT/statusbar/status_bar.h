@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // From the library's own screens: the instrument settings changed, a turn asked on the turning
 // screen, the robot mode's power-off confirmed.
@@ -41,9 +43,7 @@ struct TsDistanceState {
     int last_kind = 0;
 };
 
-// Windows that get WM_INPSTATE with every change of the keypad mode.
-void RegisterInputWindow(HWND wnd, bool on);
-
+class CDialog;
 class TsScreenRunner;
 
 class TsStatusBar : public TsCoreHost {
@@ -65,6 +65,10 @@ public:
     bool Gate(int code);
     bool Connected() const { return m_connected; }
     bool ScreenOpen() const { return m_screens_open > 0; }
+    // Runs a library screen modally: counted among the open screens while it runs, and closed
+    // (cancelled) by a window reset, a connection or a tilt alarm; no result when the status bar
+    // went while it ran.
+    std::optional<INT_PTR> RunScreen(CDialog& screen);
 
     // Distance measurement.
     void StartDistance(int n);
@@ -169,6 +173,9 @@ private:
     void ProcessDistance(double d, double deviation);
     void ShowLines();
     void ShowPrismConstant();
+    void ShowLongRangeMark();
+    // The input-mode indicator shows what the keypad types; the mode (0 to 2).
+    int ShowInputMode();
     void SetLine(int id, const std::u16string& text);
     void EnableControls(bool on);
     void CloseWaitScreen(int result);
@@ -226,8 +233,9 @@ private:
     bool m_tilt_alarm = false;
     bool m_face2_suspended = true;
     int m_screens_open = 0;
-    int m_wait_mode = -1;           // the wait screen's mode while it is open
-    uint16_t m_running_command = 0; // handed to the link thread and not ended yet
+    std::vector<CDialog*> m_open_screens; // run by RunScreen, the innermost last
+    int m_wait_mode = -1;                 // the wait screen's mode while it is open
+    uint16_t m_running_command = 0;       // handed to the link thread and not ended yet
     std::shared_ptr<TsStatusScreens> m_screen_objects;
     std::shared_ptr<TsFace2Canvas> m_face2_canvas;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // expires with the window object

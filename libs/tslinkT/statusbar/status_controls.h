@@ -102,6 +102,7 @@ public:
     void SetState(uint16_t state) override;
     bool NextStep() override;
     void SetLongRangeMark(bool on) { m_long_range = on; }
+    bool LongRangeMark() const { return m_long_range; }
     void SetLaserMark(bool on) { m_laser = on; }
     void SetPressFace(bool on);
     bool LongPressed() const { return m_long_pressed; }

@@ -9,6 +9,7 @@
 #include "libs/tslinkT/statusbar/controller.h"
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
+#include "libs/tslinkT/statusbar/statusbar_resource.h"
 #include "libs/tslinkT/statusbar/value_math.h"
 #include "libs/tslinkT/statusbar/video_requests.h"
 
@@ -18,6 +19,7 @@
 #include "platform/user/beep.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/dialog/message_box.h"
+#include "platform/user/paint.h"
 #include "platform/user/queue.h"
 #include "platform/user/timer.h"
 #include "platform/user/window.h"
@@ -313,9 +315,18 @@ void TsStatusBar::SetReflector(int v) {
     }
     M().reflector = static_cast<uint16_t>(m_dist.reflector);
     m_reflector_button.SetState(static_cast<uint16_t>(m_dist.reflector));
-    m_measure.SetLongRangeMark(m_dist.reflector == 0 && cnf::Int(cnf::kLongRangePrism) != 0);
+    ShowLongRangeMark();
     ShowPrismConstant();
     Emit(kEvReflector);
+}
+
+// The measure button's cyan ground: long distances may be measured with the prism.
+void TsStatusBar::ShowLongRangeMark() {
+    const bool on = m_dist.reflector == 0 && cnf::Int(cnf::kLongRangePrism) != 0;
+    if (on == m_measure.LongRangeMark())
+        return;
+    m_measure.SetLongRangeMark(on);
+    InvalidateRect(GetDlgItem(m_hwnd, IDC_SB_MEASURE), nullptr, FALSE);
 }
 
 void TsStatusBar::ShowPrismConstant() {

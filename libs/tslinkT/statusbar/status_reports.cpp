@@ -2,6 +2,7 @@
 // and its end, the reset of the window state, and the screen requests it serves.
 
 #include "libs/tslinkT/core/cnf_record.h"
+#include "libs/tslinkT/core/input_state_windows.h"
 #include "libs/tslinkT/core/model_table.h"
 #include "libs/tslinkT/core/pass_port.h"
 #include "libs/tslinkT/core/report_hold.h"
@@ -20,7 +21,6 @@
 #include "protocols/tswire/link_notices.h"
 
 #include "outside/beeper/beeper.h"
-#include "outside/padstate/padstate.h"
 
 #include "platform/core/format.h"
 #include "platform/core/handles.h"
@@ -62,11 +62,6 @@ void error_box(HWND owner, const std::u16string& text) {
     MessageBox(owner, text.c_str(), u"", MB_OK | MB_ICONERROR);
 }
 
-std::map<HWND, int>& input_windows() {
-    static std::map<HWND, int> m;
-    return m;
-}
-
 constexpr UINT WM_INPSTATE = 0x0400 + 101;
 
 // The link server's registration when its object could not be made.
@@ -105,11 +100,10 @@ void register_link_server(HWND owner) {
 
 } // namespace
 
-void RegisterInputWindow(HWND wnd, bool on) {
-    if (on)
-        input_windows()[wnd] = 1;
-    else
-        input_windows().erase(wnd);
+int TsStatusBar::ShowInputMode() {
+    const int m = KeypadInputMode();
+    m_input_mode.SetText(m == 1 ? u"AB" : m == 2 ? u"ab" : u"12");
+    return m;
 }
 
 std::u16string TsStatusBar::LineText(int id) const {
@@ -139,12 +133,16 @@ void TsStatusBar::ResetState() {
     m_dist.beep = beep;
     m_measure.SetState(0);
     CloseScreens();
+    if (m_video)
+        m_video->HideScreen();
     m_tracking_kind = 0;
     m_locked = false;
     m_laser = false;
     m_guide = 0;
     m_tracking.SetState(0);
     m_reflector_button.SetState(0);
+    ShowLongRangeMark(); // the reflector is the prism again
+    ShowInputMode();
     m_inst_battery.SetState(TsBatteryGauge::kNoValue);
     c.tracking_param = 1;
     c.distance_param = 3;
@@ -270,10 +268,9 @@ void TsStatusBar::OnReport(WPARAM kind, LPARAM datum) {
         OnCommand(static_cast<int>(datum));
         return;
     case kReportPadMode: {
-        const int mode = Padstate_GetMultitapMode();
-        const int m = mode == 1 || mode == 2 ? mode : 0;
-        m_input_mode.SetText(m == 1 ? u"AB" : m == 2 ? u"ab" : u"12");
-        for (const auto& [wnd, unused] : input_windows())
+        // The strip's indicator, the suite's screens and the library's own screens alike.
+        const int m = ShowInputMode();
+        for (const HWND wnd : InputStateWindows())
             SendMessage(wnd, WM_INPSTATE, static_cast<WPARAM>(m), 0);
         return;
     }

@@ -8,6 +8,7 @@
 #include "libs/tslinkT/statusbar/inst_events.h"
 #include "libs/tslinkT/statusbar/status_bar.h"
 
+#include "platform/core/constants.h"
 #include "platform/user/position.h"
 
 void TsStatusBar::MakeScreens() {
@@ -22,11 +23,14 @@ void TsStatusBar::RunLevelScreen() {
     const std::shared_ptr<TsStatusScreens> screens = m_screen_objects;
     const std::weak_ptr<bool> alive = m_alive;
     TiltDialog& level = screens->level;
-    level.tilt_x = kTiltNone;
-    level.tilt_y = kTiltNone;
+    // The tilt as last reported (none since a connection or reset): a tilt alarm's level shows
+    // the tilt that raised it at once.
+    level.tilt_x = M().tilt1.get();
+    level.tilt_y = M().tilt2.get();
     level.in_range = M().compensator_in_range.get() ? 1 : 0;
     level.compensator_on = Controller().compensator != 0 ? 1 : 0;
     m_level_open = true;
+    ShowLines(); // the angle lines give way to dashes while the level shows
     ++m_screens_open;
     const int result = level.DoModal();
     if (alive.expired())
@@ -117,4 +121,21 @@ void TsStatusBar::CloseScreens() {
     // Any result but OK, cancel and compensator off leaves out the after-level steps.
     if (m_level_open && m_screen_objects)
         end_screen(m_screen_objects->level, 0);
+    // Every other library screen ends as cancelled, the innermost first: nothing it shows is
+    // stored.
+    for (auto it = m_open_screens.rbegin(); it != m_open_screens.rend(); ++it)
+        if ((*it)->m_hWnd)
+            end_screen(**it, IDCANCEL);
+}
+
+std::optional<INT_PTR> TsStatusBar::RunScreen(CDialog& screen) {
+    const std::weak_ptr<bool> alive = m_alive;
+    ++m_screens_open;
+    m_open_screens.push_back(&screen);
+    const INT_PTR result = screen.DoModal();
+    if (alive.expired())
+        return std::nullopt;
+    std::erase(m_open_screens, &screen);
+    --m_screens_open;
+    return result;
 }

@@ -27,6 +27,7 @@
 #include "platform/user/user.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -67,6 +68,11 @@ void TsVideoRequests::ensure_screen() {
 TsVideoRequests::~TsVideoRequests() {
     if (m_screen && m_screen->m_hWnd)
         m_screen->DestroyWindow();
+}
+
+void TsVideoRequests::HideScreen() {
+    if (m_screen && m_screen->m_hWnd)
+        m_screen->ShowWindow(SW_HIDE);
 }
 
 bool TsVideoRequests::Visible() const {
@@ -126,13 +132,10 @@ void TsVideoRequests::run_control() {
     SearchWindowChanged();
     control->shown_ha = control->shown_va = -1;
     m_control_open = true;
-    // A library screen like the others: the gated keys and buttons wait until it is closed.
-    ++m_bar.m_screens_open;
     show_angles();
-    control->DoModal();
-    if (alive.expired())
+    // A library screen like the others: the gated keys and buttons wait until it is closed.
+    if (!m_bar.RunScreen(*control) || alive.expired())
         return;
-    --m_bar.m_screens_open;
     m_control_open = false;
 }
 
@@ -175,7 +178,7 @@ void TsVideoRequests::image_settings() {
     JpegDialog settings(CWnd::FromHandle(m_bar.Hwnd()));
     settings.size_code = StillSizeCode();
     settings.quality_code = QualityCode();
-    if (settings.DoModal() != IDOK)
+    if (m_bar.RunScreen(settings) != IDOK)
         return;
     SetStillSizeCode(settings.size_code);
     SetQualityCode(settings.quality_code);
@@ -220,7 +223,8 @@ void TsVideoRequests::video(LPARAM arg) {
         return;
     case 20: {
         VsetDialog adjust(CWnd::FromHandle(m_bar.Hwnd()));
-        adjust.DoModal();
+        if (!m_bar.RunScreen(adjust))
+            return;
         if (adjust.Changed()) // kept in the record for the next connection
             CnfUpdate([](TsCnfRecord& r) { StoreVideoSettings(CurrentVideoSettings(), r); });
         return;
@@ -230,7 +234,7 @@ void TsVideoRequests::video(LPARAM arg) {
         return;
     case 22: {
         VdatDialog range(CWnd::FromHandle(m_bar.Hwnd()));
-        range.DoModal();
+        m_bar.RunScreen(range);
         return;
     }
     case 24:
@@ -266,10 +270,10 @@ void TsVideoRequests::capture(bool direct) {
     camera->SetObserver(wait.get());
     m_bar.Queue(k_video_stop);
     m_bar.Queue(k_still);
-    const int result = wait->DoModal();
+    const std::optional<INT_PTR> result = m_bar.RunScreen(*wait);
     if (CameraTransfer* still = FindCameraTransfer())
         still->RemoveObserver(wait.get());
-    if (alive.expired())
+    if (alive.expired() || !result)
         return;
     m_capture_wait.reset();
     m_bar.Queue(k_still_done);
@@ -301,7 +305,7 @@ void TsVideoRequests::save_capture(const std::u16string& temp, bool direct) {
         screen.site = site;
         screen.naming = CurrentAppNaming();
         screen.confirm = &m_confirm;
-        screen.DoModal();
+        m_bar.RunScreen(screen);
         return;
     }
     bool failed = false;

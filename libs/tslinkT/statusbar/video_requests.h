@@ -51,6 +51,8 @@ public:
     // Ends the open control screen's run (hidden at once); false when it is not open.
     bool CloseControl();
     bool Visible() const;
+    // Hides the video screen without asking the camera to stop (a window reset: the link is gone).
+    void HideScreen();
     VdspDialog* Screen() { return m_screen.get(); }
 
 private:

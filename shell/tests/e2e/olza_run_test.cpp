@@ -37,6 +37,18 @@ pid_t spawn_olza(const testkit::TempDevice& device, const std::string& script, c
                                   device.outside() / (std::string(name) + ".log"));
 }
 
+// Plays the script to its end and keeps its screenshots in the build's folder `shots`; "" when
+// olza ended with status 0, else its log.
+std::string play_olza(const testkit::TempDevice& device, const std::string& script, const char* name,
+                      const std::string& shots) {
+    const pid_t pid = spawn_olza(device, script, name);
+    if (pid <= 0)
+        return "olza did not start";
+    const int status = testkit::wait_program_end(pid, 180s);
+    keep_run_screenshots(device, shots);
+    return status == 0 ? "" : testkit::read_output(device.outside() / (std::string(name) + ".log"));
+}
+
 // 平面観測 dragged from the first button of the program menu onto the sixth in the menu editor
 // (器械座標算出 comes to the first), the editor's OK, and at once a tap on the button that shows
 // 平面観測: 平面観測 starts. Found as a script: the menu kept its old titles after the OK, and the
@@ -58,14 +70,43 @@ TEST(OlzaRun, EditedMenuStartsTheProgramItsButtonShows) {
                                "wait-for 観測作業へ 30000\n"
                                "expect-text 1006 平面観測\n"
                                "shot 03-started.png\n";
-    const pid_t pid = spawn_olza(device, script, "edit");
-    ASSERT_GT(pid, 0);
-    const int status = testkit::wait_program_end(pid, 180s);
-    keep_run_screenshots(device, "olza_menu_edit");
-    ASSERT_EQ(status, 0) << testkit::read_output(device.outside() / "edit.log");
+    ASSERT_EQ(play_olza(device, script, "edit", "olza_menu_edit"), "");
     std::ifstream ini(device.root() / "Disk/olzadata/olza.ini", std::ios::binary);
     const std::string layout(std::istreambuf_iterator<char>(ini), {});
     EXPECT_NE(layout.find("01-06=31"), std::string::npos) << layout;
+}
+
+// The instrument knocked while the start-up's 距離補正設定 is open: its tilt alarm closes that
+// screen and shows the level on its own; later the cable pulled while the strip's 水平角設定 is
+// open closes that screen too, and the instrument, back, is levelled again. Found as a script:
+// the level opened over the open screen, which stayed behind it, and a screen stayed open with
+// its instrument gone.
+TEST(OlzaRun, ATiltOrAPulledCableClosesTheInstrumentsOpenScreen) {
+    testkit::TempDevice device({.manual_clock = false});
+    const std::string script = "wait-for コンペンセータ：範囲内 60000\n"
+                               "tap-id 1\n"
+                               "wait-for 距離補正設定 60000\n"
+                               "shot 01-distance-correction.png\n"
+                               "sim tilt 200 0\n"
+                               "wait-gone 距離補正設定 30000\n"
+                               "wait-for コンペンセータ：範囲外 30000\n"
+                               "shot 02-tilt-alarm-level.png\n"
+                               "sim tilt 0 0\n"
+                               "wait-for コンペンセータ：範囲内 30000\n"
+                               "tap-id 1\n"
+                               "wait-for 頁: 1/13 30000\n"
+                               "# the strip's 角度 button (its id is a menu button's too)\n"
+                               "tap 243 611\n"
+                               "wait-for 水平角設定 10000\n"
+                               "shot 03-horizontal-angle.png\n"
+                               "sim drop\n"
+                               "wait-gone 水平角設定 30000\n"
+                               "wait-for コンペンセータ：範囲内 60000\n"
+                               "shot 04-levelled-again.png\n"
+                               "tap-id 1\n"
+                               "wait-for 頁: 1/13 30000\n"
+                               "shot 05-program-menu.png\n";
+    EXPECT_EQ(play_olza(device, script, "knocked", "olza_instrument_screens"), "");
 }
 
 // A second olza on the device root of a running one, asked to play a script, save a shot or run

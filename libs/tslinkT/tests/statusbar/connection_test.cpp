@@ -4,6 +4,7 @@
 
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 
 #include "platform/device/power.h"
 #include "platform/device/standins.h"
@@ -406,6 +407,27 @@ TEST_F(Connection, BatteryGaugesOpenThePowerSettingsWithOrWithoutAnInstrument) {
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].detail, u"Power");
     }
+}
+
+// The collector's gauge takes its level from the charge as the instrument's does: above 10 % the
+// charge counts 5 more, then tenths. So 95 % shows as full as 100 %, 94 % one step less, and
+// 25 % as 30 % (three tenths); a plain tenth of the charge showed 95 % one step short.
+TEST_F(Connection, TheCollectorGaugeShowsTheChargeAsTheInstrumentGaugeCountsIt) {
+    ASSERT_TRUE(ready());
+    const HWND gauge = control(1096);
+    // The gauge reads the device's charge every 5 s.
+    const auto face_at = [&](int percent) {
+        olza::set_battery(percent, false);
+        run_for(5100);
+        return tslink_test::window_pixels(gauge);
+    };
+    const auto full = face_at(100);
+    EXPECT_EQ(face_at(95), full);
+    EXPECT_NE(face_at(94), full);
+    EXPECT_EQ(face_at(25), face_at(30));
+    EXPECT_NE(face_at(24), face_at(25));
+    // A device without a reading of its charge: no value, not a full battery.
+    EXPECT_NE(face_at(BATTERY_PERCENTAGE_UNKNOWN), full);
 }
 
 TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {

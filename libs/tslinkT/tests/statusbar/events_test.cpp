@@ -3,6 +3,7 @@
 // change, the tilt alarm, hot key 135, the horizontal-angle setting and the searches.
 
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
@@ -228,6 +229,52 @@ TEST_F(StatusBarEvents, TiltAlarmOpensTheLevelScreenAndItsEndFollows) {
     EXPECT_EQ(view().count(110), 1u);
     EXPECT_EQ(TSLINKGetCompensatorCheck(), 0);
     EXPECT_NE(line(1010), u"HA:  -----  ");
+}
+
+// A tilt alarm closes every library screen before the level screen opens: a settings screen
+// open at that moment is closed unchanged (no event 50), not left standing under the level.
+TEST_F(StatusBarEvents, TiltAlarmClosesAnOpenSettingsScreenFirst) {
+    ASSERT_TRUE(ready());
+    view().clear();
+    bool level_ran = false, settings_under_level = true;
+    inside_next_screen([&](HWND settings) {
+        inside_next_screen([&](HWND level) {
+            level_ran = true;
+            settings_under_level = IsWindowVisible(settings) != FALSE;
+            olza::testkit::tap(find_control(level, IDC_COMPENSATOR_OFF));
+            olza::testkit::tap(find_control(level, IDOK));
+        });
+        instrument().control("tilt 200 0");
+        run_until([&] { return level_ran; });
+        if (IsWindowVisible(settings))
+            SendMessage(settings, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(TSLINKDlgExecute(0), 0);
+    ASSERT_TRUE(run_until([&] { return view().count(111) > 0; }));
+    EXPECT_TRUE(level_ran);
+    EXPECT_FALSE(settings_under_level);
+    EXPECT_EQ(view().count(50), 0u) << "the settings screen closed unchanged";
+}
+
+// The level screen a tilt alarm opens shows at once what the alarm saw: the strip's angle lines
+// give way to dashes and the bubble stands where the tilt puts it, before any further report.
+TEST_F(StatusBarEvents, TheTiltAlarmsLevelShowsTheTiltAtOnce) {
+    ASSERT_TRUE(ready());
+    instrument().control("tilt 200 0");
+    std::u16string ha, va;
+    bool bubble = false;
+    inside_next_screen([&](HWND level) {
+        ha = line(1010);
+        va = line(1011);
+        const std::vector<COLORREF> pixels = tslink_test::window_pixels(level);
+        bubble = std::count(pixels.begin(), pixels.end(), RGB(120, 220, 120)) > 0; // its middle
+        olza::testkit::tap(find_control(level, IDC_COMPENSATOR_OFF));
+        olza::testkit::tap(find_control(level, IDOK));
+    });
+    ASSERT_TRUE(run_until([&] { return view().count(111) > 0; }));
+    EXPECT_EQ(ha, u"HA:  -----  ");
+    EXPECT_EQ(va, u"VA:  -----  ");
+    EXPECT_TRUE(bubble);
 }
 
 TEST_F(StatusBarEvents, HotKey135GivesOneRecordPerHalfSecond) {

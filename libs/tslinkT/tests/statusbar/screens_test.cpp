@@ -5,13 +5,17 @@
 #include "libs/tslinkT/screens/func_menu_cells.h"
 #include "libs/tslinkT/screens/settings_screens_resource.h"
 #include "libs/tslinkT/tests/statusbar/statusbar_kit.h"
+#include "libs/tslinkT/tests/window_pixels.h"
 
 #include "common/shell_messages.h"
+
+#include "libs/formkit/input_mode_label.h"
 
 #include "platform/core/constants.h"
 #include "platform/core/handles.h"
 #include "platform/files/file_api.h"
 #include "platform/files/file_system.h"
+#include "platform/screen/screen.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/combobox.h"
 #include "platform/user/dialog/dialog.h"
@@ -25,6 +29,7 @@ namespace {
 
 constexpr UINT kInstScreen = 0x0400 + 112;
 constexpr UINT kHotKeyMenu = 128;
+constexpr UINT WM_INPSTATE = 0x0400 + 101;
 
 // Records the main program's function requests that reach the view.
 std::vector<std::pair<WPARAM, LPARAM>> g_functions;
@@ -258,6 +263,93 @@ TEST_F(LibraryScreens, DlgExecuteRefusesWithoutAnInstrumentOnlyWhereItMust) {
     });
     EXPECT_EQ(TSLINKDlgExecute(0), 0);
     EXPECT_TRUE(opened);
+}
+
+// The pixels of a screen's input-mode label at the right of its title bar, drawn once on a
+// freshly drawn caption (a label drawn again over itself darkens the edges of its letters).
+std::vector<COLORREF> label_face(HWND screen) {
+    SendMessage(screen, WM_NCACTIVATE, TRUE, 0);
+    olza::testkit::pump();
+    const RECT square = olza::formkit::input_mode_label_square(screen);
+    RECT window{};
+    GetWindowRect(screen, &window);
+    std::vector<COLORREF> pixels;
+    for (int y = square.top; y < square.bottom; ++y)
+        for (int x = square.left; x < square.right; ++x)
+            pixels.push_back(olza::screen_pixel(window.left + x, window.top + y));
+    return pixels;
+}
+
+// The library's own screens show what the keypad types as the suite's other screens do: one
+// opened while the keypad types capitals says "AB" at once, and a change of the keypad while it
+// is open reaches it, as it reaches the strip's indicator.
+TEST_F(LibraryScreens, TheKeypadsInputModeReachesTheLibrarysScreens) {
+    ASSERT_TRUE(ready());
+    const auto indicator_reads = [&](const std::u16string& text) {
+        return run_until([&] { return olza::testkit::text_of(control(1000)) == text; });
+    };
+    Padstate_SetMultitapMode(1);
+    ASSERT_TRUE(indicator_reads(u"AB"));
+    ASSERT_TRUE(in_screen(101, [&](HWND screen) {
+        const std::vector<COLORREF> at_open = label_face(screen);
+        Padstate_SetMultitapMode(2);
+        ASSERT_TRUE(indicator_reads(u"ab"));
+        const std::vector<COLORREF> after_change = label_face(screen);
+        // The three faces, each asked of the screen itself.
+        std::vector<COLORREF> face[3];
+        for (int mode = 0; mode < 3; ++mode) {
+            SendMessage(screen, WM_INPSTATE, static_cast<WPARAM>(mode), 0);
+            face[mode] = label_face(screen);
+        }
+        EXPECT_NE(face[0], face[1]);
+        EXPECT_NE(face[1], face[2]);
+        EXPECT_TRUE(at_open == face[1]) << "\"AB\" when the screen opened";
+        EXPECT_TRUE(after_change == face[2]) << "\"ab\" once the keypad changed";
+        SendMessage(screen, WM_COMMAND, IDCANCEL, 0);
+    }));
+    Padstate_SetMultitapMode(0);
+    EXPECT_TRUE(indicator_reads(u"12"));
+}
+
+// The measure button's cyan ground says that long distances may be measured with the prism. It
+// follows the instrument settings screen's switch in prism mode only, and stands from the start
+// of a later run when the switch was kept on.
+TEST_F(LibraryScreens, LongRangeMarkFollowsTheSwitchAndStandsFromTheStart) {
+    ASSERT_TRUE(ready());
+    const auto cyan_ground = [&] {
+        olza::testkit::pump();
+        const std::vector<COLORREF> pixels = tslink_test::window_pixels(control(1008));
+        return std::count(pixels.begin(), pixels.end(), RGB(0, 255, 255)) > 0;
+    };
+    ASSERT_FALSE(cyan_ground());
+    // Switched on while the non-prism reflector is chosen: stored, not marked.
+    ASSERT_EQ(TSLINKSetMsrMode(2, 1), 0);
+    ASSERT_TRUE(in_screen(107, [&](HWND screen) {
+        const HWND long_range = GetDlgItem(screen, IDC_IS_LONG_RANGE);
+        ASSERT_TRUE(IsWindowEnabled(long_range));
+        olza::testkit::tap(long_range);
+        SendMessage(screen, WM_COMMAND, IDOK, 0);
+    }));
+    EXPECT_FALSE(cyan_ground());
+    ASSERT_EQ(TSLINKSetMsrMode(2, 0), 0);
+    EXPECT_TRUE(cyan_ground());
+    // A later run of the library marks it from the start.
+    {
+        const olza::testkit::ClockMover moving; // the library's threads may be in a time-out
+        ASSERT_EQ(TSLINKFini(), 0);
+    }
+    tsbar_test::unload_library();
+    ASSERT_TRUE(ready());
+    EXPECT_TRUE(cyan_ground());
+}
+
+// The strip's input-mode indicator shows what the keypad types from the library's start.
+TEST_F(LibraryScreens, TheIndicatorShowsTheKeypadsModeFromTheStart) {
+    Padstate_SetMultitapMode(2);
+    ResetEvent(Padstate_GetMultitapEvent()); // the change was before the library: no word of it
+    ASSERT_EQ(TSLINKInit(view().hwnd()), 0);
+    EXPECT_EQ(olza::testkit::text_of(control(1000)), u"ab");
+    Padstate_SetMultitapMode(0);
 }
 
 // Angles without the instrument's reading noise, so that a set angle reads back exactly.

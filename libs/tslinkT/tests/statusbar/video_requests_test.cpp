@@ -95,6 +95,53 @@ TEST_F(VideoRequests, PictureAdjustmentReachesTheCamera) {
     run_for(50);
 }
 
+// The video's own screens (picture adjustment, image settings, display range) are library screens
+// like the others: while one is open a tap on 測距 does nothing and a program's distance start
+// is refused; once it is closed the tap asks for a measurement again (event 40).
+TEST_F(VideoRequests, TheVideosScreensHoldTheStripLikeTheLibrarysOtherScreens) {
+    ASSERT_TRUE(ready());
+    TSLINKDlgExecute(10);
+    run_for(50);
+    const HWND measure = olza::testkit::find_control(TSLINKHwnd(), 1008);
+    for (const LPARAM screen : {20, 21, 22}) {
+        SCOPED_TRACE(screen);
+        bool ran = false;
+        olza::testkit::on_next_modal([&](HWND dialog) {
+            ran = true;
+            const size_t from = view().events().size();
+            olza::testkit::tap(measure);
+            EXPECT_EQ(TSLINKStartDist(), 0);
+            run_for(600);
+            EXPECT_EQ(TSLINKGetDistStatus(0), 0) << "no measurement under the screen";
+            EXPECT_EQ(view().since(from), std::vector<int>{});
+            SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        PostMessage(TSLINKHwnd(), kInstScreen, 14, screen);
+        EXPECT_TRUE(run_until([&] { return ran; }));
+        olza::testkit::forget_pending_answers();
+    }
+    const size_t from = view().events().size();
+    olza::testkit::tap(measure);
+    EXPECT_TRUE(run_until([&] { return view().count(40) > 0; }));
+    EXPECT_EQ(view().since(from), std::vector<int>{40});
+    TSLINKDlgExecute(11);
+    run_for(50);
+}
+
+// A lost link hides the live video with the rest of the window's state: its picture would stand
+// still and look live. The next connection leaves it hidden until it is asked for again.
+TEST_F(VideoRequests, ALostLinkHidesTheVideo) {
+    ASSERT_TRUE(ready());
+    TSLINKDlgExecute(10);
+    run_for(50);
+    ASSERT_EQ(TSLINKVideoOperation(5), 1);
+    tsbar_test::answer_level_screen();
+    ASSERT_EQ(instrument().control("drop"), "ok");
+    ASSERT_TRUE(run_until([&] { return view().count(1) == 2; }, 5, 60000));
+    EXPECT_EQ(TSLINKVideoOperation(5), 0);
+    EXPECT_FALSE(IsWindowVisible(video_screen()));
+}
+
 // The picture adjustment and the snapshots' size and quality kept in the settings record
 // "tslink.cfg": stored ones come back when the instrument reports its capabilities, a changed
 // adjustment is written to bytes 216 to 235 and 248.
