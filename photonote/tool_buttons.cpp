@@ -239,6 +239,8 @@ void CClearButton::DrawFace(HDC dc, UINT state, const RECT& whole) {
     RECT face = pressed_face(state, whole);
     WCHAR text[64] = {};
     ::GetWindowText(m_hWnd, text, 64);
+    // In the button's own font, as the system hands an owner-drawn button its device context.
+    olza::DcSelect f(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     DrawText(dc, text, -1, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

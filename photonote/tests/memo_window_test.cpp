@@ -16,11 +16,13 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_settings.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/mfc/win_app.h"
 #include "platform/screen/screen.h"
 #include "platform/testkit/ui.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -505,6 +507,36 @@ TEST_F(MemoWindowTest, ColourChoiceRedrawsTheOtherButtonsAndADoubleTapIsTwoPress
     });
 }
 
+// "全消去" is written in the button's own font, as "保存" beside it, not in the small stock font.
+TEST_F(MemoWindowTest, TheClearButtonWritesItsCaptionInItsFont) {
+    run([&](RecordingDlg& d) {
+        press_cell(d, 2); // eraser: clear shown
+        tk::pump();
+        HWND clear = item(d, IDC_CLEAR);
+        RECT r{};
+        ::GetWindowRect(clear, &r);
+        // The caption's dark ink, clear of the black outline and the bevel.
+        const auto dark = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 270; };
+        int left = r.right, right = r.left;
+        for (int y = r.top + 6; y < r.bottom - 6; ++y)
+            for (int x = r.left + 6; x < r.right - 6; ++x)
+                if (dark(olza::screen_pixel(x, y))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                }
+        tk::save_screenshot("photonote_eraser_options");
+        ASSERT_LT(left, right) << "no caption drawn";
+        HDC dc = ::GetDC(nullptr);
+        HGDIOBJ before =
+            ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(clear, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, u"全消去", 3, &extent);
+        ::SelectObject(dc, before);
+        ::ReleaseDC(nullptr, dc);
+        EXPECT_GE(right - left, extent.cx * 8 / 10) << "ink " << right - left << " of " << extent.cx;
+    });
+}
+
 TEST_F(MemoWindowTest, ClearAsksWithNoAsDefaultAndClearsOnlyOnYes) {
     run([&](RecordingDlg& d) {
         scribble(d);
@@ -582,14 +614,14 @@ TEST_F(MemoWindowTest, EveryChooserButtonSetsItsValueByATap) {
     run([&](RecordingDlg& d) {
         const auto& lib = memo_library();
         struct Case {
-            int cell;   // the tool box cell that shows the button
+            int cell; // the tool box cell that shows the button
             int button;
             int chosen; // the chooser's cell taken
             int (*get)();
-            int value;  // what the library then holds
+            int value; // what the library then holds
         } cases[] = {
-            {1, IDC_LINE, 4, lib.GetWidth, 5},        // widths from 1
-            {2, IDC_ERASE, 6, lib.GetEraseSize, 7},   // sizes from 1
+            {1, IDC_LINE, 4, lib.GetWidth, 5},      // widths from 1
+            {2, IDC_ERASE, 6, lib.GetEraseSize, 7}, // sizes from 1
             {3, IDC_STAMP, 7, lib.GetStamp, 7},
             {3, IDC_STAMP_SIZE, 2, lib.GetStampSize, 2},
         };
@@ -598,9 +630,8 @@ TEST_F(MemoWindowTest, EveryChooserButtonSetsItsValueByATap) {
             press_cell(d, c.cell);
             tk::pump();
             ASSERT_TRUE(::IsWindowVisible(item(d, c.button)));
-            tk::on_next_modal([&](HWND chooser) {
-                tk::tap(tk::find_control(chooser, IDC_PHOTONOTE_CELL0 + c.chosen));
-            });
+            tk::on_next_modal(
+                [&](HWND chooser) { tk::tap(tk::find_control(chooser, IDC_PHOTONOTE_CELL0 + c.chosen)); });
             tk::tap(item(d, c.button));
             EXPECT_EQ(call(c.get, -1), c.value);
             tk::on_next_modal([](HWND chooser) { tk::tap(tk::find_control(chooser, IDCANCEL)); });

@@ -23,7 +23,7 @@ enum Item { kInput = 0, kSend = 1, kReceive = 2, kDelete = 3, kMove = 4, kCopy =
 
 void ResetCoordinateArea(HWND host) {
     if (TMessageBox(host, u"登録されている座標、点名を\nすべて消去します。\nよろしいですか？",
-                    u"座標領域初期化", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+                    u"座標領域初期化", MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
     // A list the disk would not take is not reported as emptied.
     if (JZaReset() != 0) {

@@ -64,7 +64,8 @@ POINT picture_point(int sx, int sy) {
 }
 
 // The red pencil line from (60, 250) to (360, 250), the stamp tool (its tool box cell), a stamp
-// (the triangle of the profile's default, middle size: 40 pixels) at (200, 400), "保存".
+// (the triangle of the profile's default, middle size: 40 pixels) at (200, 400), "保存"; then the
+// eraser's cell, whose options ("全消去" and the eraser size) take the stamp's place.
 const char* const kMemoScript = R"(wait-for 保存 20000
 shot 10-memo-open.png
 drag 60 250 360 250
@@ -76,6 +77,9 @@ wait-for 画像を保存しました。 10000
 shot 12-memo-saved.png
 key ENTER
 wait-gone 画像を保存しました。 10000
+tap 401 150
+wait-for 全消去 10000
+shot 13-eraser.png
 )";
 
 struct Decoded {

@@ -57,11 +57,22 @@ TEST_F(Utility, ItemsOutsideTheTableAndItemsStillToComeDoNothing) {
 TEST_F(Utility, AreaInitialisationAsksAndCancelKeepsTheList) {
     Point(1, u"A", 1, 2);
     Box asked;
-    answer_box(IDC_TMB_OC_CANCEL, &asked);
+    int icon = 0;
+    testkit::on_next_modal([&](HWND box) {
+        for (int id :
+             {IDC_TMB_ICON_STOP, IDC_TMB_ICON_QUESTION, IDC_TMB_ICON_EXCLAMATION, IDC_TMB_ICON_INFORMATION})
+            if (IsWindowVisible(GetDlgItem(box, id)))
+                icon = id;
+        asked = {without_line_feeds(text_of(GetDlgItem(box, IDC_TMB_TEXT))), text_of(box),
+                 GetDlgCtrlID(GetFocus())};
+        tap(GetDlgItem(box, IDC_TMB_OC_CANCEL));
+        end_if_open(box);
+    });
     EXPECT_EQ(Run(7), 0);
     EXPECT_EQ(asked.text, u"登録されている座標、点名をすべて消去します。よろしいですか？");
     EXPECT_EQ(asked.caption, u"座標領域初期化");
     EXPECT_EQ(asked.focused, IDC_TMB_OC_CANCEL); // Cancel is the default
+    EXPECT_EQ(icon, IDC_TMB_ICON_EXCLAMATION);   // 0x131: OK and Cancel, the exclamation mark
     EXPECT_EQ(JZaGetCnt(), 1);
     Box done;
     answer_box(IDC_TMB_OC_OK);

@@ -7,6 +7,7 @@
 
 #include "libs/formkit/formkit_resource.h"
 #include "libs/gnsslink/gnsslink.h"
+#include "platform/files/file_ops.h"
 #include "platform/mfc/dialog.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,32 @@ TEST_F(Vrs, InternetLinkRefusesCmrForTheProviderAndWritesTheNtripValues) {
     GetRadioJkn(2, &port, &bps, &parity, &cts);
     EXPECT_EQ(port, 1);
     EXPECT_EQ(cts, 0);
+}
+
+// A caster file the disk refuses is said, and the screen stays with the surveyor's values for
+// another OK, rather than closing as if the GNSS link would reach the caster with them.
+TEST_F(Vrs, ACasterFileTheDiskRefusesKeepsTheScreenOpen) {
+    GpsCommNtripSetParam(u"LAN", u"old.example", 2101, u"old", u"oldpw", 1, 0, u"");
+    SetGpsRadio(1, 3);
+    RunWith(103, [](HWND s) {
+        Choose(s, IDC_VRS_ENTRY, 1);
+        Access(s, u"127.0.0.1", u"2102", u"surveyor", u"pw1", nullptr);
+        Box refused;
+        answer_box(IDC_TMB_OK, &refused);
+        file_ops::inject({FileOp::write, 1, ENOSPC, 0});
+        tap(item(s, IDOK));
+        file_ops::reset();
+        EXPECT_EQ(refused.text, u"アクセス設定を保存できませんでした。");
+        EXPECT_EQ(refused.caption, u"エラー");
+        ASSERT_TRUE(StillOpen(s));
+        EXPECT_EQ(text_of(item(s, IDC_VRS_CASTER)), u"127.0.0.1 / 2102");
+        tap(item(s, IDOK));
+        EXPECT_FALSE(StillOpen(s));
+    });
+    const Ntrip n;
+    EXPECT_EQ(std::u16string(n.address), u"127.0.0.1");
+    EXPECT_EQ(n.port, 2102);
+    EXPECT_EQ(std::u16string(n.user), u"surveyor");
 }
 
 } // namespace
