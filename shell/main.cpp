@@ -150,6 +150,10 @@ int run_in_window(const olza::WindowCalls& front, olza::SdlWindow& window,
             asked_to_end = true;
             if (!options.shot.empty())
                 shot_failed = !save_shot(options.shot);
+            // A screen that the quit broke off in the middle of a run says so in a box of its own
+            // (a send cut short), holding the quit back meanwhile: nobody may be there to answer
+            // it. Loops are asked only while no quit waits, so the others just end.
+            olza::cancel_screens_from_now(true);
             if (open)
                 PostQuitMessage(0);
         },

@@ -863,7 +863,10 @@ HWND exit_button(HWND screen) {
     return found;
 }
 
-void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing, int tries) {
+// `named`: the screen's texts go to the standard error as it is first asked, so that the log of a
+// run the program's end cut short says what each screen said on the way out.
+void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing, int tries,
+                  bool named = false) {
     Closing& c = closing[loop.serial];
     const auto now = std::chrono::steady_clock::now();
     if (c.ended || (c.tries > 0 && now - c.last < kCloseInterval))
@@ -877,6 +880,9 @@ void close_screen(const ModalLoop& loop, std::map<uint64_t, Closing>& closing, i
         return;
     }
     c.last = now;
+    if (named && c.tries == 0)
+        std::fprintf(stderr, "olza: closing, as the program was asked to end: %s\n",
+                     shown_on(loop.window).c_str());
     const int attempt = c.tries++;
     c.waker = std::jthread([window = loop.window](std::stop_token stop) {
         std::mutex mutex;
@@ -1094,7 +1100,8 @@ void on_modal_idle(const ModalLoop& loop) {
         // it, and otherwise comes back here for the next line.
         PostMessage(loop.window, WM_NULL, 0, 0);
     } else {
-        close_screen(loop, r->closing, r->result.ok ? kCloseTries : kCloseTriesAfterFailure);
+        close_screen(loop, r->closing, r->result.ok ? kCloseTries : kCloseTriesAfterFailure,
+                     r->result.stopped);
     }
 }
 
@@ -1172,11 +1179,10 @@ ScriptResult run_script(std::istream& script, const ScriptOptions& options) {
     return s.run();
 }
 
-void cancel_screens_from_now() {
+void cancel_screens_from_now(bool named) {
     // Hidden screens too: one left waiting would keep the run from ending.
-    modal_set_idle_hook([closing = std::make_shared<std::map<uint64_t, Closing>>()](const ModalLoop& loop) {
-        close_screen(loop, *closing, kCloseTries);
-    });
+    modal_set_idle_hook([closing = std::make_shared<std::map<uint64_t, Closing>>(),
+                         named](const ModalLoop& loop) { close_screen(loop, *closing, kCloseTries, named); });
 }
 
 } // namespace olza

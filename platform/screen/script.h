@@ -24,8 +24,8 @@ namespace olza {
 
 struct ScriptResult {
     bool ok = true;
-    int line = 0;        // the failing line (1-based), 0 when ok
-    std::string message; // "line N: what went wrong", empty when ok
+    int line = 0;         // the failing line (1-based), 0 when ok
+    std::string message;  // "line N: what went wrong", empty when ok
     bool stopped = false; // not ok as the program was asked to end (ScriptOptions::stopping)
 };
 
@@ -78,6 +78,8 @@ private:
 
 // From now on every screen that runs a modal loop on this thread is closed so once it is idle,
 // as a headless run that has played its script ends with whatever the program still opens.
-void cancel_screens_from_now();
+// `named`: each screen's texts go to the standard error as it is first asked (the program was
+// asked to end, and its log says what each screen said on the way out).
+void cancel_screens_from_now(bool named = false);
 
 } // namespace olza

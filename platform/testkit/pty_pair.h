@@ -33,6 +33,8 @@ public:
 
     // The device path a port names.
     const std::string& near_end() const { return m_near; }
+    // The far end's descriptor, for a test that serves it itself.
+    int far_end() const { return m_master; }
     void write(const std::string& bytes) {
         EXPECT_EQ(::write(m_master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }

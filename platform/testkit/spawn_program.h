@@ -75,6 +75,18 @@ inline bool kill_when_file_exists(pid_t pid, const std::filesystem::path& file,
     return std::filesystem::exists(file);
 }
 
+// For a script that marks how far it got with a file (a screenshot) and goes on: true once the
+// file exists; false when the program ended first or limit (real time) passed.
+inline bool wait_for_file(pid_t pid, const std::filesystem::path& file, std::chrono::milliseconds limit) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(file)) {
+        if (std::chrono::steady_clock::now() > give_up || ::waitpid(pid, nullptr, WNOHANG) == pid)
+            return std::filesystem::exists(file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // What a program wrote to its output file, for a failing test's message.
 inline std::string read_output(const std::filesystem::path& path) {
     std::ifstream in(path);

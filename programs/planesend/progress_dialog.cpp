@@ -11,9 +11,9 @@
 #include "outside/charmap/charmap.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
+#include "platform/user/commctrl/listview.h"
 #include "platform/user/controls/button.h"
 #include "platform/user/controls/edit.h"
-#include "platform/user/commctrl/listview.h"
 
 #include <string>
 
@@ -104,6 +104,7 @@ void SendProgressDialog::OnTimer(UINT_PTR id) {
     if (state == LoopState::finished) {
         KillTimer(kStepTimer);
         m_timer = false;
+        m_loop.reset();
         EndDialog(IDOK);
     } else if (state == LoopState::failed) {
         WCHAR text[100] = {};
@@ -126,6 +127,14 @@ void SendProgressDialog::OnCancel() {
 
 void SendProgressDialog::OnDestroy() {
     TDialog::OnDestroy();
+    // A transfer still under way was broken off by the program's end (it ends every loop): it
+    // ends as a cancel ends it, once its device is open.
+    if (m_loop) {
+        const bool open = m_loop->step() > 0;
+        m_loop.reset();
+        if (open)
+            AbortTransfer();
+    }
     if (m_converterOpen) {
         CharmapTCharToChar_Close();
         m_converterOpen = false;

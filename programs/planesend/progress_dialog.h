@@ -1,7 +1,8 @@
 #pragma once
 // The progress screen of a transfer: a 5 ms timer runs the send loop one step per tick while
 // "中止" stays usable. It reads the ticks of its owner's list (the selection screen's) and ends
-// with IDOK after a whole transfer, IDCANCEL after a cancel or an error.
+// with IDOK after a whole transfer, IDCANCEL after a cancel or an error. A transfer that its close
+// broke off (the program's end ends every loop) ends as a cancel ends it.
 
 #include "programs/planesend/send_loop.h"
 

@@ -9,6 +9,7 @@
 
 #include "libs/formkit/column_sort.h"
 #include "libs/formkit/column_width.h"
+#include "libs/formkit/held_quit.h"
 #include "libs/formkit/list_handlers.h"
 #include "libs/pointstore/pointstore.h"
 #include "platform/core/constants.h"
@@ -168,9 +169,11 @@ void SendSelectDialog::OnNext() {
         IDOK)
         return;
     SendProgressDialog progress(this);
-    if (progress.DoModal() != IDOK)
+    if (progress.DoModal() != IDOK) {
+        // Said also when the program's end broke the transfer off, before the end goes on.
+        const formkit::HeldQuit ending;
         TMessageBox(u"送信を中止しました。", u"送信中止", MB_OK | MB_ICONHAND);
-    else if (const std::u16string leftOut = LeftOutText(); !leftOut.empty())
+    } else if (const std::u16string leftOut = LeftOutText(); !leftOut.empty())
         TMessageBox(leftOut.c_str(), u"送信終了", MB_OK | MB_ICONEXCLAMATION);
     else
         TMessageBox(u"送信が終了しました。", u"送信終了", MB_OK | MB_ICONINFORMATION);

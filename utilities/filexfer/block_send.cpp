@@ -19,6 +19,8 @@ int BlockSendRun::percent() const {
 }
 
 void BlockSendRun::Cancel() {
+    if (m_cancelled)
+        return;
     const uint8_t etb = kEtb;
     m_port.Send(&etb, 1);
     m_cancelled = true;

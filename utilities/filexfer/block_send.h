@@ -22,7 +22,7 @@ public:
     // kFailed when the run broke off, or ended with points unsent: refused five times, answered
     // unexpectedly, or numbered beyond what a record holds ("座標送信を中断しました。").
     StepResult Step(ShownLines* shown);
-    // The cancel question answered Yes: ETB goes at once, the next step ends the run.
+    // The cancel question answered Yes: ETB goes at once (once a run), the next step ends the run.
     void Cancel();
     int percent() const;
     bool allSent() const { return !m_leftOut; }

@@ -3,6 +3,8 @@
 #include "utilities/filexfer/filexfer_resource.h"
 #include "utilities/filexfer/xfer_settings.h"
 
+#include "libs/formkit/held_quit.h"
+#include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
 #include "platform/mfc/message_map_macros.h"
 #include "platform/user/commctrl/progress.h"
@@ -24,8 +26,19 @@ END_MESSAGE_MAP()
 
 RunScreen::RunScreen(UINT id, int progressId) : TDialog(id), m_progressId(progressId) {}
 
+int RunScreen::DoModal() {
+    const int result = TDialog::DoModal();
+    if (m_started && !m_closing) {
+        const formkit::HeldQuit ending;
+        if (const char16_t* said = BrokenOff())
+            ::TMessageBox(nullptr, said, u"確認", MB_ICONINFORMATION);
+    }
+    return result;
+}
+
 void RunScreen::Start(UINT milliseconds) {
     SendDlgItemMessage(m_progressId, PBM_SETPOS, 0, 0);
+    m_started = true;
     m_ready = true;
     SetTimer(kRunTimer, milliseconds, nullptr);
 }
@@ -125,6 +138,13 @@ void ZhyLineSendDialog::Abandon() {
     // Over RS-232C the port closes with the screen.
     if (m_run)
         m_run->Abort();
+}
+
+const char16_t* ZhyLineSendDialog::BrokenOff() {
+    // Each step sends whole lines: the computer holds the last one whole, and a file gets nothing.
+    Abandon();
+    m_port.Close();
+    return u"座標送信を中断しました。";
 }
 
 void ZhyLineSendDialog::Ended(StepResult result) {

@@ -16,6 +16,9 @@ namespace olza::filexfer {
 class RunScreen : public TDialog {
 public:
     RunScreen(UINT id, int progressId);
+    // The modal run; a run the screen's close broke off in the middle (the program's end ends
+    // every loop) then ends in order, and says so when it is a send.
+    int DoModal() override;
     void OnOK() override {}
     // "中止": asks first; the run pauses while the question is open.
     void OnCancel() override;
@@ -34,6 +37,10 @@ protected:
     virtual void FinishRun() {}
     // The end of the run: done or failed.
     virtual void Ended(StepResult result) = 0;
+    // The screen closed in the middle of the run, which neither ended nor was cancelled: the run
+    // ends in order here, with the program's end held back, and the text of the box that says
+    // so is returned (none by default).
+    virtual const char16_t* BrokenOff() { return nullptr; }
 
     void Start(UINT milliseconds);
     // The box owned by this screen, with the ticks held, then the screen closes.
@@ -44,6 +51,7 @@ protected:
 
 private:
     int m_progressId;
+    bool m_started = false;
     bool m_ready = false;
     bool m_closing = false;
 };
@@ -62,6 +70,7 @@ protected:
     StepResult Step(ShownLines* shown, int* percent) override;
     void Abandon() override;
     void Ended(StepResult result) override;
+    const char16_t* BrokenOff() override;
 
 private:
     int m_mode;

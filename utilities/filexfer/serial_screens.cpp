@@ -77,6 +77,11 @@ void ZhyBlockSendDialog::Abandon() {
         m_run->Cancel();
 }
 
+const char16_t* ZhyBlockSendDialog::BrokenOff() {
+    Abandon();
+    return u"座標送信を中断しました。";
+}
+
 void ZhyBlockSendDialog::Ended(StepResult result) {
     if (result != StepResult::kDone && m_run && m_run->silent()) {
         Close(kPeerSilentText, kPeerSilentCaption, MB_ICONSTOP, IDCANCEL);

@@ -50,6 +50,8 @@ protected:
     // ETB has gone; the next tick ends the run with its box.
     bool EndsOnNextTick() const override { return m_run != nullptr; }
     void Ended(StepResult result) override;
+    // ETB, as a cancel sends it.
+    const char16_t* BrokenOff() override;
 
 private:
     int m_mode;

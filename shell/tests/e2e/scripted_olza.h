@@ -136,6 +136,34 @@ inline std::filesystem::path keep_run_screenshots(const testkit::TempDevice& dev
     return shots;
 }
 
+// olza headless on the device with the simulated instrument in the process, playing `script`
+// (written beside the device as <name>.txt); its last screen saved in `shots` as <name>-last.png,
+// its output beside the device as <name>.log. The started process (0 or less when it did not
+// start).
+inline pid_t start_scripted_olza(const testkit::TempDevice& device, const std::string& script,
+                                 const std::string& name, const std::filesystem::path& shots) {
+    const auto file = device.outside() / (name + ".txt");
+    std::ofstream(file) << script;
+    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
+                                   device.root().string(), "--layout-strict", "--script", file.string(),
+                                   "--shot", (shots / (name + "-last.png")).string()},
+                                  device.outside() / (name + ".log"));
+}
+
+// The screens a stop signal's end closed, in olza's log (each is named as it is closed): one line
+// each, what the screen showed.
+inline std::string closed_at_the_stop(const std::string& log) {
+    static const std::string said = "olza: closing, as the program was asked to end: ";
+    std::string out;
+    for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1)) {
+        const size_t end = log.find('\n', at);
+        out += log.substr(at + said.size(),
+                          end == std::string::npos ? std::string::npos : end - at - said.size()) +
+               "\n";
+    }
+    return out;
+}
+
 // An angle as the instrument's strip shows it: "ddd-mm-ss", whole seconds, within one turn.
 inline std::string strip_angle(double degrees) {
     long s = std::lround(std::remainder(degrees, 360.0) * 3600);

@@ -2,12 +2,19 @@
 // with synthetic input (xdotool), what the window shows read back from the X server and
 // compared with the screenshots a headless run of the same start-up saved. The instrument's
 // level screen, its distance-correction screen, then the program menu; a tab; a stop signal
-// ending the program with its screen saved and its exit clean.
+// ending the program with its screen saved and its exit clean, and one that cuts a send to the
+// office computer short.
 
+#include "shell/tests/e2e/scripted_olza.h"
+
+#include "libs/pointstore/pointstore.h"
+#include "libs/prefstore/prefstore.h"
+#include "platform/files/device_root.h"
 #include "platform/testkit/build_paths.h"
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/spawn_program.h"
 #include "platform/testkit/virtual_display.h"
+#include "sim/pcpeer/tests/served_computer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -139,6 +146,16 @@ bool add_work_records(const testkit::TempDevice& device) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
+// The start-up's screens each saved, to the program menu: references 0 to 2.
+constexpr const char* kStartUpShots = "wait-for コンペンセータ：範囲内 30000\n"
+                                      "shot level.png\n"
+                                      "tap-id 1\n"
+                                      "wait-for 距離補正設定 30000\n"
+                                      "shot distance-correction.png\n"
+                                      "key ESC\n"
+                                      "wait-for ▼次頁\n"
+                                      "shot program-menu.png\n";
+
 // The work-record list's first row, where a tap selects it: its check box is in these rows.
 constexpr int kFirstRowX = 240, kFirstRowY = 251, kFirstRowTop = 241, kFirstRowBottom = 261;
 
@@ -190,21 +207,23 @@ protected:
     void make_references(const std::filesystem::path& folder) {
         testkit::TempDevice device({.manual_clock = false});
         ASSERT_TRUE(add_work_records(device)) << read_text(device.outside() / "stakeroute.log");
+        play_references(
+            device, folder,
+            std::string(kStartUpShots) + "tap 140 38\n"
+                                         "wait-for-id 1037 10000\n"
+                                         "shot work-records.png\n"
+                                         "tap-row 1037 1\n"
+                                         "key ENTER\n"
+                                         "shot work-record-ticked.png\n",
+            {"level", "distance-correction", "program-menu", "work-records", "work-record-ticked"});
+    }
+
+    // The script played headless on the device, its shots (the names, in order) kept as the
+    // references the window must show.
+    void play_references(const testkit::TempDevice& device, const std::filesystem::path& folder,
+                         const std::string& lines, const std::vector<const char*>& names) {
         const auto script = device.outside() / "references.txt";
-        std::ofstream(script) << "wait-for コンペンセータ：範囲内 30000\n"
-                                 "shot level.png\n"
-                                 "tap-id 1\n"
-                                 "wait-for 距離補正設定 30000\n"
-                                 "shot distance-correction.png\n"
-                                 "key ESC\n"
-                                 "wait-for ▼次頁\n"
-                                 "shot program-menu.png\n"
-                                 "tap 140 38\n"
-                                 "wait-for-id 1037 10000\n"
-                                 "shot work-records.png\n"
-                                 "tap-row 1037 1\n"
-                                 "key ENTER\n"
-                                 "shot work-record-ticked.png\n";
+        std::ofstream(script) << lines;
         const auto output = device.outside() / "references.log";
         const pid_t pid =
             start_olza({"--headless", "--device-root", device.root().string(), "--layout-strict", "--script",
@@ -213,12 +232,38 @@ protected:
         ASSERT_GT(pid, 0);
         const auto status = wait_end(pid, kPatience);
         ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << read_text(output);
-        for (const char* name :
-             {"level", "distance-correction", "program-menu", "work-records", "work-record-ticked"}) {
+        for (const char* name : names) {
             auto picture = read_png((folder / (std::string(name) + ".png")).string());
             ASSERT_TRUE(picture) << name;
             m_references.push_back(std::move(*picture));
         }
+    }
+
+    // Taps the start-up's screens away as a person does, each once it shows, up to the program
+    // menu (references 0 to 2).
+    void pass_start_up(const std::filesystem::path& output) {
+        ASSERT_TRUE(rows_inked(m_references[0], kRangeLineTop, kRangeLineBottom))
+            << "the level screen's compensator line is no longer where the test looks for it";
+        // The OK is tapped only once the first tilt report has put the compensator in range.
+        m_level = wait_for_picture(0, kRangeLineTop, kRangeLineBottom);
+        ASSERT_TRUE(m_level) << read_text(output);
+        // The level screen's OK, where the headless run tapped it by id.
+        tap(159, 514);
+        ASSERT_TRUE(wait_for_picture(1)) << read_text(output);
+        key("Escape");
+        ASSERT_TRUE(wait_for_picture(2)) << read_text(output);
+    }
+
+    // olza in its window on the device, with the arguments, its output going to `output`; once
+    // its window is there.
+    void open_window(const testkit::TempDevice& device, const std::filesystem::path& output,
+                     const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> all = {"--device-root", device.root().string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        m_pid = start_olza(all, output, true);
+        ASSERT_GT(m_pid, 0);
+        m_window = find_window();
+        ASSERT_FALSE(m_window.empty()) << "no olza window appeared\n" << read_text(output);
     }
 
     // The olza window's id, once it is there.
@@ -296,6 +341,7 @@ protected:
     std::string m_window;
     pid_t m_pid = -1;
     std::vector<Picture> m_references;
+    std::optional<std::chrono::milliseconds> m_level; // how long the level screen took to show
 };
 
 // The window reaches the level screen, its distance-correction screen and the program menu,
@@ -312,28 +358,17 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     ASSERT_TRUE(add_work_records(device)) << read_text(device.outside() / "stakeroute.log");
     const auto output = device.outside() / "olza.log";
     const auto shot = device.outside() / "at-the-end.png";
-    m_pid = start_olza({"--device-root", device.root().string(), "--shot", shot.string()}, output, true);
-    ASSERT_GT(m_pid, 0);
-    m_window = find_window();
-    ASSERT_FALSE(m_window.empty()) << "no olza window appeared\n" << read_text(output);
+    ASSERT_NO_FATAL_FAILURE(open_window(device, output, {"--shot", shot.string()}));
 
-    ASSERT_TRUE(rows_inked(m_references[0], kRangeLineTop, kRangeLineBottom))
-        << "the level screen's compensator line is no longer where the test looks for it";
-    // The OK is tapped only once the first tilt report has put the compensator in range.
-    auto level = wait_for_picture(0, kRangeLineTop, kRangeLineBottom);
-    ASSERT_TRUE(level) << read_text(output);
-    // The level screen's OK, where the headless run tapped it by id.
-    tap(159, 514);
-    ASSERT_TRUE(wait_for_picture(1)) << read_text(output);
-    key("Escape");
-    auto menu = wait_for_picture(2);
-    ASSERT_TRUE(menu) << read_text(output);
+    pass_start_up(output);
+    if (HasFatalFailure())
+        return;
     tap(140, 38);
     ASSERT_TRUE(wait_for_picture(3)) << read_text(output);
     tap(kFirstRowX, kFirstRowY);
     key("Return");
     ASSERT_TRUE(wait_for_picture(4, kFirstRowTop, kFirstRowBottom)) << read_text(output);
-    std::printf("the level screen showed after %lld ms\n", static_cast<long long>(level->count()));
+    std::printf("the level screen showed after %lld ms\n", static_cast<long long>(m_level->count()));
 
     const auto stop = Clock::now();
     ::kill(m_pid, SIGTERM);
@@ -358,15 +393,93 @@ TEST_F(WindowRun, StartUpScreensThenTheMenuThenAStopSignal) {
     EXPECT_NE(registry.rfind("\nend "), std::string::npos);
 }
 
+// The coordinate list (60 points) on the device, 座標管理's send form set to RS-232C, APA and 3D,
+// COM2 the computer's pty at 9600 bps, 8 bit, no parity, 1 stop bit.
+void prepare_send(const testkit::TempDevice& device, const std::string& pty) {
+    set_device_root(device.root());
+    JKJknInit();
+    ASSERT_EQ(JZaInit(), 0);
+    for (int no = 1; no <= 60; ++no)
+        ASSERT_EQ(JZaPutXY(JZaAppendNoName(no, u"P"), 1000.0 + no, 2000.0 + no), 0);
+    SetAppJkn(99998, u"RcvJkn", u"0 1 1");
+    SetRsPara(0, 1, 2, 0);
+    std::ofstream(device.root() / "ports.conf") << "COM2=" << pty << "\n";
+}
+
+// The utility tab, 座標管理, 座標送信 with every point, 送信開始: references 3 to 5.
+constexpr const char* kSendShots = "tap 222 38\n"
+                                   "wait-for-id 1018 10000\n"
+                                   "tap 100 103\n"
+                                   "wait-rows 1019 8 10000\n"
+                                   "shot utility.png\n"
+                                   "tap 250 103\n"
+                                   "wait-for-id 1019 10000\n"
+                                   "tap 140 268\n"
+                                   "shot send-form.png\n"
+                                   "tap 362 525\n"
+                                   "wait-for 座標送信を開始します。\\nよろしいですか？ 10000\n"
+                                   "shot confirm.png\n";
+
+// The confirmation's OK.
+constexpr int kConfirmOkX = 155, kConfirmOkY = 326;
+
+// 座標管理's send of the list in APA over COM2, in the window as a person taps it, and SIGTERM
+// while the send waits for the computer's answer to its eleventh line: olza ends with the
+// signal's status, the send ended in order first (the computer holds the eleven lines whole,
+// nothing after) and its box "座標送信を中断しました。" shown and closed on the way out, which
+// nobody is there to answer.
+TEST_F(WindowRun, ASendCutByAStopSignalSaysSoAndOlzaEnds) {
+    {
+        testkit::TempDevice references_folder({.manual_clock = false});
+        ASSERT_NO_FATAL_FAILURE(prepare_send(references_folder, "/dev/null"));
+        play_references(references_folder, references_folder.outside(),
+                        std::string(kStartUpShots) + kSendShots,
+                        {"level", "distance-correction", "program-menu", "utility", "send-form", "confirm"});
+        if (HasFatalFailure())
+            return;
+    }
+    testkit::TempDevice device({.manual_clock = false});
+    pcpeer::test::ServedComputer computer(pcpeer::Protocol::apa, 10);
+    ASSERT_FALSE(computer.pty().empty());
+    ASSERT_NO_FATAL_FAILURE(prepare_send(device, computer.pty()));
+    const auto output = device.outside() / "olza.log";
+    ASSERT_NO_FATAL_FAILURE(open_window(device, output));
+    pass_start_up(output);
+    if (HasFatalFailure())
+        return;
+    tap(222, 38);
+    tap(100, 103);
+    ASSERT_TRUE(wait_for_picture(3)) << read_text(output);
+    tap(250, 103);
+    tap(140, 268);
+    ASSERT_TRUE(wait_for_picture(4)) << read_text(output);
+    tap(362, 525);
+    ASSERT_TRUE(wait_for_picture(5)) << read_text(output);
+    tap(kConfirmOkX, kConfirmOkY);
+    int status = 0;
+    ASSERT_TRUE(computer.ServeUntil(
+        m_pid, [&] { return computer.asked() >= 11; }, &status))
+        << read_text(output);
+
+    ::kill(m_pid, SIGTERM);
+    EXPECT_FALSE(computer.ServeUntil(
+        m_pid, [] { return false; }, &status))
+        << "SIGTERM did not end olza";
+    m_pid = -1;
+    const std::string said = read_text(output);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << said;
+    EXPECT_NE(closed_at_the_stop(said).find("座標送信を中断しました。"), std::string::npos) << said;
+    EXPECT_EQ(computer.heard(), computer.receiver().accepted());
+    EXPECT_EQ(computer.asked(), 11);
+}
+
 // --zoom 2 makes the device's screen 960 x 1280, taller than the virtual display's 1024: olza
 // opens the window at the zoom that fits, wholly on the display, and says so.
 TEST_F(WindowRun, AZoomTooLargeForTheDisplayIsLoweredWithALine) {
     testkit::TempDevice device({.manual_clock = false});
     const auto output = device.outside() / "olza.log";
-    m_pid = start_olza({"--device-root", device.root().string(), "--zoom", "2"}, output, true);
-    ASSERT_GT(m_pid, 0);
-    m_window = find_window();
-    ASSERT_FALSE(m_window.empty()) << "no olza window appeared\n" << read_text(output);
+    ASSERT_NO_FATAL_FAILURE(open_window(device, output, {"--zoom", "2"}));
     const Window window = std::stoul(m_window);
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(m_x, window, &attributes));

@@ -191,6 +191,8 @@ TEST_F(BlockSend, CancellingSendsEtbAndTheNextStepEnds) {
     ShownLines shown;
     EXPECT_EQ(run.Step(&shown), StepResult::kMore);
     run.Cancel();
+    // Cancelled again by the screen's close before that step (the program ending): ETB goes once.
+    run.Cancel();
     EXPECT_EQ(port.sent, Joined({Text('V'), {kEtb}}));
     EXPECT_EQ(run.Step(&shown), StepResult::kFailed);
 }

@@ -12,6 +12,7 @@
 #include "platform/testkit/device_test.h"
 #include "platform/testkit/script_lines.h"
 #include "platform/testkit/spawn_program.h"
+#include "shell/tests/e2e/scripted_olza.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -86,12 +87,7 @@ inline std::string Transfer(bool send, int format, int mode, const std::string& 
 // did not start) and its log beside the device as <name>.log.
 inline pid_t StartOlza(const testkit::TempDevice& device, const std::string& script, const std::string& name,
                        const fs::path& shots) {
-    const fs::path file = device.outside() / (name + ".txt");
-    std::ofstream(file) << script;
-    return testkit::spawn_program({testkit::bin_dir() + "/olza", "--headless", "--no-splash", "--device-root",
-                                   device.root().string(), "--layout-strict", "--script", file.string(),
-                                   "--shot", (shots / (name + "-last.png")).string()},
-                                  device.outside() / (name + ".log"));
+    return shell::test::start_scripted_olza(device, script, name, shots);
 }
 
 // Played to its end: "" when olza ended with status 0, else its log.
