@@ -19,11 +19,16 @@ constexpr uint64_t kUnixEpochIn1601 = 116'444'736'000'000'000;
 
 unsigned g_images_read = 0;
 uint64_t g_settle = kSettle;
+std::optional<uint64_t> g_settling_clock; // a test's, standing still
 
-uint64_t host_now() {
+uint64_t real_host_now() {
     auto since = std::chrono::system_clock::now().time_since_epoch();
     return kUnixEpochIn1601 +
            static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100);
+}
+
+uint64_t host_now() {
+    return g_settling_clock ? *g_settling_clock : real_host_now();
 }
 
 uint64_t ticks(const FILETIME& t) {
@@ -128,6 +133,14 @@ unsigned file_images_read() {
 
 void copy_unsettled_files(bool copy) {
     g_settle = copy ? 0 : kSettle;
+}
+
+void pass_settling_time() {
+    g_settling_clock = std::max(g_settling_clock.value_or(0), real_host_now()) + kSettle;
+}
+
+void real_settling_clock() {
+    g_settling_clock.reset();
 }
 
 } // namespace olza::pointstore

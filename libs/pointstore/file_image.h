@@ -53,5 +53,11 @@ unsigned file_images_read();
 // For the fuzz harnesses, whose inputs write the files just before the calls: copies are made
 // however recently the files changed (true), or only once they have settled (false).
 void copy_unsettled_files(bool copy);
+// For tests, which need not wait for the files they write to settle: the host time settling is
+// judged by then stands still but for each call, which moves it the settling time past the later
+// of its reading and the host's clock, so that every file changed until then has settled.
+// real_settling_clock() puts it back on the host's clock.
+void pass_settling_time();
+void real_settling_clock();
 
 } // namespace olza::pointstore

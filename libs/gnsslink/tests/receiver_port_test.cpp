@@ -8,6 +8,8 @@
 #include "platform/device/standins.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/sync.h"
+#include "platform/kernel/thread.h"
+#include "platform/kernel/wait.h"
 #include "platform/serial/comm.h"
 #include "platform/serial/serial_testing.h"
 #include "platform/testkit/device_test.h"
@@ -18,6 +20,7 @@
 #include <future>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -28,6 +31,17 @@
 
 namespace olza::gnss {
 namespace {
+
+// What the pty carries reaches its other end through the kernel's own work, after the write has
+// returned: a wait for it is a poll(2) of that end, bounded by a time-out only a broken run
+// reaches.
+constexpr int kLineBoundMs = 10000;
+
+// Waits until fd has something to read; false when the bound ran out first.
+bool readable(int fd, int limit_ms = kLineBoundMs) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, limit_ms) == 1 && (p.revents & POLLIN) != 0;
+}
 
 class Pty {
 public:
@@ -43,7 +57,7 @@ public:
     const std::string& slave() const { return m_slave; }
     // Bytes waiting in the line for the port (the input queue of the slave end), -1 on error.
     int waiting() const {
-        int fd = ::open(m_slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        int fd = open_slave();
         int n = -1;
         if (fd >= 0 && ::ioctl(fd, FIONREAD, &n) != 0)
             n = -1;
@@ -51,34 +65,55 @@ public:
             ::close(fd);
         return n;
     }
-    // Real time for the line and the drainer's thread, bounded by a time-out only a broken run
-    // reaches.
-    template <typename F>
-    bool waiting_becomes(F holds) const {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!holds(waiting()) && std::chrono::steady_clock::now() < give_up)
+    // Waits until at least n bytes wait in the line for the port.
+    bool line_holds(int n) const {
+        const int fd = open_slave();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineBoundMs);
+        int held = 0;
+        while (fd >= 0 && ::ioctl(fd, FIONREAD, &held) == 0 && held < n &&
+               std::chrono::steady_clock::now() < give_up) {
+            // Part of them there already: the rest comes with the same push.
+            if (held > 0 || !readable(fd))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return held >= n;
+    }
+    // Waits until the port can read what was sent to it.
+    bool port_can_read() const {
+        const int fd = open_slave();
+        const bool ready = fd >= 0 && readable(fd);
+        if (fd >= 0)
+            ::close(fd);
+        return ready;
+    }
+    // The drainer's thread empties the line on a period of real time (10 ms), with no event to
+    // wait on: a poll bounded like the line's.
+    bool drained() const {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineBoundMs);
+        while (waiting() != 0 && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return holds(waiting());
+        return waiting() == 0;
     }
     void send(std::string_view text) {
         ASSERT_EQ(::write(m_master, text.data(), text.size()), ssize_t(text.size()));
     }
-    std::string receive() {
+    // What the port wrote, once `size` bytes of it have arrived (fewer only when the bound ran out).
+    std::string receive(size_t size) {
         std::string out;
         char b[256];
-        for (int i = 0; i < 100; ++i) {
-            ssize_t n = ::read(m_master, b, sizeof b);
+        while (out.size() < size && readable(m_master)) {
+            const ssize_t n = ::read(m_master, b, sizeof b);
             if (n > 0)
                 out.append(b, static_cast<size_t>(n));
-            else if (!out.empty())
-                break;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return out;
     }
 
 private:
+    int open_slave() const { return ::open(m_slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
+
     int m_master = -1;
     std::string m_slave;
 };
@@ -98,16 +133,9 @@ protected:
         device_requests_reset_for_tests();
         DeviceTest::TearDown();
     }
-    // Bytes already written by the peer reach the port after a moment.
-    static bool read_within(ReceiverPort& port, uint8_t& byte) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            if (port.read_byte(byte))
-                return true;
-            if (std::chrono::steady_clock::now() >= give_up)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    // Bytes already written by the peer reach the port once the line has them.
+    bool read_within(ReceiverPort& port, uint8_t& byte) {
+        return pty.port_can_read() && port.read_byte(byte);
     }
     Pty pty;
 };
@@ -127,7 +155,7 @@ TEST_F(ReceiverPortTest, ReadsWritesAndLineSettings) {
     EXPECT_TRUE(port.set_line(9600, 1, 8, 0));
     const uint8_t hello[] = {0x02, 0x00, 0x4A, 0x00, 0x4A, 0x03};
     EXPECT_TRUE(port.write(hello));
-    EXPECT_EQ(pty.receive(), std::string("\x02\x00\x4A\x00\x4A\x03", 6));
+    EXPECT_EQ(pty.receive(6), std::string("\x02\x00\x4A\x00\x4A\x03", 6));
     uint8_t byte = 0;
     EXPECT_FALSE(port.read_byte(byte)); // nothing waits: no blocking
     pty.send("\x06");
@@ -154,9 +182,9 @@ TEST_F(ReceiverPortTest, DrainerNeverReadsAPortBeingClosed) {
     // Bytes waiting in the line (the X, and noise the stopped drainer may have left) are taken by
     // the drainer, not left for the next reader.
     pty.send("X");
-    ASSERT_TRUE(pty.waiting_becomes([](int n) { return n > 0; })) << "the byte reaches the line";
+    ASSERT_TRUE(pty.line_holds(1)) << "the byte reaches the line";
     drainer.start();
-    EXPECT_TRUE(pty.waiting_becomes([](int n) { return n == 0; })) << "the drainer empties the line";
+    EXPECT_TRUE(pty.drained()) << "the drainer empties the line";
     drainer.stop();
     uint8_t byte = 0;
     EXPECT_FALSE(port.read_byte(byte));
@@ -168,7 +196,7 @@ TEST_F(ReceiverPortTest, BytesWaitingAtALineErrorAreThrownAway) {
     ReceiverPort port;
     ASSERT_EQ(port.open(7), 0);
     pty.send("\x02\x41\x31");
-    ASSERT_TRUE(pty.waiting_becomes([](int n) { return n == 3; })) << "the bytes reach the port";
+    ASSERT_TRUE(pty.line_holds(3)) << "the bytes reach the port";
     ASSERT_TRUE(serial_inject_line_error(port.handle_for_tests(), CE_FRAME));
     uint8_t byte = 0;
     EXPECT_FALSE(port.read_byte(byte)) << "got " << int{byte};
@@ -237,7 +265,7 @@ TEST_F(ReceiverPortTest, TheBluetoothPortOpensRegisteredForTheReceiver) {
     EXPECT_TRUE(port.set_line(9600, 0, 8, 0));
     const uint8_t enq[] = {0x05};
     EXPECT_TRUE(port.write(enq));
-    EXPECT_EQ(pty.receive(), "\x05");
+    EXPECT_EQ(pty.receive(1), "\x05");
     pty.send("\x06");
     uint8_t byte = 0;
     ASSERT_TRUE(read_within(port, byte));
@@ -263,16 +291,22 @@ TEST_F(ReceiverPortTest, AHangingOpenIsGivenUpAfterTheWatchdog) {
     const size_t handles = handle_count();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> late_open{false};
-    std::atomic<bool> returned{false};
+    std::atomic<bool> hanging{false}, late_open{false}, returned{false};
+    // The clock moves a step only once the worker hangs in its open (outside the clock) and
+    // while the open waits for it, so that the watchdog's time passes on the clock alone.
+    const DWORD opener = GetCurrentThreadId();
     std::thread clock([&] {
-        for (int i = 0; i < 5000 && !returned; ++i) {
-            clock_advance(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!returned && std::chrono::steady_clock::now() < give_up) {
+            if (hanging && thread_is_waiting(opener))
+                clock_advance(100);
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
     });
     const uint64_t before = clock_now_ms();
     HANDLE h = OpenWatched([&] {
+        hanging = true;
         released.wait();
         late_open = true;
         return CreateEvent(nullptr, TRUE, FALSE, nullptr);
@@ -284,7 +318,9 @@ TEST_F(ReceiverPortTest, AHangingOpenIsGivenUpAfterTheWatchdog) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
     EXPECT_GE(clock_now_ms() - before, uint64_t{kPortWatchdogMs});
     release.set_value();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The abandoned worker goes on by itself, past its thread's end as the kernel sees it:
+    // nothing to wait on but what it leaves, bounded like the line.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLineBoundMs);
     while (!(late_open && handle_count() == handles) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(late_open);

@@ -7,10 +7,12 @@
 #include "libs/pointstore/point_list_hold.h"
 #include "libs/pointstore/tests/store_test.h"
 #include "platform/files/file_api.h"
+#include "platform/files/file_system.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -36,24 +38,55 @@ protected:
         ASSERT_EQ(JZaPutXY(1, 40.0, 50.0), 0);
     }
 
+    void TearDown() override {
+        olza::pointstore::real_settling_clock();
+        StoreTest::TearDown();
+    }
+
     // Reads until the files a read looks at (`files` of them) have all been copied and the next
-    // read is answered from the copies alone, at most 10 s: a file is copied only once about
-    // 100 ms have passed since its last change, so the reads before that copy less.
-    static bool until_copied(const std::function<void()>& read, unsigned files) {
+    // read is answered from the copies alone. A file is copied only once about 100 ms have passed
+    // since its last change, so that a later write always gets a later stamp: once a file written
+    // now is stamped later than the store's files, the settling time is passed on the copies'
+    // clock, which stands still from then on (until the next call).
+    bool until_copied(const std::function<void()>& read, unsigned files) const {
+        if (!until_later_stamps())
+            return false;
+        olza::pointstore::pass_settling_time();
         const unsigned start = file_images_read();
+        read();
+        const unsigned copied = file_images_read();
+        if (copied - start < files)
+            return false;
+        read();
+        return file_images_read() == copied;
+    }
+
+    // Stamps come from the file system's clock, which may move only every few milliseconds:
+    // waits (at most 10 s of real time, which only a broken run reaches) until a file written now
+    // is stamped later than the store's files were last changed.
+    bool until_later_stamps() const {
+        const uint64_t latest = std::max(last_change(zdat), last_change(zxyz));
+        const std::u16string probe = u"\\stamp-probe";
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (;;) {
-            read();
-            const unsigned copied = file_images_read();
-            if (copied - start >= files) {
-                read();
-                if (file_images_read() == copied)
-                    return true;
+            put_file(probe, "x");
+            const bool later = last_change(probe) > latest;
+            if (later || std::chrono::steady_clock::now() >= give_up) {
+                fs::remove(host(probe));
+                return later;
             }
-            if (std::chrono::steady_clock::now() >= give_up)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+    // The later of a file's last-write and creation times, in 100 ns units.
+    static uint64_t last_change(const std::u16string& device_path) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        EXPECT_TRUE(GetFileAttributesEx(device_path.c_str(), GetFileExInfoStandard, &data));
+        const auto ticks = [](const FILETIME& t) {
+            return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        return std::max(ticks(data.ftLastWriteTime), ticks(data.ftCreationTime));
     }
 
     // The name's file and the coordinates' file.

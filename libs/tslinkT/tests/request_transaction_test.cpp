@@ -174,21 +174,29 @@ TEST_F(Transaction, ReportsSentToTheWaitingThreadAreServedAndTheReplyArrives) {
     instrument().wait_caught_up(5000);
     ASSERT_GE(instrument().caught_up_to(), olza::clock_now_ms());
     // A plain wait would leave the reply behind the blocked reports until the time-out. The
-    // clock moves in small steps, each once this thread waits and the library's threads are at
-    // rest: a wait that serves the reports rarely comes to rest before the reply, one that leaves
-    // them blocked rests at once, and its time-out then ends it, so that the test fails instead
-    // of hanging.
+    // clock moves in small steps, each once this thread waits, the library's threads are at rest
+    // and the link server has delivered all it holds (every report served, the reply too if it
+    // has come): a wait that serves the reports gets its reply before the clock moves on. One
+    // that leaves them blocked never comes to rest; after a bound only such a run reaches, the
+    // clock moves a whole reply period, and the time-out fails the test instead of hanging it.
     std::atomic<bool> finished{false};
     const DWORD requester = GetCurrentThreadId();
     std::thread clock_mover([&] {
         const auto at_rest = [&] {
-            return olza::thread_is_waiting(requester) && instrument().caught_up_to() >= olza::clock_now_ms();
+            return olza::thread_is_waiting(requester) &&
+                   instrument().caught_up_to() >= olza::clock_now_ms() && !linkhost::callbacks_pending();
         };
-        for (int moves = 0; !finished && moves < 200;)
-            if (olza::testkit::wait_threads_at_rest(at_rest, std::chrono::milliseconds(20)) && !finished) {
-                olza::clock_advance(100);
-                ++moves;
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!finished) {
+            DWORD step = 100;
+            if (!olza::testkit::wait_threads_at_rest(at_rest, std::chrono::milliseconds(10))) {
+                if (std::chrono::steady_clock::now() < give_up)
+                    continue;
+                step = ImReplyTimeout();
             }
+            olza::clock_advance(step);
+            give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        }
     });
     const uint64_t start = olza::clock_now_ms();
     in_request = true;

@@ -11,6 +11,7 @@
 #include "platform/files/registry.h"
 #include "platform/kernel/cmdline.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/thread.h"
 #include "platform/testkit/threads_at_rest.h"
 #include "platform/user/dialog/dialog.h"
 #include "platform/user/input.h"
@@ -452,7 +453,9 @@ TEST_F(Connection, FiniWithoutTheStopLeavesNoThreadAndUnloads) {
 // on a busy machine: the stop waits for the poll thread, whose wait for the node runs out on the
 // manual clock only, so a test's teardown must keep the clock moving (as the kit's does). The
 // report stays held until the stop has ended; a stop that waited for it instead is freed once the
-// clock has run far past the look's longest wait, which fails the test.
+// clock has run far past the look's longest wait, which fails the test. The clock moves a step
+// only while the stop waits and every thread the library started is in a wait: however slowly
+// the machine runs them, the stop's end comes at the same reading.
 TEST_F(Connection, StopWhileThePollThreadLooksEndsWithTheClockMoving) {
     struct HoldEnd {
         ~HoldEnd() { linkhost::hold_callbacks(0); }
@@ -473,21 +476,32 @@ TEST_F(Connection, StopWhileThePollThreadLooksEndsWithTheClockMoving) {
     ASSERT_TRUE(run_until([] { return linkhost::callbacks_pending(); }, 0, 60000));
     constexpr uint64_t kFreedAfterMs = 60000; // fifteen times the look's longest wait for the node
     const uint64_t start = olza::clock_now_ms();
-    std::atomic<bool> freed{false};
+    const DWORD stopper = GetCurrentThreadId();
+    std::atomic<bool> freed{false}, never_at_rest{false};
     std::jthread clock_mover([&](std::stop_token stop) {
+        const auto stop_waits = [&] { return olza::thread_is_waiting(stopper); };
+        // Only a broken run goes a minute without the stop and the threads in their waits; the
+        // clock then moves all the same, so that the run ends.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!stop.stop_requested()) {
+            if (!olza::testkit::wait_threads_at_rest(stop_waits, std::chrono::milliseconds(10))) {
+                if (std::chrono::steady_clock::now() < give_up)
+                    continue;
+                never_at_rest = true;
+            }
             olza::clock_advance(5);
+            give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             if (!freed && olza::clock_now_ms() - start > kFreedAfterMs) {
                 freed = true;
                 linkhost::hold_callbacks(0);
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     SendMessage(TSLINKHwnd(), tsbar_test::kInstControl, 0, 0);
     clock_mover.request_stop();
     clock_mover.join();
     EXPECT_FALSE(freed) << "the stop waited for the node's report, not for the clock";
+    EXPECT_FALSE(never_at_rest) << "the stop or the library's threads never came to rest";
 }
 
 TEST_F(Connection, StopWhileThePollThreadSendsDoesNotHang) {

@@ -37,6 +37,10 @@ namespace olza::kinobs {
 namespace {
 
 constexpr int kAgeLimit = 5; // seconds, the mask settings' "InitAge"
+// The run's own limit, which bounds the watch beside it too.
+constexpr auto kRunLimit = std::chrono::seconds(260);
+// Bounds the waits for what the rover relays: only a broken run reaches it.
+constexpr auto kRelayBound = std::chrono::seconds(60);
 
 class VrsOlzaRun : public ::testing::Test {
 protected:
@@ -71,10 +75,18 @@ protected:
         ::unsetenv("OLZA_COM2");
     }
     bool shot(const char* name) const { return std::filesystem::exists(m_device.outside() / name); }
-    // Sleeps in steps until `done` holds or the test stops; false when it stopped.
-    bool wait_for(const std::function<bool()>& done) const {
-        while (!m_stop && !done())
+    // Olza, the receiver and the caster are processes of their own, on real time: asks `done`
+    // every 50 ms until it holds. False when the test stopped, or when `limit` ran out first
+    // (m_unmet then says what was waited for).
+    bool wait_for(const std::function<bool()>& done, const char* what, std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!m_stop && !done()) {
+            if (std::chrono::steady_clock::now() >= end) {
+                m_unmet = what;
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         return !m_stop;
     }
 
@@ -85,6 +97,7 @@ protected:
     std::filesystem::path m_world = m_device.outside() / "vrs.world";
     std::atomic<bool> m_stop{false};
     std::thread m_watcher;
+    std::string m_unmet; // the watcher's, read once it has ended
 };
 
 // 通話接続 with a mount point the caster does not serve: the caster's answer is said in its box,
@@ -131,37 +144,41 @@ TEST_F(VrsOlzaRun, ConnectedToTheCasterTheVirtualBaseIsRegisteredAPointRecordedA
     Clock::time_point silenced{}, stale_shown{};
     bool watched = false;
     m_watcher = std::thread([&] {
-        if (!wait_for([&] { return shot("v-virtual.png"); }))
+        if (!wait_for([&] { return shot("v-virtual.png"); }, "the virtual base's screen", kRunLimit))
             return;
         held = m_feed->frames_sent(castlink::test::kRelayedFrameLimit);
-        if (!wait_for([&] { return m_receiver->corrections()[0] >= 0; }))
+        if (!wait_for([&] { return m_receiver->corrections()[0] >= 0; }, "the first relayed frame",
+                      kRelayBound))
             return;
         const auto first = Clock::now();
         if (!wait_for(
-                [&] { return shot("v-recorded.png") && Clock::now() >= first + std::chrono::seconds(60); }))
+                [&] { return shot("v-recorded.png") && Clock::now() >= first + std::chrono::seconds(60); },
+                "the recorded point, past the relay's first minute", kRunLimit))
             return;
         before = m_receiver->corrections();
         sent_before = m_feed->frames_sent(castlink::test::kRelayedFrameLimit);
+        // The relay is measured over 15 s of the base's stream.
         const auto window = Clock::now() + std::chrono::seconds(15);
-        if (!wait_for([&] { return Clock::now() >= window; }))
+        if (!wait_for([&] { return Clock::now() >= window; }, "the end of the 15 s",
+                      std::chrono::seconds(20)))
             return;
         after = m_receiver->corrections();
         sent_after = m_feed->frames_sent(castlink::test::kRelayedFrameLimit);
         m_feed->pause(true);
         silenced = Clock::now();
-        if (!wait_for([&] { return shot("v-stale.png"); }))
+        if (!wait_for([&] { return shot("v-stale.png"); }, "the fix gone", kRelayBound))
             return;
         stale_shown = Clock::now();
         watched = true;
     });
-    const std::string failed =
-        shell::test::run_killed_olza_with(m_device, {"--world", m_world.string()}, script, "v-link-down.png",
-                                          nullptr, std::chrono::seconds(260));
+    const std::string failed = shell::test::run_killed_olza_with(
+        m_device, {"--world", m_world.string()}, script, "v-link-down.png", nullptr, kRunLimit);
     m_stop = true;
     m_watcher.join();
     shell::test::keep_screenshots(m_device, "kinobs_olza_vrs_");
     ASSERT_EQ(failed, "");
-    ASSERT_TRUE(watched);
+    ASSERT_TRUE(watched) << (m_unmet.empty() ? "the run ended before the watch"
+                                             : "the watch ran out waiting for " + m_unmet);
 
     const std::array<int, 2> total = m_receiver->corrections();
     const auto stale_after = std::chrono::duration_cast<std::chrono::milliseconds>(stale_shown - silenced);
