@@ -67,7 +67,7 @@ std::string Script(int format, const std::string& file, const std::string& prefi
                     script::choose(1008, 2, "座標コレクタ") +
                     script::choose(1009, format, format == 0 ? "標準" : "ＡＰＡ");
     s += file.empty() ? script::choose(1007, 0, "RS-232C")
-                      : script::choose(1007, 1, "ファイル") + script::field(1010, file, 40);
+                      : script::choose(1007, 1, "ファイル") + script::field(1010, file);
     return s + "shot " + prefix + "-main.png\ntap-id 1005\nwait-for-id 1012 10000\ntap-id 1012\nshot " +
            prefix + "-select.png\ntap-id 1005\nwait-for-id 1007 10000\ntap-id 1007\n" + until + "shot " +
            prefix + "-sending.png\nwait-for never-shown 600000\n";
