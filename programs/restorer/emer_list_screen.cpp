@@ -60,8 +60,8 @@ void SafetyListScreen::DoDataExchange(CDataExchange* pDX) {
 
 BOOL SafetyListScreen::OnInitDialog() {
     TDialog::OnInitDialog();
-    // The work area down to the instrument's status bar, which would cover the buttons otherwise.
-    ShowWindow(SW_SHOWNORMAL);
+    // Maximised over the work area, which ends where the instrument's status bar begins.
+    ShowWindow(SW_MAXIMIZE);
     FitToScreen(*this, m_list);
     if (const char16_t* caption = SafetyListCaption(m_kind))
         SetWindowText(caption);

@@ -4,6 +4,7 @@
 
 #include "libs/formkit/message_box.h"
 #include "platform/core/constants.h"
+#include "platform/user/dialog/message_box.h"
 
 namespace olza::restorer {
 namespace {
@@ -72,7 +73,11 @@ BOOL FileRecoveryDialog::OnInitDialog() {
     m_reader = MakeFileRecovery(m_kind, *this);
     if (!m_reader || !m_reader->Open(m_path)) {
         const std::u16string text = u"ファイルオープンエラーが発生しました。\n File[" + m_path + u"]";
-        ::TMessageBox(GetSafeHwnd(), text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
+        // The section screen has always shown this one box in the platform's own style.
+        if (m_kind == 3)
+            ::MessageBox(GetSafeHwnd(), text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
+        else
+            ::TMessageBox(GetSafeHwnd(), text.c_str(), u"エラー", MB_OK | MB_ICONHAND);
         End(IDCANCEL);
         return TRUE;
     }

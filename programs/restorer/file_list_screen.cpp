@@ -52,8 +52,8 @@ BOOL FileListScreen::OnInitDialog() {
     TDialog::OnInitDialog();
     if (m_kind == 5 || m_kind == 6)
         SetWindowText(m_kind == 5 ? u"VRS観測データリスト" : u"RTK観測データリスト");
-    // The work area down to the instrument's status bar, the list over all of it.
-    ShowWindow(SW_SHOWNORMAL);
+    // Maximised over the work area (down to the instrument's status bar), the list over all of it.
+    ShowWindow(SW_MAXIMIZE);
     RECT client{}, at{};
     GetClientRect(&client);
     m_list.GetWindowRect(&at);

@@ -122,18 +122,46 @@ TEST_F(FileScreens, AFileWithNothingToRecoverSaysSo) {
     EXPECT_EQ(JDbPart0cnt(), 0);
 }
 
+// The section screen shows its box in the platform's standard message box, the others in the
+// dialog library's.
 TEST_F(FileScreens, OpenFailureEndsTheScreenBeforeAnyTick) {
-    Selection().kind = 2;
-    Selection().filePath = u"\\My Documents\\missing.35";
-    Box error, end;
-    answer_box(IDC_TMB_OK, &error);
-    answer_box(IDC_TMB_OK, &end);
-    RunRecovery();
-    // The box's text without its line feed.
-    EXPECT_EQ(error.text, u"ファイルオープンエラーが発生しました。 File[\\My Documents\\missing.35]");
-    EXPECT_EQ(error.caption, u"エラー");
-    EXPECT_EQ(end.text, u"データ復旧を中止しました。");
-    EXPECT_EQ(JDbPart0cnt(), 0);
+    struct Case {
+        int kind;
+        const char16_t* path;
+        bool platformBox;
+    } cases[] = {
+        {2, u"\\My Documents\\missing.35", false},
+        {3, u"\\My Documents\\missing.57", true},
+        {4, u"\\My Documents\\missing.59", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Selection().kind = c.kind;
+        Selection().filePath = c.path;
+        const std::u16string want =
+            u"ファイルオープンエラーが発生しました。\n File[" + std::u16string(c.path) + u"]";
+        Box error, end;
+        std::u16string text, caption;
+        if (c.platformBox)
+            testkit::answer_next_message_box(IDOK, &text, &caption);
+        else
+            answer_box(IDC_TMB_OK, &error);
+        answer_box(IDC_TMB_OK, &end);
+        RunRecovery();
+        testkit::forget_pending_answers();
+        if (c.platformBox) {
+            EXPECT_EQ(text, want);
+            EXPECT_EQ(caption, u"エラー");
+            EXPECT_EQ(error.text, u"") << "no box of the dialog library";
+        } else {
+            // The box's text without its line feed.
+            EXPECT_EQ(error.text, without_line_feeds(want));
+            EXPECT_EQ(error.caption, u"エラー");
+            EXPECT_EQ(text, u"");
+        }
+        EXPECT_EQ(end.text, u"データ復旧を中止しました。");
+        EXPECT_EQ(JDbPart0cnt(), 0);
+    }
 }
 
 TEST_F(FileScreens, TheControlPointReaderRefusesAStationFormFile) {

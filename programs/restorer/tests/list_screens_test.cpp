@@ -86,6 +86,23 @@ struct Column {
     int digits;
 };
 
+// A list screen is shown maximised over the work area, which ends where the instrument's strip
+// begins: the list and the buttons under it stay above the strip, where a tap reaches them.
+void ExpectMaximisedAboveStrip(HWND screen, HWND strip) {
+    EXPECT_NE(GetWindowLong(screen, GWL_STYLE) & WS_MAXIMIZE, 0u);
+    RECT bar{};
+    GetWindowRect(strip, &bar);
+    for (int id : {IDC_REC_LIST, IDC_REC_SET_START, IDC_REC_SET_END}) {
+        HWND control = GetDlgItem(screen, id);
+        if (control == nullptr)
+            continue; // the file lists have no buttons
+        RECT at{};
+        GetWindowRect(control, &at);
+        EXPECT_LE(at.bottom, bar.top) << id;
+        EXPECT_GT(at.bottom - at.top, 0) << id;
+    }
+}
+
 void ExpectColumns(HWND list, const std::vector<Column>& columns) {
     for (size_t i = 0; i < columns.size(); ++i) {
         WCHAR head[64] = {};
@@ -316,12 +333,14 @@ TEST_F(ListScreens, EveryListWithItsColumnsAndRows) {
          1,
          {u"器械", u"   40", u"-----", u"---------", u"---------", u"---------"}},
     };
+    HWND strip = testkit::show_status_strip_stand_in();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const auto range = Log(c.id, c.records);
         Start(c.program, c.kind, range);
         next_screen([&](HWND d) {
             EXPECT_EQ(text_of(d), c.caption);
+            ExpectMaximisedAboveStrip(d, strip);
             HWND list = GetDlgItem(d, IDC_REC_LIST);
             ExpectColumns(list, c.columns);
             EXPECT_EQ(row_count(list), 0); // filled at the first tick
@@ -343,6 +362,7 @@ TEST_F(ListScreens, EveryListWithItsColumnsAndRows) {
         RunList();
         VigilancyEnd();
     }
+    DestroyWindow(strip);
 }
 
 TEST_F(ListScreens, RangeEndsFromTheChosenRows) {
@@ -500,6 +520,7 @@ TEST_F(ListScreens, FileListsOfEveryKindOfFile) {
          {u"101", u"35-40-00.0", u"139-00-00.0", u"80.5", u"10:15:00", u"10:16:00"},
          1},
     };
+    HWND strip = testkit::show_status_strip_stand_in();
     for (const Case& c : cases) {
         write_host(root() / "My Documents" / c.name, c.bytes);
         StartSelection(c.program, u"データ復旧");
@@ -508,6 +529,7 @@ TEST_F(ListScreens, FileListsOfEveryKindOfFile) {
         Selection().filePath = u"\\My Documents\\" + std::u16string(c.name, c.name + std::strlen(c.name));
         next_screen([&](HWND d) {
             EXPECT_EQ(text_of(d), c.caption);
+            ExpectMaximisedAboveStrip(d, strip);
             HWND list = GetDlgItem(d, IDC_REC_LIST);
             ExpectColumns(list, c.columns);
             EXPECT_EQ(row_count(list), 0); // filled at the first tick
@@ -528,6 +550,7 @@ TEST_F(ListScreens, FileListsOfEveryKindOfFile) {
         RunList();
         EXPECT_EQ(JDbPart0cnt(), 0); // nothing written
     }
+    DestroyWindow(strip);
     Selection().filePath = u"\\My Documents\\missing.59";
     Box error;
     answer_box(IDC_TMB_OK, &error);
