@@ -108,38 +108,69 @@ bool StreamCutter::cut_rtcm(uint8_t byte) {
     return false;
 }
 
+int32_t StreamCutter::next_preamble(int32_t from) const {
+    if (from >= m_count)
+        return m_count;
+    const void* found =
+        std::memchr(m_frame.data() + from, kRtcm3Preamble, static_cast<size_t>(m_count - from));
+    return found == nullptr ? m_count
+                            : static_cast<int32_t>(static_cast<const uint8_t*>(found) - m_frame.data());
+}
+
+int32_t StreamCutter::rtcm3_end(int32_t at) const {
+    if (at + 3 > m_count)
+        return kLengthNotHeld;
+    const int32_t length =
+        (m_frame[static_cast<size_t>(at) + 1] & 3) * 256 + m_frame[static_cast<size_t>(at) + 2];
+    // The most cut_rtcm holds: a frame whose length says more can never be whole.
+    return length + 6 <= static_cast<int32_t>(m_frame.size()) - 1 ? at + length + 6 : kNeverWhole;
+}
+
 size_t StreamCutter::take_body(std::span<const uint8_t> bytes) {
-    if (m_kind != StreamKind::rtcm || !m_rtcm3 || m_count < 3)
+    if (m_kind != StreamKind::rtcm || !m_rtcm3)
         return 0;
-    // cut_rtcm stores a byte while the buffer has room for it and the one after, and only the
-    // frame's last byte can make check_rtcm3 do anything.
-    const int32_t length = (m_frame[1] & 3) * 256 + m_frame[2];
-    const int32_t before_last = length + 6 - 1 - m_count;
+    // Only a byte that completes a frame a held 0xD3 opens, a 0xD3, or a byte of a length makes
+    // check_rtcm3 do anything; the bytes before the nearest of them are only stored, while the
+    // buffer has room for them and the one after (what cut_rtcm stores).
+    int32_t last = -1; // the nearest last byte of a frame still open
+    for (int32_t at = 0; at < m_count; at = next_preamble(at + 1)) {
+        const int32_t end = rtcm3_end(at);
+        if (end == kLengthNotHeld)
+            return 0;
+        if (end > m_count && (last < 0 || end - 1 < last))
+            last = end - 1;
+    }
+    if (last < 0)
+        return 0;
     const int32_t room = static_cast<int32_t>(m_frame.size()) - 1 - m_count;
-    const int32_t n =
-        std::min({before_last, room, static_cast<int32_t>(std::min<size_t>(bytes.size(), 1024))});
-    if (n <= 0)
+    const size_t most =
+        std::min<size_t>(bytes.size(), static_cast<size_t>(std::max(0, std::min(last - m_count, room))));
+    const void* preamble = std::memchr(bytes.data(), kRtcm3Preamble, most);
+    const size_t n = preamble == nullptr
+                         ? most
+                         : static_cast<size_t>(static_cast<const uint8_t*>(preamble) - bytes.data());
+    if (n == 0)
         return 0;
     note_arrival();
-    std::memcpy(m_frame.data() + m_count, bytes.data(), static_cast<size_t>(n));
-    m_count += n;
-    return static_cast<size_t>(n);
+    std::memcpy(m_frame.data() + m_count, bytes.data(), n);
+    m_count += static_cast<int32_t>(n);
+    return n;
 }
 
 bool StreamCutter::check_rtcm3() {
-    // The most cut_rtcm holds: a frame whose length says more can never be whole.
-    const int32_t longest_held = static_cast<int32_t>(m_frame.size()) - 1;
-    for (;;) {
-        if (m_count < 3)
-            return false;
-        const int32_t length = (m_frame[1] & 3) * 256 + m_frame[2];
-        if (length + 6 <= longest_held) {
-            if (m_count < length + 6)
-                return false;
-            size_t body = static_cast<size_t>(m_count) - 3;
-            uint32_t sent =
+    // Every 0xD3 held may open a frame: the one at the front and any inside the bytes it claims,
+    // which may be a false header's. The first frame whose last byte has come with a good CRC is
+    // taken as soon as it is whole: what is held before it is no frame (a header there claims
+    // bytes of this one), and nothing is held after it.
+    int32_t first_open = -1;
+    for (int32_t at = 0; at < m_count; at = next_preamble(at + 1)) {
+        const int32_t end = rtcm3_end(at);
+        if (end == m_count) {
+            const size_t body = static_cast<size_t>(end) - 3;
+            const uint32_t sent =
                 (uint32_t{m_frame[body]} << 16) | (uint32_t{m_frame[body + 1]} << 8) | m_frame[body + 2];
-            if (Rtcm3Crc(m_frame.data(), body) == sent) {
+            if (Rtcm3Crc(m_frame.data() + at, body - static_cast<size_t>(at)) == sent) {
+                drop_front(at);
                 if (m_count < kMaxRelayedRtcm3)
                     return whole_in_time();
                 // A whole, good frame that no receiver packet can carry: dropped, but counted so
@@ -149,17 +180,18 @@ bool StreamCutter::check_rtcm3() {
                 return false;
             }
         }
-        // A wrong CRC or a length past what is held: the hunt goes on from the byte after this
-        // 0xD3, so that frames inside what it claimed are still found.
-        int32_t next = 1;
-        while (next < m_count && m_frame[static_cast<size_t>(next)] != kRtcm3Preamble)
-            ++next;
-        if (next == m_count) {
-            reset();
-            return false;
-        }
-        drop_front(next);
+        if (first_open < 0 && (end == kLengthNotHeld || end > m_count))
+            first_open = at;
     }
+    // A wrong CRC or a length past what can be held: the hunt goes on from the first 0xD3 after it
+    // that may still open a frame.
+    if (first_open < 0) {
+        reset();
+        return false;
+    }
+    if (first_open > 0)
+        drop_front(first_open);
+    return false;
 }
 
 bool StreamCutter::cut_stx(uint8_t byte) {

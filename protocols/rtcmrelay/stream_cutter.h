@@ -32,10 +32,12 @@ public:
     void set_time(uint64_t taken_ms) { m_now = taken_ms; }
     // No frame in progress, the decoder reset for any station.
     void reset();
-    // One byte of the stream; true when the frame buffer now holds one complete frame.
+    // One byte of the stream; true when the frame buffer now holds one complete frame, which ends
+    // with this byte.
     bool cut_byte(uint8_t byte);
-    // Takes from the front of `bytes` what cut_byte would only store (the body of an RTCM 3 frame
-    // whose length is known, up to its last byte) and returns how many; the rest goes byte by byte.
+    // Takes from the front of `bytes` what cut_byte would only store (bytes of RTCM 3 frames whose
+    // lengths are known, up to the next 0xD3 or the nearest frame's last byte) and returns how
+    // many; the rest goes byte by byte.
     size_t take_body(std::span<const uint8_t> bytes);
 
     std::span<const uint8_t> frame() const { return {m_frame.data(), static_cast<size_t>(m_count)}; }
@@ -49,6 +51,12 @@ public:
 private:
     bool cut_rtcm(uint8_t byte);
     bool check_rtcm3();
+    // The first 0xD3 held at or after `from`, or m_count.
+    int32_t next_preamble(int32_t from) const;
+    // One past the last byte of the RTCM 3 frame that a 0xD3 held at `at` opens.
+    static constexpr int32_t kLengthNotHeld = -1;
+    static constexpr int32_t kNeverWhole = -2; // its length is past what cut_rtcm holds
+    int32_t rtcm3_end(int32_t at) const;
     bool cut_stx(uint8_t byte);
     // Notes the time of the byte about to be stored at the end of what is held.
     void note_arrival();

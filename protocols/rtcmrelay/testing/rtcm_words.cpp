@@ -1,6 +1,5 @@
 #include "protocols/rtcmrelay/testing/rtcm_words.h"
 
-#include "protocols/rtcmrelay/crc24q.h"
 #include "protocols/rtcmrelay/rtcm2_decoder.h"
 
 #include <algorithm>
@@ -34,13 +33,23 @@ void Rtcm2Writer::message(int type, int station, int z_count, int sequence,
         word(d);
 }
 
+uint32_t crc24q_by_bits(const uint8_t* bytes, size_t count) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < count; ++i)
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = ((crc >> 23) ^ (bytes[i] >> bit)) & 1u;
+            crc = ((crc << 1) & 0xFFFFFFu) ^ (top ? 0x864CFBu : 0u);
+        }
+    return crc;
+}
+
 std::vector<uint8_t> rtcm3_frame(const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> frame(3 + payload.size());
     frame[0] = 0xD3;
     frame[1] = static_cast<uint8_t>((payload.size() >> 8) & 3);
     frame[2] = static_cast<uint8_t>(payload.size() & 0xFF);
     std::copy(payload.begin(), payload.end(), frame.begin() + 3);
-    uint32_t crc = Rtcm3Crc(frame.data(), frame.size());
+    uint32_t crc = crc24q_by_bits(frame.data(), frame.size());
     frame.push_back(static_cast<uint8_t>(crc >> 16));
     frame.push_back(static_cast<uint8_t>(crc >> 8));
     frame.push_back(static_cast<uint8_t>(crc));

@@ -11,24 +11,16 @@
 namespace olza::gnss {
 namespace {
 
+// The relay's CRC and the tests' own (which builds their frames) against the known values.
 TEST(Crc24q, KnownValues) {
     std::string_view check = "123456789";
-    EXPECT_EQ(Rtcm3Crc(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0xCDE703u);
-    EXPECT_EQ(Rtcm3Crc(nullptr, 0), 0u);
     // An empty RTCM 3 frame (type field only, length 0): D3 00 00 then its CRC 47 EA 4B.
     std::vector<uint8_t> empty = testkit::hex("D3 00 00");
-    EXPECT_EQ(Rtcm3Crc(empty.data(), empty.size()), 0x47EA4Bu);
-}
-
-// The division bit by bit, as the polynomial defines it.
-uint32_t crc24q_by_bits(const uint8_t* bytes, size_t count) {
-    uint32_t crc = 0;
-    for (size_t i = 0; i < count; ++i)
-        for (int bit = 7; bit >= 0; --bit) {
-            const bool top = ((crc >> 23) ^ (bytes[i] >> bit)) & 1u;
-            crc = ((crc << 1) & 0xFFFFFFu) ^ (top ? 0x864CFBu : 0u);
-        }
-    return crc;
+    for (auto crc : {&Rtcm3Crc, &test::crc24q_by_bits}) {
+        EXPECT_EQ(crc(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0xCDE703u);
+        EXPECT_EQ(crc(nullptr, 0), 0u);
+        EXPECT_EQ(crc(empty.data(), empty.size()), 0x47EA4Bu);
+    }
 }
 
 TEST(Crc24q, EveryLengthAndOffsetAsTheDivisionBitByBit) {
@@ -41,7 +33,8 @@ TEST(Crc24q, EveryLengthAndOffsetAsTheDivisionBitByBit) {
     }
     for (size_t start : {0, 1, 3})
         for (size_t count = 0; count + start <= bytes.size(); ++count)
-            EXPECT_EQ(Rtcm3Crc(bytes.data() + start, count), crc24q_by_bits(bytes.data() + start, count))
+            EXPECT_EQ(Rtcm3Crc(bytes.data() + start, count),
+                      test::crc24q_by_bits(bytes.data() + start, count))
                 << start << " " << count;
 }
 

@@ -83,6 +83,66 @@ TEST(CorrectionRelay, BadCrcDroppedAndNextFrameFound) {
     EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{good1, good2}));
 }
 
+// A false header (0xD3 and a length the cutter can hold, so that it waits for the bytes it
+// claims) in noise, or in the body of a frame with a bad CRC, at several offsets, its claimed end
+// inside or at the end of one of the good frames after it: every good frame is relayed whole and
+// in order, whether the stream comes whole or in small reads.
+TEST(CorrectionRelay, GoodFramesAfterAFalseHeaderAreRelayedWhole) {
+    const std::vector<uint8_t> before = test::rtcm3_frame(payload(19, 1));
+    // The last is the empty frame, CRC as the standard gives it.
+    const std::vector<std::vector<uint8_t>> after = {
+        test::rtcm3_frame(payload(30, 5)), test::rtcm3_frame(payload(12, 9)),
+        test::rtcm3_frame(payload(100, 2)), hex("D3 00 00 47 EA 4B")};
+    const std::vector<uint8_t> noise = hex("11 22 33 44 55 66");
+    // The false header claims a frame up to `back` bytes before the last byte of after[frame].
+    const struct {
+        const char* where;
+        size_t frame, back;
+    } ends[] = {
+        {"inside the first", 0, 10}, {"at the end of the first", 0, 0},
+        {"inside the second", 1, 5}, {"at the end of the second", 1, 0},
+        {"inside the third", 2, 40}, {"at the end of the third", 2, 0},
+    };
+    for (bool in_spoilt_frame : {false, true})
+        for (size_t at : {0, 3, 6})
+            for (const auto& end : ends)
+                for (size_t piece : {0, 1, 7}) {
+                    SCOPED_TRACE(std::string(in_spoilt_frame ? "in a spoilt frame" : "in noise") + " at " +
+                                 std::to_string(at) + ", ending " + end.where + ", pieces of " +
+                                 std::to_string(piece));
+                    // The carrier: the noise with the false header in it, alone or as a body.
+                    const size_t carrier_size = noise.size() + 3 + (in_spoilt_frame ? 6 : 0);
+                    const size_t header_at = before.size() + (in_spoilt_frame ? 3 : 0) + at;
+                    size_t end_at = before.size() + carrier_size; // one past the claimed last byte
+                    for (size_t i = 0; i <= end.frame; ++i)
+                        end_at += after[i].size();
+                    const size_t length = end_at - end.back - header_at - 6;
+                    std::vector<uint8_t> carrier = noise;
+                    carrier.insert(carrier.begin() + static_cast<std::ptrdiff_t>(at),
+                                   {0xD3, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+                    if (in_spoilt_frame) {
+                        carrier = test::rtcm3_frame(carrier);
+                        carrier.back() ^= 0x01;
+                    }
+                    std::vector<uint8_t> stream = join({before, carrier});
+                    for (const auto& frame : after)
+                        stream.insert(stream.end(), frame.begin(), frame.end());
+                    ASSERT_EQ(stream[header_at], 0xD3);
+
+                    CorrectionRelay relay;
+                    RecordingSink sink;
+                    const size_t step = piece == 0 ? stream.size() : piece;
+                    for (size_t i = 0; i < stream.size(); i += step)
+                        ASSERT_EQ(relay.relay(std::span(stream).subspan(i, std::min(step, stream.size() - i)),
+                                              0, sink),
+                                  0);
+                    EXPECT_EQ(sink.rtcm3, (std::vector<std::vector<uint8_t>>{before, after[0], after[1],
+                                                                             after[2], after[3]}));
+                    EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
+                    EXPECT_EQ(relay.cutter().take_stale_count(), 0u);
+                }
+}
+
 // A preamble whose length no held frame can reach (1018 to 1023: the frame would not fit the
 // cutter), cut off by good frames: only its own 0xD3 is skipped, whether the stream comes whole or
 // in small reads.
@@ -111,6 +171,34 @@ TEST(CorrectionRelay, AFrameThatCannotBeWholeLosesNoFrameAfterIt) {
         EXPECT_TRUE(sink.rtcm3 == good);
         EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
     }
+}
+
+// The kind changed with bytes held and no reset (the link resets the cutter with it; any caller
+// may not): what is held, a dead RTCM 3 header before one whose frame would end past the buffer,
+// never grows past the buffer, and after a reset frames are found again.
+TEST(StreamCutter, AKindChangedWithBytesHeldStaysWithinTheBuffer) {
+    StreamCutter cutter;
+    for (uint8_t byte : hex("D3 00 05"))
+        EXPECT_FALSE(cutter.cut_byte(byte));
+    cutter.set_kind(StreamKind::stx_framed);
+    std::vector<uint8_t> held(150, 0x00);
+    held[0] = 0xFF; // taken as the length of a CMR frame: the bytes are held
+    held[100] = 0xD3;
+    held[101] = 0x03;
+    held[102] = 0xF0; // 1008 bytes claimed
+    for (uint8_t byte : held)
+        EXPECT_FALSE(cutter.cut_byte(byte));
+    ASSERT_EQ(cutter.frame().size(), 153u);
+    cutter.set_kind(StreamKind::rtcm);
+    const std::vector<uint8_t> more(1200, 0x00);
+    cutter.take_body(more);
+    EXPECT_LE(cutter.frame().size(), 1023u);
+    cutter.reset();
+    const std::vector<uint8_t> frame = test::rtcm3_frame(payload(20, 1));
+    for (size_t i = 0; i + 1 < frame.size(); ++i)
+        EXPECT_FALSE(cutter.cut_byte(frame[i]));
+    ASSERT_TRUE(cutter.cut_byte(frame.back()));
+    EXPECT_TRUE(std::ranges::equal(cutter.frame(), frame));
 }
 
 TEST(CorrectionRelay, OversizeRtcm3FramesAreCounted) {
@@ -350,6 +438,43 @@ TEST(CorrectionRelay, AStallThenAFloodDropsOnlyTheStalledFrame) {
     EXPECT_TRUE(sink.all == good);
     EXPECT_EQ(relay.cutter().take_stale_count(), 1u);
     EXPECT_EQ(relay.cutter().take_oversize_count(), 0u);
+}
+
+// A false header claiming 1000 bytes comes before the caster stalls for 12 s: the good frames that
+// came before the stall go out in the call that took them, not held behind it, and those after
+// the stall follow as they come; none is old.
+TEST(CorrectionRelay, AFalseHeaderBeforeAStallHoldsBackNoFrame) {
+    const std::vector<uint8_t> a = test::rtcm3_frame(payload(19, 1));
+    const std::vector<uint8_t> b = test::rtcm3_frame(payload(40, 3));
+    const std::vector<uint8_t> c = hex("D3 00 00 47 EA 4B");
+    const std::vector<uint8_t> d = test::rtcm3_frame(payload(25, 7));
+    const std::vector<uint8_t> false_header = hex("D3 03 E8");
+    const struct {
+        const char* name;
+        std::vector<uint8_t> before, after; // the stall between them
+        std::vector<uint8_t> relayed_before;
+    } cases[] = {
+        {"two frames after the false header", join({a, false_header, b, c}), d, join({a, b, c})},
+        {"the false header last", join({a, b, false_header}), join({c, d}), join({a, b})},
+    };
+    for (const auto& t : cases)
+        for (size_t piece : {0, 1}) {
+            SCOPED_TRACE(std::string(t.name) + ", pieces of " + std::to_string(piece));
+            CorrectionRelay relay;
+            InOrderSink sink;
+            auto send = [&](const std::vector<uint8_t>& bytes, uint64_t now) {
+                const size_t step = piece == 0 ? bytes.size() : piece;
+                for (size_t i = 0; i < bytes.size(); i += step)
+                    ASSERT_EQ(
+                        relay.relay(std::span(bytes).subspan(i, std::min(step, bytes.size() - i)), now, sink),
+                        0);
+            };
+            send(t.before, kStart);
+            EXPECT_EQ(sink.all, t.relayed_before);
+            send(t.after, kStart + 12000);
+            EXPECT_EQ(sink.all, join({a, b, c, d}));
+            EXPECT_EQ(relay.cutter().take_stale_count(), 0u);
+        }
 }
 
 } // namespace
