@@ -298,12 +298,14 @@ std::vector<std::u16string> olza::drawn_text_lines(HDC dc, std::u16string_view t
     if (!p)
         return {};
     const FontFace& face = face_of(*p);
-    const DrawTextPlan plan = plan_draw_text(text, format & ~DT_CALCRECT, width, 8 * face.ave_width, edges_for(face));
+    const DrawTextPlan plan =
+        plan_draw_text(text, format & ~DT_CALCRECT, width, 8 * face.ave_width, edges_for(face));
     std::vector<std::u16string> lines;
     for (const PlannedLine& line : plan.lines) {
         std::u16string shown;
         for (const TextPiece& piece : line.pieces)
-            shown.append(plan.text, static_cast<size_t>(piece.begin), static_cast<size_t>(piece.end - piece.begin));
+            shown.append(plan.text, static_cast<size_t>(piece.begin),
+                         static_cast<size_t>(piece.end - piece.begin));
         lines.push_back(std::move(shown));
     }
     return lines;

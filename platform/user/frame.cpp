@@ -12,6 +12,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/paint_internal.h"
+#include "platform/user/position.h"
 #include "platform/user/rects.h"
 #include "platform/user/screen_font.h"
 #include "platform/user/window.h"
