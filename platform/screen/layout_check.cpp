@@ -101,18 +101,26 @@ void check_text(HWND control, const std::u16string& text, const std::optional<Te
         out.push_back(what + " " + cut);
 }
 
-// The number of characters a drawn line shows (a surrogate pair is one), spaces left out.
+// The number of characters a drawn line shows (a surrogate pair is one), spaces and closing
+// marks left out: a line "す。" holds one character as a line "す" does.
 int characters_shown(const std::u16string& line) {
+    static constexpr std::u16string_view kClosing = u"、。，．）」』】〕〉》”’！？：；,.)!?:;";
     int n = 0;
     for (char16_t u : line)
-        if (u != u' ' && u != u'\u3000' && u != u'\t' && (u < 0xDC00 || u > 0xDFFF))
+        if (u != u' ' && u != u'\u3000' && u != u'\t' && (u < 0xDC00 || u > 0xDFFF) &&
+            kClosing.find(u) == std::u16string_view::npos)
             ++n;
     return n;
 }
 
-// A line of a wrapped static that holds one character alone (the last letter of a word, a
-// closing bracket): the text reads as if cut there. Each line the text itself ends is wrapped on
-// its own, so that a short line the text asks for is never named.
+// Whether a drawn line holds something (a mark at least).
+bool shows_anything(const std::u16string& line) {
+    return line.find_first_not_of(u" \u3000\t") != std::u16string::npos;
+}
+
+// A line of a wrapped static that holds one character alone (the last letter of a word, with
+// its closing mark, or the mark alone): the text reads as if cut there. Each line the text itself ends is
+// wrapped on its own, so that a short line the text asks for is never named.
 void check_lone_characters(HWND control, const std::u16string& text, const std::optional<TextPlace>& place,
                            std::vector<std::string>& out) {
     if (!place || (place->format & DT_SINGLELINE) || !(place->format & DT_WORDBREAK))
@@ -128,7 +136,7 @@ void check_lone_characters(HWND control, const std::u16string& text, const std::
             dc.get(), std::u16string_view(text).substr(start, end - start), width, place->format);
         if (lines.size() > 1)
             for (const std::u16string& line : lines)
-                if (characters_shown(line) == 1) {
+                if (shows_anything(line) && characters_shown(line) <= 1) {
                     out.push_back(control_name(control) + " " + quoted(text) + " is cut: its wrap leaves " +
                                   quoted(line) + " alone on a line");
                     return;

@@ -330,8 +330,9 @@ TEST_F(ScreenLayout, NoControlLiesUnderAWindowDockedAtTheFoot) {
     DestroyWindow(strip);
 }
 
-// A wrapped static whose line holds a single character alone reads as cut there; the text made a
-// line short where it asks for a new line, or wide enough to keep its words, is not named.
+// A wrapped static whose line holds a single character alone (with its closing mark or not) reads
+// as cut there; the text made a line short where it asks for a new line, or wide enough to keep
+// its words, is not named.
 TEST_F(ScreenLayout, AWrappedStaticLeavesNoCharacterAlone) {
     HWND s = screen(0, 0, 480, 560);
     SendMessage(s, WM_SETFONT, reinterpret_cast<WPARAM>(screen_dialog_font()), FALSE);
@@ -358,6 +359,8 @@ TEST_F(ScreenLayout, AWrappedStaticLeavesNoCharacterAlone) {
          "\"観測を開始します\" is cut: its wrap leaves \"す\" alone"},
         {u"受信機の電源を入れて下さい", width_of(u"受信機の電源を入れて下さ"),
          "\"受信機の電源を入れて下さい\" is cut: its wrap leaves \"い\" alone on a line"},
+        {u"電源を入れて下さい。", width_of(u"電源を入れて下さ"),
+         "\"電源を入れて下さい。\" is cut: its wrap leaves \"い。\" alone on a line"},
         {u"観測を開始します", width_of(u"観測を開始します"), nullptr},
         {u"観測を開始します", width_of(u"観測を開始") + 1, nullptr},
         {u"観測を開始しま\nす", width_of(u"観測を開始しま"), nullptr},
