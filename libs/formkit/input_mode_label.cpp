@@ -2,6 +2,7 @@
 
 #include "platform/mfc/window_dc.h"
 #include "platform/mfc/wnd.h"
+#include "platform/user/metrics.h"
 #include "platform/user/user.h"
 
 namespace olza::formkit {
@@ -12,20 +13,7 @@ const WCHAR* input_mode_text(UINT index) {
 }
 
 RECT input_mode_label_square(HWND dialog) {
-    RECT client{};
-    GetClientRect(dialog, &client);
-    const int h = GetSystemMetrics(SM_CYCAPTION);
-    int left = static_cast<int>(client.right - client.left) - h;
-    int top = 0;
-    left -= GetSystemMetrics(SM_CXDLGFRAME);
-    top += GetSystemMetrics(SM_CYBORDER);
-    // Left of the caption's close and OK buttons, which are wider than the caption is high.
-    const int button = GetSystemMetrics(SM_CXSIZE);
-    if (static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE)) & WS_SYSMENU)
-        left -= button;
-    if (static_cast<DWORD>(GetWindowLong(dialog, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN)
-        left -= button;
-    return RECT{left, top, left + h, top + h};
+    return olza::caption_label_square(dialog);
 }
 
 void draw_input_mode_label(CWnd& dialog, UINT index, CFont& font) {

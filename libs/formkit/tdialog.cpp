@@ -87,6 +87,7 @@ LRESULT TDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INPSTATE:
         m_nInputMode = static_cast<UINT>(wParam);
+        olza::set_caption_label(m_hWnd, m_nInputMode < 3);
         [[fallthrough]];
     case WM_ACTIVATE:
     case WM_SETTEXT:

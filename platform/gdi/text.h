@@ -13,6 +13,8 @@
 #include "platform/gdi/gdi_types.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The reference point is placed by the text alignment (TA_LEFT/CENTER/RIGHT with TA_TOP/
 // BASELINE/BOTTOM; TA_UPDATECP uses and moves the current position). With the OPAQUE
@@ -52,6 +54,9 @@ inline BOOL GetTextMetrics(HDC dc, LPTEXTMETRICW metrics) {
 }
 
 namespace olza {
+// The lines DrawText makes of a text with the selected font in a rectangle `width` pixels wide,
+// as it draws them (the spaces a break swallows left out): what a reader sees on each line.
+std::vector<std::u16string> drawn_text_lines(HDC dc, std::u16string_view text, int width, UINT format);
 // The family fontconfig actually loads for a font ("IPAGothic", ...); empty for a bad handle.
 std::string font_family_in_use(HFONT font);
 // Sets up the fonts now: fontconfig's configuration and caches are read (a few ms: the system's

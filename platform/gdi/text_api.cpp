@@ -293,6 +293,24 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     return total;
 }
 
+std::vector<std::u16string> olza::drawn_text_lines(HDC dc, std::u16string_view text, int width, UINT format) {
+    auto p = dc_from(dc);
+    if (!p)
+        return {};
+    const FontFace& face = face_of(*p);
+    const DrawTextPlan plan =
+        plan_draw_text(text, format & ~DT_CALCRECT, width, 8 * face.ave_width, edges_for(face));
+    std::vector<std::u16string> lines;
+    for (const PlannedLine& line : plan.lines) {
+        std::u16string shown;
+        for (const TextPiece& piece : line.pieces)
+            shown.append(plan.text, static_cast<size_t>(piece.begin),
+                         static_cast<size_t>(piece.end - piece.begin));
+        lines.push_back(std::move(shown));
+    }
+    return lines;
+}
+
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
     auto p = dc_from(dc);
     if (!p)

@@ -3,6 +3,7 @@
 #include "platform/core/utf.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_raii.h"
+#include "platform/gdi/text.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
 #include "platform/user/controls/button.h"
@@ -100,6 +101,52 @@ void check_text(HWND control, const std::u16string& text, const std::optional<Te
         out.push_back(what + " " + cut);
 }
 
+// The number of characters a drawn line shows (a surrogate pair is one), spaces and closing
+// marks left out: a line "す。" holds one character as a line "す" does.
+int characters_shown(const std::u16string& line) {
+    static constexpr std::u16string_view kClosing = u"、。，．）」』】〕〉》”’！？：；,.)!?:;";
+    int n = 0;
+    for (char16_t u : line)
+        if (u != u' ' && u != u'\u3000' && u != u'\t' && (u < 0xDC00 || u > 0xDFFF) &&
+            kClosing.find(u) == std::u16string_view::npos)
+            ++n;
+    return n;
+}
+
+// Whether a drawn line holds something (a mark at least).
+bool shows_anything(const std::u16string& line) {
+    return line.find_first_not_of(u" \u3000\t") != std::u16string::npos;
+}
+
+// A line of a wrapped static that holds one character alone (the last letter of a word, with
+// its closing mark, or the mark alone): the text reads as if cut there. Each line the text itself ends is
+// wrapped on its own, so that a short line the text asks for is never named.
+void check_lone_characters(HWND control, const std::u16string& text, const std::optional<TextPlace>& place,
+                           std::vector<std::string>& out) {
+    if (!place || (place->format & DT_SINGLELINE) || !(place->format & DT_WORDBREAK))
+        return;
+    FontDc dc(control);
+    const int width = static_cast<int>(place->area.right - place->area.left);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        const std::vector<std::u16string> lines = drawn_text_lines(
+            dc.get(), std::u16string_view(text).substr(start, end - start), width, place->format);
+        if (lines.size() > 1)
+            for (const std::u16string& line : lines)
+                if (shows_anything(line) && characters_shown(line) <= 1) {
+                    out.push_back(control_name(control) + " " + quoted(text) + " is cut: its wrap leaves " +
+                                  quoted(line) + " alone on a line");
+                    return;
+                }
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
 void check_combo_items(HWND combo, std::vector<std::string>& out) {
     const std::optional<TextPlace> place = combo_field_text_place(combo);
     if (!place)
@@ -145,9 +192,21 @@ void check_caption(HWND screen, std::vector<std::string>& out) {
     const std::u16string title = window_text(screen);
     const RECT room = caption_title_room(screen);
     const int need = caption_title_width(title);
-    if (!title.empty() && need > room.right - room.left)
+    if (!title.empty() && need > room.right - room.left) {
         out.push_back("the caption cuts its title: it needs " + std::to_string(need) + " pixels, has " +
                       std::to_string(std::max<LONG>(0, room.right - room.left)));
+        return;
+    }
+    // The keypad's input-mode label is drawn over the caption after the title.
+    if (title.empty() || !caption_label_shown(screen))
+        return;
+    RECT window{};
+    GetWindowRect(screen, &window);
+    const LONG label_left = window.left + caption_label_square(screen).left;
+    if (room.left + need > label_left)
+        out.push_back("the caption's title runs under the input-mode label: it needs " +
+                      std::to_string(need) + " pixels, has " +
+                      std::to_string(std::max<LONG>(0, label_left - room.left)));
 }
 
 void check_list_box(HWND list, std::vector<std::string>& out) {
@@ -250,7 +309,9 @@ void check_controls(HWND parent, Placement placement, std::vector<std::string>& 
             continue;
         const std::u16string cls = layout_class_of(c);
         if (cls == WC_STATIC) {
-            check_text(c, window_text(c), static_text_place(c), control_name(c), out);
+            const std::optional<TextPlace> place = static_text_place(c);
+            check_text(c, window_text(c), place, control_name(c), out);
+            check_lone_characters(c, window_text(c), place, out);
         } else if (cls == WC_BUTTON) {
             check_text(c, window_text(c), button_label_place(c), control_name(c), out);
             check_text(c, window_text(c), group_box_title_place(c), control_name(c) + " title", out);
@@ -268,6 +329,81 @@ void check_controls(HWND parent, Placement placement, std::vector<std::string>& 
             check_cover(r, page_area(c), "page " + quoted(window_text(c)), out);
         }
         check_controls(c, placement, out);
+    }
+}
+
+// A window and its parents up to its top-level window, the top-level window first.
+std::vector<HWND> parent_chain(HWND w) {
+    std::vector<HWND> chain{w};
+    while (GetWindowLong(chain.back(), GWL_STYLE) & WS_CHILD) {
+        HWND parent = GetParent(chain.back());
+        if (parent == nullptr)
+            break;
+        chain.push_back(parent);
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+// Whether `a` is drawn over `b` (neither holds the other): the branch of `a` comes first below
+// where the two branches part, or its top-level window stands above that of `b`.
+bool drawn_over(HWND a, HWND b) {
+    const std::vector<HWND> ca = parent_chain(a);
+    const std::vector<HWND> cb = parent_chain(b);
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i])
+        ++i;
+    if (i == ca.size() || i == cb.size())
+        return false;
+    for (HWND s = GetWindow(ca[i], GW_HWNDFIRST); s != nullptr; s = GetWindow(s, GW_HWNDNEXT)) {
+        if (s == ca[i])
+            return true;
+        if (s == cb[i])
+            return false;
+    }
+    return false;
+}
+
+// A page, view or frame that holds controls: its controls count, not itself (a full-screen
+// window's view reaches under the strip).
+bool holds_visible_controls(HWND w) {
+    for (HWND c = GetWindow(w, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        if (IsWindowVisible(c))
+            return true;
+    return false;
+}
+
+// A window docked in another screen lies over this one only where that screen does, which hides
+// it all the same: only a dock of the screen itself or one that stands on its own counts.
+bool docked_over_screen(HWND dock, HWND screen) {
+    return IsChild(screen, dock) || !(GetWindowLong(dock, GWL_STYLE) & WS_CHILD);
+}
+
+// A control that lies, whole or in part, under a window docked along the screen's foot that is
+// drawn over it (the GNSS link's status window, the instrument's strip) is hidden there.
+void check_under_foot_docks(HWND screen, HWND parent, const std::vector<HWND>& docks,
+                            std::vector<std::string>& out) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c) || std::find(docks.begin(), docks.end(), c) != docks.end())
+            continue;
+        if (layout_class_of(c) != WC_DIALOG && !holds_visible_controls(c)) {
+            RECT r{};
+            GetWindowRect(c, &r);
+            for (HWND dock : docks) {
+                RECT d{};
+                GetWindowRect(dock, &d);
+                const LONG under = std::min(r.bottom, d.bottom) - std::max(r.top, d.top);
+                if (under <= 0 || std::min(r.right, d.right) <= std::max(r.left, d.left) ||
+                    IsChild(c, dock) || IsChild(dock, c) || !drawn_over(dock, c) ||
+                    !docked_over_screen(dock, screen))
+                    continue;
+                out.push_back(control_name(c) + " lies " + std::to_string(under) +
+                              " pixels under the window docked at the screen's foot (" +
+                              quoted(window_text(dock)) + ")");
+                break;
+            }
+        }
+        check_under_foot_docks(screen, c, docks, out);
     }
 }
 
@@ -325,6 +461,8 @@ std::vector<std::string> screen_layout_problems(HWND screen, Placement placement
     if (placement == Placement::counts)
         check_edges(screen, out);
     check_controls(screen, placement, out);
+    if (placement == Placement::counts)
+        check_under_foot_docks(screen, screen, display_foot_docks(), out);
     const std::string name = to_utf8(window_text(screen));
     for (std::string& p : out)
         p = "\"" + name + "\": " + p;

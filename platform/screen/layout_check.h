@@ -5,7 +5,11 @@
 //   past its side), a button's, check box's or radio button's label, a group box's title, each
 //   tab's label, each item of a combo box in its field, each head and cell of a report list
 //   (a cell the list scrolls to is whole, one its column cuts is not), and the window's title
-//   in its caption;
+//   in its caption, clear of the keypad's input-mode label the screen shows there;
+// - a wrapped static that leaves one character alone on a line (a lone last letter or closing
+//   mark reads as a cut text; a line the text itself ends is its own);
+// - no control under a window docked along the screen's foot (the GNSS link's status window,
+//   the instrument's strip) that is drawn over it;
 // - the caption at the screen's scale and list boxes whose foot cuts no row;
 // - screens and pages meant to cover their area (as wide or as high as it, give or take a few
 //   pixels) that leave a strip of what lies below at any of its edges. A screen one pixel short

@@ -12,6 +12,7 @@
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/paint_internal.h"
+#include "platform/user/position.h"
 #include "platform/user/rects.h"
 #include "platform/user/screen_font.h"
 #include "platform/user/window.h"
@@ -228,4 +229,31 @@ int olza::caption_width_for(HWND hwnd, std::u16string_view title) {
     // What the caption takes besides its title stays as the window's width changes.
     const int besides = (window.right - window.left) - (room.right - room.left);
     return besides + caption_title_width(title);
+}
+
+RECT olza::caption_label_square(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int h = GetSystemMetrics(SM_CYCAPTION);
+    int left = static_cast<int>(client.right - client.left) - h - GetSystemMetrics(SM_CXDLGFRAME);
+    const int top = GetSystemMetrics(SM_CYBORDER);
+    // Left of the caption's close and OK buttons, which are wider than the caption is high.
+    const int button = GetSystemMetrics(SM_CXSIZE);
+    if (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & WS_SYSMENU)
+        left -= button;
+    if (static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)) & WS_EX_CAPTIONOKBTN)
+        left -= button;
+    return RECT{left, top, left + h, top + h};
+}
+
+void olza::set_caption_label(HWND hwnd, bool shown) {
+    auto lk = user::lock();
+    if (user::Window* w = user::find(hwnd))
+        w->caption_label = shown;
+}
+
+bool olza::caption_label_shown(HWND hwnd) {
+    auto lk = user::lock();
+    const user::Window* w = user::find(hwnd);
+    return w && w->caption_label;
 }

@@ -276,6 +276,15 @@ RECT display_set_work_area_value() {
     return user::state().work_area;
 }
 
+std::vector<HWND> display_foot_docks() {
+    auto lk = user::lock();
+    std::vector<HWND> shown;
+    for (HWND h : user::state().foot_docks)
+        if (const user::Window* w = user::find(h); w && user::visible_chain(*w))
+            shown.push_back(h);
+    return shown;
+}
+
 void display_dock_at_foot(HWND hwnd) {
     auto lk = user::lock();
     auto& docks = user::state().foot_docks;

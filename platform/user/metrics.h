@@ -9,6 +9,7 @@
 #include "platform/core/types.h"
 
 #include <string_view>
+#include <vector>
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
@@ -127,5 +128,15 @@ RECT caption_ok_button(HWND hwnd);
 RECT caption_title_room(HWND hwnd);
 int caption_title_width(std::u16string_view title);
 int caption_width_for(HWND hwnd, std::u16string_view title);
+// The square, as high as the caption, that a screen draws its keypad input-mode label in ("12",
+// "AB", "ab"), left of the caption's close and OK buttons (window coordinates, before the label
+// is drawn 2 pixels inside it), and whether the screen says it shows one: a title that runs
+// under it is cut, which the reading check says.
+RECT caption_label_square(HWND hwnd);
+void set_caption_label(HWND hwnd, bool shown);
+bool caption_label_shown(HWND hwnd);
+// The visible windows docked along the screen's foot (display_dock_at_foot): what lies under
+// them is hidden from every screen they lie over.
+std::vector<HWND> display_foot_docks();
 
 } // namespace olza

@@ -65,6 +65,7 @@ struct Window {
     bool nc_active = false;  // the caption shows active
     int nc_pressed = 0;      // caption button held down (hit code), 0 for none
     bool maximized = false;
+    bool caption_label = false; // the screen draws its input-mode label on its caption
     RECT restore{};
     std::shared_ptr<Surface> surface; // top-level windows and the desktop
 

@@ -32,6 +32,7 @@ BOOL TsDialog::OnInitDialog() {
     olza::formkit::set_font_on_bound_edits(m_hWnd, m_fontGothic);
 
     m_nInputMode = 0; // "12" until the keypad's mode is known
+    olza::set_caption_label(m_hWnd, true);
     JoinInputStateWindows(m_hWnd);
     return TRUE;
 }
@@ -54,6 +55,7 @@ LRESULT TsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return CDialog::WindowProc(message, wParam, lParam);
     case WM_INPSTATE:
         m_nInputMode = static_cast<UINT>(wParam);
+        olza::set_caption_label(m_hWnd, m_nInputMode < 3);
         [[fallthrough]];
     case WM_ACTIVATE:
     case WM_NCACTIVATE:

@@ -40,19 +40,22 @@ std::filesystem::path shot_folder() {
 // takes the snapshot only once a frame has come: the view is black until then), then
 // "画像を保存後メモへ" (1154)
 // on the snapshot screen (1152 its photo page), and OK on the file name's confirmation (1165).
-const char* const kOlzaScript = R"(wait-for コンペンセータ：範囲内 60000
+const char* const kOlzaScript = R"script(wait-for コンペンセータ：範囲内 60000
 tap-id 1
 wait-for 距離補正設定 60000
 key ESC
 wait-for 平面観測 30000
 key F17
 wait-for 機能メニュー ( [Morvane]キーで頁切替 ) 10000
+# The functions menu's own title is longer than the maximised screen leaves it left of the
+# keypad's input-mode label and the close button: its end runs under "12".
+allow-cut "機能メニュー ( [Morvane]キーで頁切替 )": the caption's title runs under the input-mode label
 shot 01-functions.png
 tap 299 332
 wait-for 撮影 20000
 shot 02-video.png
 tap-id 撮影
-)";
+)script";
 
 // Where the memo window shows a 1024 x 768 snapshot on the device's 480 x 640 screen at 184 DPI:
 // shrunk to 352 x 264 from (11, 163) (the editing area's canvas, centred, left of the tool column

@@ -4,6 +4,9 @@
 #include "platform/testkit/screen_layout.h"
 #include "platform/testkit/ui.h"
 
+#include "platform/core/utf.h"
+#include "platform/gdi/gdi.h"
+
 #include "platform/user/commctrl/init.h"
 #include "platform/user/commctrl/listview.h"
 #include "platform/user/commctrl/tab.h"
@@ -239,6 +242,142 @@ TEST_F(ScreenLayout, TheCaptionShowsItsTitleWhole) {
     EXPECT_TRUE(names(screen_layout_problems(s), "the caption cuts its title"));
     MoveWindow(s, 100, 100, caption_width_for(s, u"プログラム起動 (126)"), 120, TRUE);
     EXPECT_TRUE(screen_layout_problems(s).empty()) << screen_layout_problems(s).front();
+    DestroyWindow(s);
+}
+
+// The keypad's input-mode label sits on the caption left of its buttons: a title that runs under
+// it is named while the screen shows the label, and not once the screen is wide enough or shows
+// none.
+TEST_F(ScreenLayout, TheCaptionsTitleRunsNotUnderTheInputModeLabel) {
+    const char16_t* title = u"ファンクション (12)";
+    HWND s =
+        CreateWindowEx(WS_EX_CAPTIONOKBTN, u"Static", title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                       0, 0, 480, 120, nullptr, nullptr, nullptr, nullptr);
+    // Whole beside the buttons alone, its end 4 pixels past the label's left side.
+    const int end = static_cast<int>(caption_title_room(s).left) + caption_title_width(title);
+    const int width = 480 + end - static_cast<int>(caption_label_square(s).left) - 4;
+    MoveWindow(s, 0, 0, width, 120, TRUE);
+    EXPECT_TRUE(screen_layout_problems(s).empty()) << "no label shown";
+    set_caption_label(s, true);
+    EXPECT_TRUE(names(screen_layout_problems(s),
+                      "\"ファンクション (12)\": the caption's title runs under the input-mode label"));
+    MoveWindow(s, 0, 0, width + 4, 120, TRUE);
+    EXPECT_TRUE(screen_layout_problems(s).empty()) << screen_layout_problems(s).front();
+    MoveWindow(s, 0, 0, width, 120, TRUE);
+    set_caption_label(s, false);
+    EXPECT_TRUE(screen_layout_problems(s).empty()) << screen_layout_problems(s).front();
+    DestroyWindow(s);
+}
+
+// A control that lies under a window docked along the screen's foot and drawn over it is hidden
+// there: a page's button one pixel under the GNSS window docked at the foot of its frame, and a
+// screen's button under the instrument's strip, are named; the same button clear of the window,
+// one over the window (drawn after it), under one hidden, or on a screen the frame covers, is
+// not, nor a view that reaches under the strip with its controls above it.
+TEST_F(ScreenLayout, NoControlLiesUnderAWindowDockedAtTheFoot) {
+    HWND behind = screen(0, 0, 480, 560);
+    CreateWindowEx(0, WC_BUTTON, u"終了", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 480, 90, 40, behind,
+                   reinterpret_cast<HMENU>(62), nullptr, nullptr);
+    HWND frame = screen(0, 0, 480, 560);
+    RECT client{};
+    GetClientRect(frame, &client);
+    DialogTemplate t;
+    t.style = WS_CHILD | WS_VISIBLE;
+    t.caption = u"page";
+    HWND page = CreateDialogIndirectParam(nullptr, &t, frame, nullptr, 0);
+    MoveWindow(page, 0, 0, client.right, client.bottom, TRUE);
+    const LONG dock_top = client.bottom - 42;
+    HWND gnss = CreateWindowEx(0, u"Static", u"GNSS", WS_CHILD | WS_VISIBLE, 0, dock_top, client.right, 42,
+                               frame, nullptr, nullptr, nullptr);
+    SetWindowPos(gnss, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    display_dock_at_foot(gnss);
+    HWND button = CreateWindowEx(0, WC_BUTTON, u"次へ", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 380,
+                                 dock_top - 40, 90, 41, page, reinterpret_cast<HMENU>(60), nullptr, nullptr);
+    EXPECT_TRUE(names(screen_layout_problems(frame),
+                      "control 60 lies 1 pixels under the window docked at the screen's foot (\"GNSS\")"));
+    EXPECT_TRUE(screen_layout_problems(frame, Placement::not_known).empty());
+    EXPECT_TRUE(screen_layout_problems(behind).empty())
+        << "covered: " << screen_layout_problems(behind).front();
+    MoveWindow(button, 380, dock_top - 41, 90, 41, TRUE);
+    EXPECT_TRUE(screen_layout_problems(frame).empty())
+        << "clear of it: " << screen_layout_problems(frame).front();
+    MoveWindow(button, 380, dock_top - 40, 90, 41, TRUE);
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(screen_layout_problems(frame).empty())
+        << "drawn over it: " << screen_layout_problems(frame).front();
+    SetWindowPos(page, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(gnss, SW_HIDE);
+    EXPECT_TRUE(screen_layout_problems(frame).empty()) << "hidden: " << screen_layout_problems(frame).front();
+    DestroyWindow(frame);
+    DestroyWindow(behind);
+
+    HWND strip = show_status_strip_stand_in();
+    RECT band{};
+    GetWindowRect(strip, &band);
+    HWND s = screen(0, 0, 480, band.top);
+    HWND view = CreateWindowEx(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 0, 0, 480, band.bottom, s, nullptr,
+                               nullptr, nullptr);
+    HWND low = CreateWindowEx(0, WC_BUTTON, u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 90, 40,
+                              view, reinterpret_cast<HMENU>(61), nullptr, nullptr);
+    EXPECT_TRUE(screen_layout_problems(s).empty()) << screen_layout_problems(s).front();
+    RECT placed{};
+    GetWindowRect(low, &placed);
+    MoveWindow(low, 10, 10 + band.top - placed.bottom + 2, 90, 40, TRUE);
+    EXPECT_TRUE(
+        names(screen_layout_problems(s),
+              "control 61 lies 2 pixels under the window docked at the screen's foot (\"status strip\")"));
+    DestroyWindow(s);
+    DestroyWindow(strip);
+}
+
+// A wrapped static whose line holds a single character alone (with its closing mark or not) reads
+// as cut there; the text made a line short where it asks for a new line, or wide enough to keep
+// its words, is not named.
+TEST_F(ScreenLayout, AWrappedStaticLeavesNoCharacterAlone) {
+    HWND s = screen(0, 0, 480, 560);
+    SendMessage(s, WM_SETFONT, reinterpret_cast<WPARAM>(screen_dialog_font()), FALSE);
+    const auto label = [&](const char16_t* text, int width) {
+        HWND c = CreateWindowEx(0, WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, width, 200, s,
+                                reinterpret_cast<HMENU>(70), nullptr, nullptr);
+        SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(screen_dialog_font()), FALSE);
+        return c;
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, screen_dialog_font());
+    const auto width_of = [&](std::u16string_view text) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    struct Case {
+        const char16_t* text;
+        int width;
+        const char* named; // nullptr: nothing
+    };
+    const Case cases[] = {
+        {u"観測を開始します", width_of(u"観測を開始します") - 1,
+         "\"観測を開始します\" is cut: its wrap leaves \"す\" alone"},
+        {u"受信機の電源を入れて下さい", width_of(u"受信機の電源を入れて下さ"),
+         "\"受信機の電源を入れて下さい\" is cut: its wrap leaves \"い\" alone on a line"},
+        {u"電源を入れて下さい。", width_of(u"電源を入れて下さ"),
+         "\"電源を入れて下さい。\" is cut: its wrap leaves \"い。\" alone on a line"},
+        {u"観測を開始します", width_of(u"観測を開始します"), nullptr},
+        {u"観測を開始します", width_of(u"観測を開始") + 1, nullptr},
+        {u"観測を開始しま\nす", width_of(u"観測を開始しま"), nullptr},
+    };
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(to_utf8(c.text) + " at " + std::to_string(c.width));
+        HWND control = label(c.text, c.width);
+        const std::vector<std::string> problems = screen_layout_problems(s);
+        if (c.named)
+            EXPECT_TRUE(names(problems, std::string("control 70 ") + c.named))
+                << (problems.empty() ? "nothing named" : problems.front());
+        else
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        DestroyWindow(control);
+    }
     DestroyWindow(s);
 }
 

@@ -258,11 +258,15 @@ bool label_shown(HWND dialog) {
 TEST_F(DialogTest, InputModeLabelIsDrawnOnlyWhenActiveAndCaptioned) {
     PlainDialog dialog(IDD_PLAIN);
     run_modal(dialog, [&](HWND dlg) {
+        // The reading check learns from the screen whether the label stands on its caption.
         EXPECT_FALSE(label_shown(dlg)) << "index 255 after initialisation draws nothing";
+        EXPECT_FALSE(olza::caption_label_shown(dlg));
         ::SendMessage(dlg, WM_INPSTATE, 3, 0);
         EXPECT_FALSE(label_shown(dlg));
+        EXPECT_FALSE(olza::caption_label_shown(dlg));
         ::SendMessage(dlg, WM_INPSTATE, 0, 0);
         EXPECT_TRUE(label_shown(dlg)) << "WM_INPSTATE 0 draws at once";
+        EXPECT_TRUE(olza::caption_label_shown(dlg));
         ::SetWindowText(dlg, u"新しい題");
         EXPECT_TRUE(label_shown(dlg)) << "a new caption keeps the label";
     });
